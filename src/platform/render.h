@@ -1,0 +1,75 @@
+#pragma once
+// Sprites, sprite renderers and animation.
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/math.h"
+#include "platform/object.h"
+
+namespace pv {
+
+// A picture by name (assets/sprites/NAME.svg) and its size in world units.
+// An empty name means no picture.
+struct Sprite {
+  std::string name;
+  Vec2 size{1, 1};
+  bool empty() const { return name.empty(); }
+  friend bool operator==(const Sprite&, const Sprite&) = default;
+};
+
+class SpriteRenderer : public Component {
+ public:
+  Sprite sprite;
+  Color color = Color::white();
+  // Higher orders draw on top.
+  int order = 0;
+  // Width and height of the drawn picture in world units (absolute).
+  Vec2 boundsSize() const;
+};
+
+// A state machine of named states, each a list of frames, with transitions on
+// flags and triggers. It writes the current frame into the SpriteRenderer of
+// its object after the routines of each frame, so lateUpdate sees it.
+class Animator : public Component {
+ public:
+  struct State {
+    std::string name;
+    std::vector<Sprite> frames;
+    float framesPerSecond = 8;
+    bool loop = true;
+  };
+  struct Transition {
+    std::string from;  // "*" from any state
+    std::string to;
+    std::string parameter;
+    enum class When { Trigger, FlagOn, FlagOff } when = When::Trigger;
+  };
+
+  std::vector<State> states;
+  std::vector<Transition> transitions;
+
+  void setBool(const std::string& name, bool v) { flags_[name] = v; }
+  bool getBool(const std::string& name) const;
+  void setTrigger(const std::string& name) { triggers_.insert(name); }
+  void resetTrigger(const std::string& name) { triggers_.erase(name); }
+  bool triggerSet(const std::string& name) const { return triggers_.count(name) > 0; }
+
+  const std::string& currentState() const { return current_; }
+  void play(const std::string& state);
+  // Applies transitions, advances the frame and writes it to the renderer.
+  void advance(float dt);
+  // The frame the animation shows now (empty if no state).
+  Sprite currentFrame() const;
+
+ private:
+  const State* find(const std::string& name) const;
+  std::map<std::string, bool> flags_;
+  std::set<std::string> triggers_;
+  std::string current_;
+  float time_ = 0;
+};
+
+}  // namespace pv

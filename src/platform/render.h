@@ -11,12 +11,16 @@
 
 namespace pv {
 
-// A picture by name (assets/sprites/NAME.svg) and its size in world units.
-// An empty name means no picture.
+// A picture: its name (what the game compares, e.g. the skin swap), its size in
+// world units, and the art file assets/sprites/FILE.svg, where FILE is `asset`
+// or, when that is empty, the name. Several skins share frame names but not
+// files. An empty name means no picture.
 struct Sprite {
   std::string name;
   Vec2 size{1, 1};
+  std::string asset;
   bool empty() const { return name.empty(); }
+  const std::string& file() const { return asset.empty() ? name : asset; }
   friend bool operator==(const Sprite&, const Sprite&) = default;
 };
 

@@ -57,6 +57,8 @@ class Image : public Component {
   Color color = Color::white();
   // Rounded corners in canvas units for plain rectangles.
   float cornerRadius = 0;
+  // Catches the pointer: a click on it does not reach controls underneath.
+  bool raycastTarget = true;
 };
 
 // Everything a player can press or drag.

@@ -1,0 +1,31 @@
+#include "platform/files.h"
+
+#include <cstdlib>
+#include <system_error>
+
+namespace pv::Files {
+
+namespace {
+std::filesystem::path chosen;
+}
+
+std::filesystem::path dataDir() {
+  std::filesystem::path dir = chosen;
+  if (dir.empty()) {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+      dir = std::filesystem::path(xdg) / "pawvale";
+    else if (const char* home = std::getenv("HOME"); home && *home)
+      dir = std::filesystem::path(home) / ".local" / "share" / "pawvale";
+    else
+      dir = std::filesystem::current_path() / "pawvale-data";
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  return dir;
+}
+
+void setDataDir(const std::filesystem::path& dir) { chosen = dir; }
+
+std::filesystem::path dataPath(const std::string& fileName) { return dataDir() / fileName; }
+
+}  // namespace pv::Files

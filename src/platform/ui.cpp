@@ -1,0 +1,209 @@
+#include "platform/ui.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine.h"
+#include "platform/log.h"
+
+namespace pv {
+
+namespace {
+template <class F>
+void callHandler(const char* what, F&& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    Debug::logError(std::string(what) + ": " + e.what());
+  }
+}
+
+Rect canvasRect(const GameObject* go) {
+  for (const GameObject* g = go; g; g = g->parent())
+    if (auto* c = g->getComponent<Canvas>()) return {0, 0, c->referenceSize.x, c->referenceSize.y};
+  return {0, 0, 1280, 720};
+}
+}  // namespace
+
+Rect RectTransform::rect() const {
+  Rect parent = canvasRect(gameObject());
+  for (GameObject* p = gameObject()->parent(); p; p = p->parent()) {
+    if (auto* rt = p->getComponent<RectTransform>()) {
+      parent = rt->rect();
+      break;
+    }
+    if (p->getComponent<Canvas>()) break;
+  }
+  float refMinX = parent.x + parent.w * anchorMin.x, refMaxX = parent.x + parent.w * anchorMax.x;
+  float refMinY = parent.y + parent.h * anchorMin.y, refMaxY = parent.y + parent.h * anchorMax.y;
+  float w = (refMaxX - refMinX) + sizeDelta.x;
+  float h = (refMaxY - refMinY) + sizeDelta.y;
+  float px = refMinX + (refMaxX - refMinX) * pivot.x + anchoredPosition.x;
+  float py = refMinY + (refMaxY - refMinY) * pivot.y + anchoredPosition.y;
+  return {px - w * pivot.x, py - h * pivot.y, w, h};
+}
+
+void Button::pressFromPlayer() {
+  EventSystem::setCurrentSelected(gameObject());
+  auto handlers = onClick;  // a handler may add or remove handlers
+  for (auto& h : handlers) callHandler("button", h);
+}
+
+void Toggle::setFromPlayer(bool on) {
+  EventSystem::setCurrentSelected(gameObject());
+  if (on == isOn_) return;
+  isOn_ = on;
+  auto handlers = onValueChanged;
+  for (auto& h : handlers) callHandler("toggle", [&] { h(on); });
+}
+
+float Slider::clampValue(float v) const {
+  float lo = std::min(minValue, maxValue), hi = std::max(minValue, maxValue);
+  if (std::isnan(v)) v = lo;
+  v = std::clamp(v, lo, hi);
+  if (wholeNumbers) v = std::round(v);
+  return v;
+}
+
+void Slider::setFromPlayer(float v) {
+  EventSystem::setCurrentSelected(gameObject());
+  float c = clampValue(v);
+  if (c == value_) return;
+  value_ = c;
+  auto handlers = onValueChanged;
+  for (auto& h : handlers) callHandler("slider", [&] { h(c); });
+}
+
+void Dropdown::setValue(int v) {
+  int n = static_cast<int>(options.size());
+  value_ = n == 0 ? 0 : std::clamp(v, 0, n - 1);
+}
+
+void Dropdown::setFromPlayer(int v) {
+  EventSystem::setCurrentSelected(gameObject());
+  int old = value_;
+  setValue(v);
+  expanded = false;
+  if (value_ == old) return;
+  auto handlers = onValueChanged;
+  int now = value_;
+  for (auto& h : handlers) callHandler("dropdown", [&] { h(now); });
+}
+
+Rect Dropdown::optionRect(int i) const {
+  auto* rt = gameObject()->getComponent<RectTransform>();
+  Rect r = rt ? rt->rect() : Rect{};
+  int n = static_cast<int>(options.size());
+  if (r.y - n * r.h >= 0) return {r.x, r.y - (i + 1) * r.h, r.w, r.h};
+  return {r.x, r.y + r.h + (n - 1 - i) * r.h, r.w, r.h};
+}
+
+GameObject* EventSystem::currentSelected() { return Engine::current().selected(); }
+void EventSystem::setCurrentSelected(GameObject* go) { Engine::current().setSelected(go); }
+
+std::vector<GameObject*> uiDrawOrder() {
+  std::vector<std::pair<int, GameObject*>> canvases;
+  for (auto* root : Engine::current().roots()) {
+    if (!root->activeSelf()) continue;
+    if (auto* c = root->getComponent<Canvas>()) canvases.emplace_back(c->sortOrder, root);
+  }
+  std::stable_sort(canvases.begin(), canvases.end(),
+                   [](auto& a, auto& b) { return a.first < b.first; });
+  std::vector<GameObject*> out;
+  std::vector<GameObject*> stack;
+  for (auto& [order, root] : canvases) {
+    (void)order;
+    stack.push_back(root);
+    while (!stack.empty()) {
+      GameObject* g = stack.back();
+      stack.pop_back();
+      if (!g->activeSelf()) continue;
+      out.push_back(g);
+      auto& ch = g->children();
+      for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back(*it);
+    }
+  }
+  return out;
+}
+
+namespace {
+Selectable* pressedControl = nullptr;
+Ref<GameObject> pressedObject;
+Dropdown* openDropdown() {
+  for (auto* g : uiDrawOrder())
+    if (auto* d = g->getComponent<Dropdown>(); d && d->expanded && d->enabled) return d;
+  return nullptr;
+}
+void slideTo(Slider* s, Vec2 pos) {
+  auto* rt = s->gameObject()->getComponent<RectTransform>();
+  if (!rt) return;
+  Rect r = rt->rect();
+  float t = r.w > 0 ? std::clamp((pos.x - r.x) / r.w, 0.0f, 1.0f) : 0.0f;
+  s->setFromPlayer(s->minValue + t * (s->maxValue - s->minValue));
+}
+Selectable* livePressed() { return pressedObject.get() ? pressedControl : nullptr; }
+}  // namespace
+
+GameObject* UiPointer::hit(Vec2 pos) {
+  auto order = uiDrawOrder();
+  for (auto it = order.rbegin(); it != order.rend(); ++it) {
+    GameObject* g = *it;
+    auto* rt = g->getComponent<RectTransform>();
+    if (!rt || !rt->rect().contains(pos)) continue;
+    auto* img = g->getComponent<Image>();
+    auto* sel = g->getComponent<Selectable>();
+    bool catches = (img && img->enabled && img->raycastTarget) || (sel && sel->enabled);
+    if (!catches) continue;
+    for (GameObject* a = g; a; a = a->parent()) {
+      if (auto* s = a->getComponent<Selectable>(); s && s->enabled) return s->interactable ? a : nullptr;
+    }
+    return nullptr;  // a panel catches the click
+  }
+  return nullptr;
+}
+
+void UiPointer::down(Vec2 pos) {
+  if (auto* d = openDropdown()) {
+    (void)d;
+    return;  // the open list answers on release
+  }
+  GameObject* g = hit(pos);
+  pressedControl = g ? g->getComponent<Selectable>() : nullptr;
+  pressedObject = Ref<GameObject>(g);
+  if (!pressedControl) return;
+  pressedControl->pressed = true;
+  if (auto* s = dynamic_cast<Slider*>(pressedControl)) slideTo(s, pos);
+}
+
+void UiPointer::move(Vec2 pos) {
+  if (auto* s = dynamic_cast<Slider*>(livePressed())) slideTo(s, pos);
+}
+
+void UiPointer::up(Vec2 pos) {
+  if (auto* d = openDropdown()) {
+    for (int i = 0; i < static_cast<int>(d->options.size()); ++i) {
+      if (d->optionRect(i).contains(pos)) {
+        d->setFromPlayer(i);
+        return;
+      }
+    }
+    d->expanded = false;
+    return;
+  }
+  Selectable* s = livePressed();
+  pressedControl = nullptr;
+  pressedObject = nullptr;
+  if (!s) return;
+  s->pressed = false;
+  if (hit(pos) != s->gameObject()) return;
+  if (auto* b = dynamic_cast<Button*>(s))
+    b->pressFromPlayer();
+  else if (auto* t = dynamic_cast<Toggle*>(s))
+    t->setFromPlayer(!t->isOn());
+  else if (auto* d = dynamic_cast<Dropdown*>(s)) {
+    EventSystem::setCurrentSelected(d->gameObject());
+    d->expanded = true;
+  }
+}
+
+}  // namespace pv

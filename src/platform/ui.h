@@ -41,14 +41,19 @@ class RectTransform : public Component {
   Rect rect() const;
 };
 
+// Text drawn inside its rectangle, wrapped at word boundaries to the
+// rectangle's width; "\n" breaks lines.
 class Text : public Component {
  public:
   enum class Align { Left, Center, Right };
+  enum class VAlign { Top, Middle, Bottom };
   std::string text;
   Color color = Color::black();
   int fontSize = 24;
   Align alignment = Align::Center;
+  VAlign verticalAlignment = VAlign::Middle;
   bool bold = false;
+  bool wrap = true;
 };
 
 class Image : public Component {

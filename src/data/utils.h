@@ -1,0 +1,20 @@
+#pragma once
+// The seven unlock steps and a colour comparison. Every answer is worked out
+// afresh from the DataController's fields; nothing is stored.
+
+#include "platform/math.h"
+
+namespace pv::Utils {
+
+bool isFirstUnlocked();
+bool isSecondUnlocked();
+bool isThirdUnlocked();
+bool isFourthUnlocked();
+bool isFifthUnlocked();
+bool isSixthUnlocked();
+bool isSeventhUnlocked();
+
+// Equal when each component agrees after ×1000 and rounding half to even.
+bool sameColor(const Color& color1, const Color& color2);
+
+}  // namespace pv::Utils

@@ -87,6 +87,10 @@ void Engine::step(float dt) {
   realtime_ += dt;
   ++frame_;
 
+  auto calls = std::move(posted_);
+  posted_.clear();
+  for (auto& call : calls) guarded(nullptr, "service answer", call);
+
   physics();
 
   size_t n = behaviours_.size();
@@ -120,6 +124,8 @@ void Engine::step(float dt) {
 
   deferred();
 }
+
+void Engine::post(std::function<void()> call) { posted_.push_back(std::move(call)); }
 
 void Engine::physics() {
   for (size_t i = 0, n = bodies_.size(); i < n; ++i) {

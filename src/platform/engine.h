@@ -3,6 +3,7 @@
 //
 // One frame, in this order (Engine::step):
 //   1. the front end has handed in input (setTouches) and the frame time;
+//      calls posted by outside services are delivered;
 //   2. physics: bodies move by their velocity, new trigger contacts are
 //      reported one at a time;
 //   3. start for behaviours not yet started;
@@ -57,6 +58,11 @@ class Engine {
 
   // Runs one frame of `dt` real seconds.
   void step(float dt);
+
+  // Queues a call for the start of the next frame, on the main thread (how
+  // outside services answer). Calls posted while the queue is delivered wait
+  // for the frame after.
+  void post(std::function<void()> call);
 
   // Input of the coming frame.
   void setTouches(std::vector<Touch> touches) { touches_ = std::move(touches); }
@@ -130,6 +136,7 @@ class Engine {
   bool building_ = false;
   bool dirty_ = false;
 
+  std::vector<std::function<void()>> posted_;
   std::vector<Touch> touches_;
   int screenW_ = 1280, screenH_ = 720;
   float dt_ = 0, unscaledDt_ = 0;

@@ -1,0 +1,54 @@
+#pragma once
+// The world of the "Game" scene: the cat, the items and their pool, the two
+// background strips, the feedback icons and the furball projectile.
+//
+// The game scene builder makes its HUD first (canvas, movement buttons, the
+// lives and luck displays), hands them in here, and gets back what its run
+// controller and tutorial refer to.
+
+#include <map>
+#include <string>
+
+#include "platform/engine.h"
+#include "platform/render.h"
+#include "platform/ui.h"
+
+namespace pv {
+
+class Cat;
+class PickUpPool;
+
+struct GameWorldInputs {
+  // The scene's UI canvas; the magnitude text "EffectMagnitude" is made under it.
+  GameObject* canvas = nullptr;
+  // The movement buttons "ButtonUp" / "ButtonDown"; buildGameWorld binds their
+  // clicks to the cat (move(1) / move(-1), then logControlsButton).
+  Button* buttonUp = nullptr;
+  Button* buttonDown = nullptr;
+  // The status displays of lives and luck (the cat writes " 9", " 0", ...).
+  Text* HPAmount = nullptr;
+  Text* luckAmount = nullptr;
+};
+
+struct GameWorld {
+  Cat* cat = nullptr;                // on the object "Cat" (tag "Player")
+  GameObject* BG1 = nullptr;         // "BG1", tag "Background1"
+  GameObject* BG2 = nullptr;         // "BG2", tag "Background2"
+  GameObject* fureballCast = nullptr;  // "FureballCast", inactive while waiting
+  PickUpPool* pool = nullptr;        // on the object "PickUpPool"
+
+  // Picture of an upgraded score boost (the pool and the legend use it).
+  Sprite plus50;
+  // Pictures of the item kinds announced by the new-items notice.
+  Sprite scoreBoost, catHospital, fish, vacuumCleaner, upsideDown, lambda, forceUp, forceDown, poison, antidote;
+  // Every item picture by the item's scene-object name ("Milk", "Doggo", ...),
+  // handy for the legend.
+  std::map<std::string, Sprite> itemPictures;
+};
+
+// Builds the world objects into the scene being built. Call it from the
+// "Game" scene builder after the HUD exists (inputs may be null in small
+// test scenes: the cat then simply has no such references).
+GameWorld buildGameWorld(const GameWorldInputs& in);
+
+}  // namespace pv

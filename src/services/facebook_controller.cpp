@@ -1,0 +1,95 @@
+#include "services/facebook_controller.h"
+
+#include "data/data_controller.h"
+#include "menu/upgrades_shop.h"
+#include "platform/analytics.h"
+#include "platform/clock.h"
+#include "platform/log.h"
+#include "platform/time.h"
+
+namespace pv {
+
+void FacebookController::awake() {
+  auto& fb = social::network();
+  if (fb.isInitialized()) {
+    fb.activateApp();
+  } else {
+    fb.init(
+        [] {
+          if (social::network().isInitialized())
+            social::network().activateApp();
+          else
+            Debug::logError("Failed FB initialization");
+        },
+        [](bool isGameShown) { Time::setTimeScale(isGameShown ? 1.0f : 0.0f); });
+  }
+  if (GameObject* d = inviteButtonObject ? inviteButtonObject->find("InvitesDescription") : nullptr) {
+    if (auto* t = d->getComponent<Text>())
+      t->text = "Get " + std::to_string(rewardValue) +
+                " treats per friend.\n\nEach friend can be invited once a week.\n\nEvery " +
+                std::to_string(invitesTillUpgrade) + " invites unlock a random upgrade in the store";
+  }
+  showProgress();
+}
+
+void FacebookController::showProgress() {
+  if (progressText)
+    progressText->text =
+        std::to_string(DataController::instance->invitesSoFar) + "/" + std::to_string(invitesTillUpgrade);
+}
+
+void FacebookController::FBLogin() {
+  social::network().logInWithReadPermissions({"public_profile", "email", "user_friends"});
+}
+
+void FacebookController::FBLogout() { social::network().logOut(); }
+
+void FacebookController::InviteThroughGameRequest() {
+  auto& invited = *DataController::instance->friendsInvitedThisWeek;
+  DateTime weekAgo = Clock::now().addDays(-7);
+  std::vector<std::string> expired;
+  for (auto& [friendId, when] : invited.entries())
+    if (when <= weekAgo) expired.push_back(friendId);
+  for (auto& friendId : expired) {
+    invited.remove(friendId);
+    DataController::instance->saveToFile();
+  }
+
+  Ref<FacebookController> self(this);
+  social::network().appRequest("Sample invite text. Lorem ipsum.", {"app_non_users"},
+                               [self](const social::AppRequestResult& r) {
+                                 if (auto* fb = self.get()) fb->HandleRequestResult(r);
+                               });
+  analytics().logEvent(AnalyticsNames::selectContent, {{AnalyticsNames::contentType, std::string("InviteFriends")}});
+}
+
+void FacebookController::HandleRequestResult(const social::AppRequestResult& result) {
+  if (!result.to) return;  // cancelled or failed: nothing happened
+  DataController& data = *DataController::instance;
+  for (const std::string& friendId : *result.to) {
+    if (!data.friendsInvitedThisWeek->contains(friendId)) {
+      data.friendsInvitedThisWeek->add(friendId, Clock::now());
+      newFriendsInvited += 1;
+    }
+  }
+  Debug::log(std::to_string(newFriendsInvited) + " new friends were invited.");
+  data.treats = saturatingAdd(data.treats, rewardValue * newFriendsInvited);
+  if (treatsNotification) {
+    if (newFriendsInvited <= 0)
+      treatsNotification->text = "You've invited all of them this week already.";
+    else
+      treatsNotification->text =
+          "Congrats! You have received " + std::to_string(newFriendsInvited * rewardValue) + " treats!";
+    treatsNotification->gameObject()->setActive(true);
+  }
+  data.invitesSoFar = saturatingAdd(data.invitesSoFar, newFriendsInvited);
+  while (data.invitesSoFar >= invitesTillUpgrade) {
+    if (!upgradesShop || !upgradesShop->unlockRandomUpgrade()) break;
+    data.invitesSoFar -= invitesTillUpgrade;
+  }
+  showProgress();
+  newFriendsInvited = 0;
+  data.saveToFile();
+}
+
+}  // namespace pv

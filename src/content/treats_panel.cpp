@@ -1,0 +1,92 @@
+#include "content/treats_panel.h"
+
+#include "content/ui_kit.h"
+#include "menu/upgrades_shop.h"
+#include "services/buy_treats.h"
+#include "services/facebook_controller.h"
+#include "services/watch_ads.h"
+
+namespace pv {
+
+using namespace ui;
+
+namespace {
+// One offer: a card with a picture, a title and its button.
+Button* offer(GameObject* panel, const std::string& buttonName, const std::string& title, const std::string& buttonText,
+              const std::string& icon, float x, Color face) {
+  GameObject* card = makePanel(panel, buttonName + "Card", {x, 40}, {360, 380}, palette::panel)->gameObject();
+  makeImage(card, "Picture", Sprite{icon, {1, 1}, ""}, {0, 90}, {140, 140});
+  makeText(card, "Title", title, {0, -20}, {330, 60}, 28, palette::ink)->bold = true;
+  return makeButton(card, buttonName, buttonText, {0, -130}, {280, 70}, face, 26);
+}
+}  // namespace
+
+GameObject* buildTreatsPanel(GameObject* canvas, UpgradesShop* upgradesShop) {
+  Image* bg = makePanel(canvas, "GetMoreTreatsPanel", {0, 0}, {1280, 720}, {0.27f, 0.20f, 0.38f, 1}, 0);
+  GameObject* panel = bg->gameObject();
+  makeText(panel, "Heading", "Get more treats", {0, 300}, {900, 70}, 46, palette::paper)->bold = true;
+
+  // Treat packs.
+  GameObject* packs = makePanel(panel, "PacksCard", {-420, 40}, {360, 380}, palette::panel)->gameObject();
+  makeImage(packs, "Picture", Sprite{"ui_treat", {1, 1}, ""}, {0, 120}, {110, 110});
+  makeText(packs, "Title", "Treat packs", {0, 45}, {330, 50}, 28, palette::ink)->bold = true;
+  Button* b50 = makeButton(packs, "Buy50", "50 000 treats", {0, -20}, {290, 60}, palette::button, 24);
+  Button* b300 = makeButton(packs, "Buy300", "300 000 treats", {0, -90}, {290, 60}, palette::button, 24);
+  Button* b700 = makeButton(packs, "Buy700", "700 000 treats", {0, -160}, {290, 60}, palette::button, 24);
+
+  Button* video = offer(panel, "WatchAdsButton", "Watch a video", "Watch", "ui_video", 0, palette::buttonAlt);
+  Button* invite = offer(panel, "InviteButtonObject", "Invite friends", "Invite", "ui_friends", 420, palette::buttonGood);
+  Text* description =
+      makeText(invite->gameObject()->parent(), "InvitesDescription", "", {0, 230}, {340, 170}, 16, palette::ink);
+  description->wrap = true;
+  // The description belongs to the invite button.
+  description->gameObject()->setParent(invite->gameObject());
+  place(description->gameObject(), {0, 185}, {340, 150});
+  Text* progress = makeText(invite->gameObject()->parent(), "ProgressText", "0/100", {0, -60}, {300, 40}, 24,
+                            palette::ink);
+
+  // The outcome notice, with a tap to dismiss.
+  Image* noticeBg = makePanel(panel, "TreatsNotification", {0, -250}, {900, 90}, palette::panelDark);
+  Text* noticeText = makeText(noticeBg->gameObject(), "Text", "", {0, 0}, {-20, -10}, 26, palette::paper,
+                              Text::Align::Center, Anchor::stretch());
+  Button* dismiss = noticeBg->gameObject()->addComponent<Button>();
+  Ref<GameObject> notice(noticeBg->gameObject());
+  dismiss->addListener([notice] {
+    if (notice) notice->setActive(false);
+  });
+  noticeBg->gameObject()->setActive(false);
+
+  Button* back = makeButton(panel, "BackButton", "Back", {-540, 300}, {160, 64}, palette::buttonAlt, 26);
+  Ref<GameObject> panelRef(panel), canvasRef(canvas);
+  back->addListener([panelRef, canvasRef] {
+    if (!panelRef || !canvasRef) return;
+    panelRef->setActive(false);
+    if (GameObject* home = canvasRef->find("MainMenuPanel")) home->setActive(true);
+  });
+
+  // The store and the social network start with the menu, not when the panel is first shown.
+  GameObject* services = createObject("TreatsServices", canvas);
+  auto* buy = services->addComponent<BuyTreats>();
+  buy->treatsNotification = Ref<GameObject>(noticeBg->gameObject());
+  buy->buy50 = Ref<GameObject>(b50->gameObject());
+  buy->buy300 = Ref<GameObject>(b300->gameObject());
+  buy->buy700 = Ref<GameObject>(b700->gameObject());
+
+  auto* ads = video->gameObject()->addComponent<WatchAds>();
+  ads->treatsNotification = Ref<GameObject>(noticeBg->gameObject());
+
+  auto* fb = services->addComponent<FacebookController>();
+  fb->progressText = Ref<Text>(progress);
+  fb->treatsNotification = Ref<Text>(noticeText);
+  fb->inviteButtonObject = Ref<GameObject>(invite->gameObject());
+  fb->upgradesShop = Ref<UpgradesShop>(upgradesShop);
+  Ref<FacebookController> fbRef(fb);
+  invite->addListener([fbRef] {
+    if (auto* f = fbRef.get()) f->InviteThroughGameRequest();
+  });
+
+  panel->setActive(false);
+  return panel;
+}
+
+}  // namespace pv

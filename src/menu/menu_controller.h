@@ -1,0 +1,79 @@
+#pragma once
+// The main menu: settings controls, the age question, the unlocked item
+// entries, the treats and high-score displays, and the screen reports.
+
+#include "platform/object.h"
+#include "platform/ui.h"
+
+namespace pv {
+
+class SoundFX;
+
+class MenuController : public Behaviour {
+ public:
+  Ref<Text> treatsAmountInShop;
+  Ref<Text> treatsAmountInMainMenu;
+  Ref<Text> highScore;
+  Ref<Slider> volumeSlider;
+  Ref<Dropdown> spawnModeDropdown;
+  Ref<GameObject> ageScreenPanel;
+  Ref<GameObject> mainMenuPanel;
+  Ref<Toggle> calmToggle;
+  Ref<Toggle> mediumToggle;
+  Ref<Toggle> bouncyToggle;
+  Ref<Toggle> soundFXToggle;
+  Ref<Toggle> oneHandControlsToggle;
+  Ref<Toggle> leftHandedToggle;
+  Ref<SoundFX> audioSource;
+  Ref<GameObject> shopButton;
+  Ref<GameObject> settingsButton;
+  Ref<GameObject> creditsButton;
+  Ref<GameObject> scoreBoost;
+  Ref<GameObject> catHospital;
+  Ref<GameObject> freshFish;
+  Ref<GameObject> vacuumCleaner;
+  Ref<GameObject> poison;
+  Ref<GameObject> extraHP;
+  Ref<GameObject> lockedScoreBoost;
+  Ref<GameObject> lockedCatHospital;
+  Ref<GameObject> lockedFreshFish;
+  Ref<GameObject> lockedVacuumCleaner;
+  Ref<GameObject> lockedPoison;
+  Ref<GameObject> lockedExtraHP;
+  Ref<Dropdown> difficultyDropdown;
+
+  void start() override;
+  void update() override;
+  const char* className() const override { return "MenuController"; }
+
+  // Bound to the menu's controls.
+  void startGame();
+  void updateVolumeInDataController(float volume);
+  void setSpawnMode(int mode);
+  void setDifficulty(int difficulty);
+  void toggleCalmMusic(bool isEnabling);
+  void toggleMediumMusic(bool isEnabling);
+  void toggleBouncyMusic(bool isEnabling);
+  void toggleSoundFX(bool isEnabling);
+  void toggleOneHandControls(bool isEnabling);
+  void toggleLeftHanded(bool isEnabling);
+  void confirmOver13();
+  void declineOver13();
+  void resetProgress();
+  void viewPrivacyPolicy();
+
+  // Screen reports: each only tells the analytics service which screen is shown.
+  void setScreenHome();
+  void setScreenShop();
+  void setScreenSettings();
+  void setScreenGameplay();
+  void setScreenGetMoreTreats();
+  void setScreenSkins();
+  void setScreenBGs();
+  void setScreenPickups();
+
+ private:
+  void clickSound(bool isEnabling);
+};
+
+}  // namespace pv

@@ -1,0 +1,97 @@
+#pragma once
+// Every number a designer tunes, in one place. Each block belongs to one part
+// of the game; add a new block (with a heading comment) rather than scattering
+// constants through the code.
+
+#include <string>
+#include <vector>
+
+#include "data/data_controller.h"
+#include "platform/math.h"
+#include "platform/render.h"
+
+namespace pv::catalogue {
+
+// ---------------------------------------------------------------------------
+// Shops: skins, backgrounds and item upgrades.
+
+// One skin: `id` names its art files (cat_<id>_run_0.svg ...), `name` is what
+// the shop shows.
+struct SkinEntry {
+  const char* id;
+  const char* name;
+  int price;
+};
+// One background: art file bg_<id>.svg.
+struct BackgroundEntry {
+  const char* id;
+  const char* name;
+  int price;
+};
+// One upgradable item kind: `name` is the catalogue name the game looks up,
+// `art` the shop picture's file.
+struct PickupEntry {
+  const char* name;
+  const char* art;
+  int priceFrequency;
+  int pricePower;
+};
+
+// The first skin and the first background are owned from the start.
+extern const std::vector<SkinEntry> skinEntries;
+extern const std::vector<BackgroundEntry> backgroundEntries;
+// Order matters: entries 8-13 are the kinds of unlock steps 1, 2, 3, 3, 7 and
+// 7 (the random upgrade grant relies on it) and entry 13 is the single-use
+// extra life.
+extern const std::vector<PickupEntry> pickupEntries;
+
+// Frame names the cat's animation uses; every skin has its own file per frame.
+extern const std::vector<std::string> catFrameNames;
+inline constexpr Vec2 catSpriteSize{2.0f, 1.6f};
+inline constexpr Vec2 backgroundSpriteSize{22.5f, 11.25f};
+inline constexpr Vec2 pickupSpriteSize{1.5f, 1.5f};
+
+std::vector<Skin> skins();
+std::vector<Background> backgrounds();
+std::vector<Pickup> pickups();
+
+// ---------------------------------------------------------------------------
+// Unlock schedule: lifetime treats (totalTreats) needed for each step, and the
+// games that must be finished after one step before the next can open.
+inline constexpr int firstUnlockTreats = 150;
+inline constexpr int secondUnlockTreats = 600;
+inline constexpr int thirdUnlockTreats = 1500;
+inline constexpr int fourthUnlockTreats = 3500;
+inline constexpr int fifthUnlockTreats = 7000;
+inline constexpr int sixthUnlockTreats = 12000;
+inline constexpr int seventhUnlockTreats = 20000;
+inline constexpr int numGamesPerUnlock = 2;
+
+// ---------------------------------------------------------------------------
+// Settings a new player starts with. The menu's volume slider runs 0..100.
+inline constexpr float startVolume = 70;
+inline constexpr bool startEnableSoundFX = true;
+Settings settings();
+
+// ---------------------------------------------------------------------------
+// Tutorial: lifetime treats that end the tutorial period (the difficulty ramp
+// only runs after it). Below the first unlock, so the first new item arrives
+// once the player knows the controls.
+inline constexpr int scoreToEndTutorial = 100;
+
+// ---------------------------------------------------------------------------
+// Menu.
+inline constexpr const char* privacyPolicyUrl = "https://pawvale.example/privacy";
+
+// ---------------------------------------------------------------------------
+// Audio: divisors from the volume slider (0..100) to a source's volume.
+inline constexpr int musicVolumeFraction = 100;
+inline constexpr int purringVolumeFraction = 350;
+
+// ---------------------------------------------------------------------------
+
+// Gives a DataController the catalogues, starting settings, thresholds and
+// games per unlock, as the start scene sets them.
+void applyCatalogue(DataController& data);
+
+}  // namespace pv::catalogue

@@ -1,0 +1,81 @@
+#pragma once
+// The cat: lives, lane movement by swipes and buttons, what every item does
+// on contact, luck, statuses and the feedback shown beside the cat.
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/engine.h"
+#include "platform/math.h"
+#include "platform/physics.h"
+#include "platform/random.h"
+#include "platform/ref.h"
+#include "platform/render.h"
+#include "platform/routine.h"
+#include "platform/ui.h"
+
+namespace pv {
+
+class Cat : public Behaviour {
+ public:
+  float verticalMoveDistance = 2;
+  Ref<Button> buttonDown, buttonUp;
+  Ref<GameObject> wetEffect;
+  Ref<GameObject> fureballEffect;
+  Ref<GameObject> poisonedEffect;
+  Ref<Text> luckAmount;
+  Ref<Text> HPAmount;
+  Ref<GameObject> fureballCast;
+  float poisonTik = 2;
+  Ref<GameObject> effects;
+  Ref<GameObject> effectFullHeart, effectBrokenHeart, effectClover, effect25, effect50, effect100, effectSkunkTik;
+  float effectFadeSpeed = 2;
+  Ref<Text> effectMagnitude;
+  Ref<Animator> anim;
+
+  const char* className() const override { return "Cat"; }
+  std::vector<std::pair<std::string, std::string>> debugFields() const override;
+
+  void start() override;
+  void update() override;
+  void lateUpdate() override;
+  void onTriggerEnter2D(Collider2D& other) override;
+
+  // One lane step; positive is up (inverted while upside-down).
+  void move(float moveDirection);
+  void logControlsButton();
+  void setHP(int hp) { HP = hp; }
+  int getHP() const { return HP; }
+  int getMaxHP() const { return maxHP; }
+  void handleMovement();
+
+  // Feedback routines: fade an icon (or the magnitude text) in, then hide it.
+  Routine fadeEffect(Ref<GameObject> obj);
+  Routine setAndFadeText(Ref<Text> text, std::string value, Color color);
+  void castFureball();
+  void resetFureball();
+
+ private:
+  friend struct CatProbe;  // tests look at the private state
+
+  void poisonTick();
+  void turnOver();
+  void shootFureball();
+  void flash(const Ref<GameObject>& icon);
+  void showNumber(int n, Color color);
+
+  Vec2 touchOrigin{-1, -1};
+  int maxHP = 9;
+  int HP = 9;
+  bool isWet = false;
+  bool isUpsideDown = false;
+  bool hasFureball = false;
+  SystemRandom rand = clockSeededRandom();
+  int luck = 0;
+  bool poisoned = false;
+  float poisonTimer = 2;
+  bool reportedMissingSkin_ = false;
+};
+
+}  // namespace pv

@@ -1,0 +1,34 @@
+#pragma once
+// Every sound of the game, synthesized in code the first time it is asked
+// for and kept for the rest of the process.
+//
+// Names: the seven effects "startGame", "toggleOn", "toggleOff", "buySuccess",
+// "buyFailure", "catSoft", "catHarsh"; "purr1", "purr2", "meow"; the music
+// "tutorial", "calm1".."calm3", "medium1".."medium3", "bouncy1".."bouncy3".
+
+#include <string>
+#include <vector>
+
+#include "platform/audio.h"
+
+namespace pv::sounds {
+
+// The clip of that name; null (and an error line in the log) for an unknown name.
+ClipPtr clip(const std::string& name);
+
+// The effect clips in the order of the sound-effects table.
+std::vector<ClipPtr> effects();
+// The purring clips: the menu purrs with the first.
+std::vector<ClipPtr> purring();
+ClipPtr meow();
+ClipPtr tutorialTrack();
+std::vector<ClipPtr> calmPack();
+std::vector<ClipPtr> mediumPack();
+std::vector<ClipPtr> bouncyPack();
+
+// Every name above, effects first, music last.
+std::vector<std::string> allNames();
+// Synthesizes everything not yet made, several clips at once.
+void prepareAll();
+
+}  // namespace pv::sounds

@@ -1,0 +1,412 @@
+#include "app/render/renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <unordered_map>
+
+#include "platform/log.h"
+#include "platform/render.h"
+#include "platform/ui.h"
+
+namespace pv::render {
+
+namespace {
+
+// Colours of the controls the renderer draws itself.
+constexpr Color kInk{0.20f, 0.15f, 0.25f, 1};
+constexpr Color kBoxFill{1, 1, 1, 1};
+constexpr Color kOnFill{0.30f, 0.72f, 0.38f, 1};
+constexpr Color kOnEdge{0.16f, 0.48f, 0.22f, 1};
+constexpr Color kTrack{0.80f, 0.78f, 0.85f, 1};
+constexpr Color kTrackEdge{0.55f, 0.52f, 0.60f, 1};
+constexpr Color kFill{0.98f, 0.62f, 0.25f, 1};
+constexpr Color kHighlight{0.78f, 0.87f, 1.0f, 1};
+constexpr Color kScrollTrack{0.20f, 0.15f, 0.25f, 0.22f};
+constexpr Color kScrollHandle{0.36f, 0.30f, 0.45f, 0.95f};
+
+// The renderer's own pictures, white so colour can tint them.
+const char* glyphSvg(const char* name) {
+  if (std::strcmp(name, "circle") == 0)
+    return R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 100 100"><circle cx="50" cy="50" r="50" fill="#ffffff"/></svg>)";
+  if (std::strcmp(name, "check") == 0)
+    return R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 100 100"><polyline points="18,52 41,74 82,28" fill="none" stroke="#ffffff" stroke-width="15" stroke-linecap="round" stroke-linejoin="round"/></svg>)";
+  if (std::strcmp(name, "chevronDown") == 0)
+    return R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 100 100"><polyline points="18,34 50,66 82,34" fill="none" stroke="#ffffff" stroke-width="14" stroke-linecap="round" stroke-linejoin="round"/></svg>)";
+  if (std::strcmp(name, "chevronUp") == 0)
+    return R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 100 100"><polyline points="18,66 50,34 82,66" fill="none" stroke="#ffffff" stroke-width="14" stroke-linecap="round" stroke-linejoin="round"/></svg>)";
+  return "";
+}
+
+Uint8 to8(float v) {
+  if (!(v > 0)) return 0;
+  if (v >= 1) return 255;
+  return static_cast<Uint8>(std::lround(v * 255));
+}
+
+raster::Tint pack(Color c) {
+  return (static_cast<raster::Tint>(to8(c.r)) << 24) | (static_cast<raster::Tint>(to8(c.g)) << 16) |
+         (static_cast<raster::Tint>(to8(c.b)) << 8) | to8(c.a);
+}
+
+int iround(float v) { return static_cast<int>(std::lround(v)); }
+
+bool offscreen(const PixelRect& r, const ViewRect& v) {
+  return r.w <= 0 || r.h <= 0 || r.x >= v.x + v.w || r.y >= v.y + v.h || r.x + r.w <= v.x || r.y + r.h <= v.y;
+}
+
+PixelRect inset(const PixelRect& r, int by) { return {r.x + by, r.y + by, r.w - 2 * by, r.h - 2 * by}; }
+
+Renderer::Look composeLook(Renderer::Look a, Renderer::Look b) {
+  return {a.dark * b.dark, std::max(a.grey, b.grey), a.alpha * b.alpha};
+}
+
+// How a control shows its state: greyed with everything on it while not
+// interactable; its own face darker while held (the label stays readable).
+Renderer::Look greyedLook(const Selectable& s) {
+  if (!s.interactable) return {0.85f, 0.85f, 0.55f};
+  return {};
+}
+Renderer::Look pressedLook(const Selectable& s) {
+  if (s.interactable && s.pressed) return {0.72f, 0, 1};
+  return {};
+}
+
+struct UiState {
+  Renderer::Look look;  // what the children inherit
+  Renderer::Xf xf;
+  Vec2 ref{1280, 720};
+  bool hidden = false;
+};
+
+}  // namespace
+
+Color Renderer::Look::apply(Color c) const {
+  if (grey > 0) {
+    float l = 0.30f * c.r + 0.59f * c.g + 0.11f * c.b;
+    c.r += (l - c.r) * grey;
+    c.g += (l - c.g) * grey;
+    c.b += (l - c.b) * grey;
+  }
+  return {c.r * dark, c.g * dark, c.b * dark, c.a * alpha};
+}
+
+Rect Renderer::Xf::apply(const Rect& r) const {
+  float x0 = ox + sx * r.x, x1 = ox + sx * (r.x + r.w);
+  float y0 = oy + sy * r.y, y1 = oy + sy * (r.y + r.h);
+  return {std::min(x0, x1), std::min(y0, y1), std::fabs(x1 - x0), std::fabs(y1 - y0)};
+}
+
+std::filesystem::path assetsDirectory() {
+  if (const char* env = std::getenv("PAWVALE_ASSETS"); env && *env) return env;
+#ifdef PAWVALE_ASSETS_DIR
+  return PAWVALE_ASSETS_DIR;
+#else
+  return "assets";
+#endif
+}
+
+Renderer::Renderer(SDL_Renderer* target, std::filesystem::path assetsDir) : target_(target) {
+  SDL_RendererInfo info{};
+  if (target_ && SDL_GetRendererInfo(target_, &info) == 0 && info.name)
+    bake_ = std::strcmp(info.name, "software") == 0;
+  textures_ = std::make_unique<TextureCache>(target_, assetsDir / "sprites", bake_);
+  texts_ = std::make_unique<TextCache>(target_);
+}
+
+Renderer::~Renderer() = default;
+
+void Renderer::draw(Engine& engine) {
+  stats_ = {};
+  if (!target_) return;
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(target_, &w, &h);
+  view_ = letterbox(w, h);
+  SDL_RenderSetClipRect(target_, nullptr);
+  SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(target_, 0, 0, 0, 255);
+  SDL_RenderClear(target_);
+  if (view_.w > 0 && view_.h > 0) {
+    SDL_Rect clip{view_.x, view_.y, view_.w, view_.h};
+    SDL_RenderSetClipRect(target_, &clip);
+    fillRect({view_.x, view_.y, view_.w, view_.h}, {background.r, background.g, background.b, 1});
+    drawWorld(engine);
+    if (Engine::exists() && &Engine::current() == &engine) drawUi();
+    SDL_RenderSetClipRect(target_, nullptr);
+  }
+  textures_->endFrame();
+  texts_->endFrame();
+}
+
+void Renderer::drawWorld(Engine& engine) {
+  struct Item {
+    int order;
+    size_t index;
+    SpriteRenderer* r;
+  };
+  std::vector<Item> items;
+  size_t index = 0;
+  for (GameObject* go : engine.objects()) {
+    for (auto& comp : go->components()) {
+      auto* r = dynamic_cast<SpriteRenderer*>(comp.get());
+      if (!r || r->destroyed() || !r->enabled || r->sprite.empty() || !(r->color.a > 0)) continue;
+      if (!go->activeInHierarchy()) break;
+      items.push_back({r->order, index++, r});
+    }
+  }
+  std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.order < b.order; });
+
+  float ppu = pixelsPerUnit(view_);
+  for (auto& it : items) {
+    SpriteRenderer* r = it.r;
+    GameObject* go = r->gameObject();
+    Vec3 p = go->position();
+    Vec3 s = go->lossyScale();
+    float w = std::fabs(r->sprite.size.x * s.x) * ppu;
+    float h = std::fabs(r->sprite.size.y * s.y) * ppu;
+    if (!std::isfinite(w) || !std::isfinite(h) || !std::isfinite(p.x) || !std::isfinite(p.y)) continue;
+    Vec2 c = worldToTarget(view_, {p.x, p.y});
+    int x0 = iround(c.x - w / 2), x1 = iround(c.x + w / 2);
+    int y0 = iround(c.y - h / 2), y1 = iround(c.y + h / 2);
+    PixelRect pr{x0, y0, std::max(x1 - x0, w >= 0.5f ? 1 : 0), std::max(y1 - y0, h >= 0.5f ? 1 : 0)};
+    if (offscreen(pr, view_)) continue;
+    drawSprite(r->sprite.file(), pr, s.x < 0, s.y < 0, r->color);
+    ++stats_.sprites;
+  }
+}
+
+void Renderer::drawSprite(const std::string& file, const PixelRect& r, bool flipX, bool flipY, Color c) {
+  if (r.w <= 0 || r.h <= 0 || !(c.a > 0)) return;
+  auto d = textures_->sprite(file, r.w, r.h, flipX, flipY, pack(c));
+  if (!d.texture) return;
+  SDL_Rect dst{r.x, r.y, r.w, r.h};
+  if (d.exact) dst = {r.x + (r.w - d.w) / 2, r.y + (r.h - d.h) / 2, d.w, d.h};
+  SDL_RenderCopy(target_, d.texture, nullptr, &dst);
+}
+
+void Renderer::fillRect(const PixelRect& r, Color c) {
+  if (r.w <= 0 || r.h <= 0) return;
+  Uint8 a = to8(c.a);
+  if (a == 0) return;
+  SDL_SetRenderDrawBlendMode(target_, a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(target_, to8(c.r), to8(c.g), to8(c.b), a);
+  SDL_Rect rect{r.x, r.y, r.w, r.h};
+  SDL_RenderFillRect(target_, &rect);
+}
+
+void Renderer::fillRounded(const PixelRect& r, float radius, Color c) {
+  if (r.w <= 0 || r.h <= 0 || to8(c.a) == 0) return;
+  int rad = std::min({iround(radius), r.w / 2, r.h / 2});
+  if (rad < 1) {
+    fillRect(r, c);
+    return;
+  }
+  // Four quarter circles and three rectangles that do not overlap, so
+  // see-through colours stay even.
+  auto d = textures_->glyph("circle", glyphSvg("circle"), 2 * rad, 2 * rad, pack(c));
+  if (!d.texture) {
+    fillRect(r, c);
+    return;
+  }
+  int q = d.w / 2;
+  SDL_Rect srcs[4] = {{0, 0, q, q}, {q, 0, q, q}, {0, q, q, q}, {q, q, q, q}};
+  SDL_Rect dsts[4] = {{r.x, r.y, rad, rad},
+                      {r.x + r.w - rad, r.y, rad, rad},
+                      {r.x, r.y + r.h - rad, rad, rad},
+                      {r.x + r.w - rad, r.y + r.h - rad, rad, rad}};
+  for (int i = 0; i < 4; ++i) SDL_RenderCopy(target_, d.texture, &srcs[i], &dsts[i]);
+  fillRect({r.x + rad, r.y, r.w - 2 * rad, r.h}, c);
+  fillRect({r.x, r.y + rad, rad, r.h - 2 * rad}, c);
+  fillRect({r.x + r.w - rad, r.y + rad, rad, r.h - 2 * rad}, c);
+}
+
+void Renderer::framed(const PixelRect& r, float radius, float border, Color fill, Color edge) {
+  int b = std::max(1, iround(border));
+  fillRounded(r, radius, edge);
+  fillRounded(inset(r, b), std::max(0.0f, radius - b), fill);
+}
+
+void Renderer::fillCircle(float cx, float cy, float diameter, Color c) {
+  int d = std::max(1, iround(diameter));
+  auto g = textures_->glyph("circle", glyphSvg("circle"), d, d, pack(c));
+  if (!g.texture) return;
+  SDL_Rect dst{iround(cx - g.w / 2.0f), iround(cy - g.h / 2.0f), g.w, g.h};
+  SDL_RenderCopy(target_, g.texture, nullptr, &dst);
+}
+
+void Renderer::drawGlyph(const char* name, const PixelRect& r, Color c) {
+  if (r.w <= 0 || r.h <= 0) return;
+  auto g = textures_->glyph(name, glyphSvg(name), r.w, r.h, pack(c));
+  if (!g.texture) return;
+  SDL_Rect dst{r.x, r.y, r.w, r.h};
+  SDL_RenderCopy(target_, g.texture, nullptr, &dst);
+}
+
+void Renderer::drawText(const std::string& text, const PixelRect& r, int pixelSize, bool bold, bool wrap,
+                        Text::Align align, Text::VAlign valign, Color c) {
+  Uint8 a = to8(c.a);
+  if (text.empty() || a == 0 || pixelSize <= 0) return;
+  TextCache::Style st;
+  st.pixelSize = pixelSize;
+  st.bold = bold;
+  st.wrapWidth = wrap ? std::max(1, r.w) : 0;
+  st.align = align;
+  st.color = {to8(c.r), to8(c.g), to8(c.b), 255};
+  auto d = texts_->get(text, st);
+  if (!d.texture) return;
+  int x = r.x, y = r.y;
+  if (align == Text::Align::Center) x = r.x + (r.w - d.w) / 2;
+  if (align == Text::Align::Right) x = r.x + r.w - d.w;
+  if (valign == Text::VAlign::Middle) y = r.y + (r.h - d.h) / 2;
+  if (valign == Text::VAlign::Bottom) y = r.y + r.h - d.h;
+  SDL_SetTextureAlphaMod(d.texture, a);
+  SDL_Rect dst{x, y, d.w, d.h};
+  SDL_RenderCopy(target_, d.texture, nullptr, &dst);
+}
+
+void Renderer::drawUi() {
+  std::unordered_map<const GameObject*, UiState> states;
+  struct OpenList {
+    Dropdown* d;
+    UiState st;
+  };
+  std::vector<OpenList> openLists;
+
+  for (GameObject* g : uiDrawOrder()) {
+    UiState st;
+    if (auto it = states.find(g->parent()); g->parent() && it != states.end()) {
+      st = it->second;
+    } else if (auto* canvas = g->getComponent<Canvas>()) {
+      st.ref = canvas->referenceSize;
+      st.hidden = !canvas->enabled;
+    }
+    auto* rt = g->getComponent<RectTransform>();
+    auto* sel = g->getComponent<Selectable>();
+    if (sel && sel->enabled) st.look = composeLook(st.look, greyedLook(*sel));
+    Rect layout = rt ? rt->rect() : Rect{};
+    // Scale about the pivot, inherited by the children (a pulsing button grows with its label).
+    if (rt && !g->getComponent<Canvas>() && (g->localScale.x != 1 || g->localScale.y != 1)) {
+      float px = layout.x + layout.w * rt->pivot.x, py = layout.y + layout.h * rt->pivot.y;
+      Xf own{px - g->localScale.x * px, g->localScale.x, py - g->localScale.y * py, g->localScale.y};
+      st.xf = {st.xf.ox + st.xf.sx * own.ox, st.xf.sx * own.sx, st.xf.oy + st.xf.sy * own.oy,
+               st.xf.sy * own.sy};
+    }
+    states[g] = st;
+    if (!rt || st.hidden) continue;
+
+    Rect cr = st.xf.apply(layout);
+    PixelRect pr = canvasRectToTarget(view_, cr, st.ref);
+    float scale = st.ref.y > 0 ? view_.h / st.ref.y : 1;
+    float scaleY = scale * std::fabs(st.xf.sy);
+    const Look look = sel && sel->enabled ? composeLook(st.look, pressedLook(*sel)) : st.look;
+
+    if (auto* img = g->getComponent<Image>(); img && img->enabled && !offscreen(pr, view_)) {
+      Color c = look.apply(img->color);
+      if (!img->sprite.empty())
+        drawSprite(img->sprite.file(), pr, st.xf.sx < 0, st.xf.sy < 0, c);
+      else
+        fillRounded(pr, img->cornerRadius * scale, c);
+      ++stats_.images;
+    }
+
+    if (auto* t = g->getComponent<Toggle>(); t && t->enabled) {
+      // The box at the left, as tall as the control; the label is a child Text.
+      int side = std::min(pr.h, pr.w);
+      int pad = std::max(1, side / 10);
+      PixelRect box{pr.x + pad, pr.y + (pr.h - side) / 2 + pad, side - 2 * pad, side - 2 * pad};
+      float rad = box.w * 0.2f, edge = std::max(2.0f, box.w * 0.08f);
+      if (t->isOn()) {
+        framed(box, rad, edge, look.apply(kOnFill), look.apply(kOnEdge));
+        drawGlyph("check", inset(box, box.w / 8), look.apply({1, 1, 1, 1}));
+      } else {
+        framed(box, rad, edge, look.apply(kBoxFill), look.apply(kInk));
+      }
+      ++stats_.controls;
+    }
+
+    if (auto* s = g->getComponent<Slider>(); s && s->enabled) {
+      float span = s->maxValue - s->minValue;
+      float f = span != 0 ? std::clamp((s->value() - s->minValue) / span, 0.0f, 1.0f) : 0.0f;
+      int th = std::max(4, pr.h * 3 / 10);
+      PixelRect track{pr.x, pr.y + (pr.h - th) / 2, pr.w, th};
+      float hx = pr.x + f * pr.w;
+      framed(track, th / 2.0f, std::max(1.0f, th / 6.0f), look.apply(kTrack), look.apply(kTrackEdge));
+      PixelRect filled{track.x, track.y, iround(hx) - track.x, track.h};
+      fillRounded(filled, th / 2.0f, look.apply(kFill));
+      float hd = std::max(10.0f, pr.h * 0.9f);
+      float cy = pr.y + pr.h / 2.0f;
+      fillCircle(hx, cy, hd, look.apply(kInk));
+      fillCircle(hx, cy, hd - 2 * std::max(2.0f, hd / 9), look.apply({1, 1, 1, 1}));
+      ++stats_.controls;
+    }
+
+    if (auto* d = g->getComponent<Dropdown>(); d && d->enabled) {
+      float rad = pr.h * 0.2f, edge = std::max(2.0f, pr.h / 22.0f);
+      framed(pr, rad, edge, look.apply(kBoxFill), look.apply(kInk));
+      int v = d->value();
+      std::string label = v >= 0 && v < static_cast<int>(d->options.size()) ? d->options[v] : "";
+      int padX = pr.h * 3 / 10;
+      int chev = pr.h * 2 / 5;
+      PixelRect textRect{pr.x + padX, pr.y, pr.w - 2 * padX - chev, pr.h};
+      drawText(label, textRect, iround(pr.h * 0.48f), false, false, Text::Align::Left, Text::VAlign::Middle,
+               look.apply(kInk));
+      PixelRect chevRect{pr.x + pr.w - padX - chev, pr.y + (pr.h - chev) / 2, chev, chev};
+      drawGlyph(d->expanded ? "chevronUp" : "chevronDown", chevRect, look.apply(kInk));
+      if (d->expanded) openLists.push_back({d, st});
+      ++stats_.controls;
+    }
+
+    if (auto* sb = g->getComponent<Scrollbar>(); sb && sb->enabled) {
+      bool vertical = pr.h > pr.w;
+      int thick = vertical ? pr.w : pr.h;
+      fillRounded(pr, thick / 2.0f, look.apply(kScrollTrack));
+      float value = std::clamp(sb->value, 0.0f, 1.0f);
+      int len = vertical ? pr.h : pr.w;
+      int hl = std::max(std::min(thick, len), iround(sb->size() * len));
+      int free = len - hl;
+      PixelRect handle = vertical
+                             // value 1 is the top, as in a list scrolled to its start
+                             ? PixelRect{pr.x, pr.y + iround((1 - value) * free), pr.w, hl}
+                             : PixelRect{pr.x + iround(value * free), pr.y, hl, pr.h};
+      fillRounded(inset(handle, std::max(1, thick / 8)), thick / 2.0f, look.apply(kScrollHandle));
+      ++stats_.controls;
+    }
+
+    if (auto* t = g->getComponent<Text>(); t && t->enabled && !t->text.empty()) {
+      int px = iround(t->fontSize * scaleY);
+      drawText(t->text, pr, px, t->bold, t->wrap, t->alignment, t->verticalAlignment, look.apply(t->color));
+      ++stats_.texts;
+    }
+  }
+
+  // The open list of a drop-down covers everything under it.
+  for (auto& [d, st] : openLists) {
+    int n = static_cast<int>(d->options.size());
+    if (n == 0) continue;
+    std::vector<PixelRect> rows;
+    int top = 1 << 30, bottom = -(1 << 30);
+    for (int i = 0; i < n; ++i) {
+      PixelRect r = canvasRectToTarget(view_, st.xf.apply(d->optionRect(i)), st.ref);
+      rows.push_back(r);
+      top = std::min(top, r.y);
+      bottom = std::max(bottom, r.y + r.h);
+    }
+    PixelRect all{rows[0].x, top, rows[0].w, bottom - top};
+    float edge = std::max(2.0f, rows[0].h / 22.0f);
+    framed(all, rows[0].h * 0.2f, edge, st.look.apply(kBoxFill), st.look.apply(kInk));
+    int e = iround(edge);
+    for (int i = 0; i < n; ++i) {
+      PixelRect r = rows[i];
+      bool current = i == d->value();
+      if (current) fillRect({r.x + e, std::max(r.y, top + e), r.w - 2 * e, std::min(r.h, bottom - e - r.y)},
+                            st.look.apply(kHighlight));
+      if (i > 0) fillRect({r.x + e, r.y, r.w - 2 * e, 1}, st.look.apply({kInk.r, kInk.g, kInk.b, 0.25f}));
+      int padX = r.h * 3 / 10;
+      drawText(d->options[i], {r.x + padX, r.y, r.w - 2 * padX, r.h}, iround(r.h * 0.48f), current, false,
+               Text::Align::Left, Text::VAlign::Middle, st.look.apply(kInk));
+    }
+  }
+}
+
+}  // namespace pv::render

@@ -1,0 +1,90 @@
+#pragma once
+// Draws a frame of the game into an SDL_Renderer: the world through the camera,
+// then the user interface on top. Shared by the window and the screenshots.
+//
+// The game view is the largest 16:9 rectangle centred in the target (black
+// bars around it). Drawing order:
+//   1. world sprites of enabled renderers on objects active in the hierarchy,
+//      by order, then creation order; colour and alpha modulate, a negative
+//      scale mirrors;
+//   2. canvases in uiDrawOrder(): images, control decorations, texts;
+//   3. the open list of an expanded drop-down, over everything.
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "app/render/text_cache.h"
+#include "app/render/texture_cache.h"
+#include "app/render/view.h"
+#include "platform/engine.h"
+
+namespace pv::render {
+
+// The assets folder: $PAWVALE_ASSETS when set, else the one built in.
+std::filesystem::path assetsDirectory();
+
+class Renderer {
+ public:
+  explicit Renderer(SDL_Renderer* target, std::filesystem::path assetsDir = assetsDirectory());
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // Draws the current frame of `engine` (which must be Engine::current(): the
+  // UI order comes from it) over the whole output. Does not present.
+  void draw(Engine& engine);
+
+  // The game view of the last draw, in target pixels.
+  const ViewRect& view() const { return view_; }
+  // Behind the world, inside the view.
+  Color background{0.16f, 0.20f, 0.30f, 1};
+
+  struct Stats {
+    int sprites = 0;   // world sprites drawn
+    int images = 0;    // UI images drawn
+    int texts = 0;     // texts drawn
+    int controls = 0;  // toggles, sliders, drop-downs, scroll bars drawn
+  };
+  const Stats& lastFrame() const { return stats_; }
+  const TextureCache& textures() const { return *textures_; }
+  const TextCache& texts() const { return *texts_; }
+  // True when colour and mirroring are baked into textures (software renderer).
+  bool bakesTint() const { return bake_; }
+
+  // UI look, shared by the drawing code.
+  struct Look {
+    float dark = 1;   // rgb multiplier
+    float grey = 0;   // 0 colour .. 1 grey
+    float alpha = 1;  // alpha multiplier
+    Color apply(Color c) const;
+  };
+  // A 1D affine map per axis (p → offset + scale * p), in canvas units.
+  struct Xf {
+    float ox = 0, sx = 1, oy = 0, sy = 1;
+    Rect apply(const Rect& r) const;
+  };
+
+ private:
+  void drawWorld(Engine& engine);
+  void drawUi();
+
+  void fillRect(const PixelRect& r, Color c);
+  void fillRounded(const PixelRect& r, float radius, Color c);
+  void framed(const PixelRect& r, float radius, float border, Color fill, Color edge);
+  void fillCircle(float cx, float cy, float diameter, Color c);
+  void drawGlyph(const char* name, const PixelRect& r, Color c);
+  void drawSprite(const std::string& file, const PixelRect& r, bool flipX, bool flipY, Color c);
+  void drawText(const std::string& text, const PixelRect& r, int pixelSize, bool bold, bool wrap,
+                Text::Align align, Text::VAlign valign, Color c);
+
+  SDL_Renderer* target_;
+  bool bake_ = true;
+  std::unique_ptr<TextureCache> textures_;
+  std::unique_ptr<TextCache> texts_;
+  ViewRect view_;
+  Stats stats_;
+};
+
+}  // namespace pv::render

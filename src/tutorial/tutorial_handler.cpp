@@ -1,0 +1,141 @@
+#include "tutorial/tutorial_handler.h"
+
+#include "audio/sound_fx.h"
+#include "data/data_controller.h"
+#include "data/utils.h"
+#include "platform/analytics.h"
+#include "platform/input.h"
+#include "platform/log.h"
+#include "platform/time.h"
+#include "platform/ui.h"
+
+namespace pv {
+
+TutorialHandler* TutorialHandler::instance = nullptr;
+
+namespace {
+
+DataController& progress() {
+  if (!DataController::instance) throw MissingObject("TutorialHandler: no DataController");
+  return *DataController::instance;
+}
+
+std::string flag(bool b) { return b ? "true" : "false"; }
+
+Image& imageOf(GameObject& go) {
+  if (Image* img = go.getComponent<Image>()) return *img;
+  throw MissingObject(go.path() + " has no image");
+}
+
+Image& childImage(GameObject& parent, const std::string& name) {
+  GameObject* c = parent.find(name);
+  if (!c) throw MissingObject(parent.path() + " has no child \"" + name + "\"");
+  return imageOf(*c);
+}
+
+}  // namespace
+
+TutorialHandler::~TutorialHandler() {
+  if (instance == this) instance = nullptr;
+}
+
+std::vector<std::pair<std::string, std::string>> TutorialHandler::debugFields() const {
+  return {{"pauseForExplanation", flag(pauseForExplanation)},
+          {"scoreToEndTutorial", std::to_string(scoreToEndTutorial)},
+          {"arrowToPauseAlphaSign", std::to_string(arrowToPauseAlphaSign)}};
+}
+
+void TutorialHandler::start() {
+  if (!instance) {
+    instance = this;
+  } else if (instance != this) {
+    destroy(gameObject());
+  }
+
+  DataController& data = progress();
+  if (data.showArrowToPause) arrowToPause->setActive(true);
+
+  // The first step that is open and not yet announced; one notice per run.
+  struct Step {
+    bool (*unlocked)();
+    bool& shown;
+    const Sprite& first;
+    const Sprite* second;
+  };
+  const Step steps[] = {
+      {Utils::isFirstUnlocked, data.shownFirst, scoreBoost, nullptr},
+      {Utils::isSecondUnlocked, data.shownSecond, catHospital, nullptr},
+      {Utils::isThirdUnlocked, data.shownThird, fish, &vacuumCleaner},
+      {Utils::isFourthUnlocked, data.shownFourth, upsideDown, nullptr},
+      {Utils::isFifthUnlocked, data.shownFifth, lambda, nullptr},
+      {Utils::isSixthUnlocked, data.shownSixth, forceUp, &forceDown},
+      {Utils::isSeventhUnlocked, data.shownSeventh, poison, &antidote},
+  };
+  for (const Step& step : steps) {
+    if (!step.unlocked() || step.shown) continue;
+    newItemBG->setActive(true);
+    pauseForExplanation = true;
+    newItemsUnlocked->setActive(true);
+    childImage(*newItemsUnlocked, "Image").sprite = step.first;
+    if (step.second) {
+      Image& second = childImage(*newItemsUnlocked, "Image (1)");
+      second.sprite = *step.second;
+      second.color = Color::white();
+    }
+    step.shown = true;
+    data.saveToFile();
+    return;
+  }
+}
+
+void TutorialHandler::update() {
+  DataController& data = progress();
+
+  if (!data.isTutorialOver && data.totalTreats >= scoreToEndTutorial) {
+    data.isTutorialOver = true;
+    data.saveToFile();
+    analytics().logEvent(AnalyticsNames::tutorialComplete, {});
+  }
+
+  if (data.showArrowToPause) {
+    Image& arrow = imageOf(*arrowToPause);
+    Color c = arrow.color;
+    if (c.a <= 0) {
+      arrowToPauseAlphaSign = 1;
+    } else if (c.a >= 1) {
+      arrowToPauseAlphaSign = -1;
+    }
+    c.a += 2 * Time::deltaTime() * static_cast<float>(arrowToPauseAlphaSign);
+    arrow.color = c;
+  }
+
+  if (pauseForExplanation && newItemsUnlocked->activeSelf() && tapped()) {
+    newItemBG->setActive(false);
+    pauseForExplanation = false;
+    newItemsUnlocked->setActive(false);
+  }
+}
+
+bool TutorialHandler::tapped() {
+  if (Input::touchCount() == 0 || Input::getTouch(0).phase != TouchPhase::Began) return false;
+  if (SoundFX* fx = soundFX.get()) {
+    fx->toggleOn();
+  } else {
+    Debug::logError("TutorialHandler: no sound-effects player for the closing tap");
+  }
+  return true;
+}
+
+void TutorialHandler::onDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+void TutorialHandler::stopShowingArrowToPause() {
+  DataController& data = progress();
+  if (!data.showArrowToPause) return;
+  data.showArrowToPause = false;
+  data.saveToFile();
+  arrowToPause->setActive(false);
+}
+
+}  // namespace pv

@@ -66,7 +66,9 @@ struct Plan {
 };
 
 const std::vector<Plan>& plans() {
-  static const std::vector<Plan> all = [] {
+  // Leaked on purpose, like the rhythm books below: a piece may still be
+  // rendering on another thread while the process exits.
+  static const std::vector<Plan>& all = *new std::vector<Plan>([] {
     std::vector<Plan> p;
     // Calm: slow, soft, lots of room; sevenths for warmth.
     p.push_back({"calm1", 76, 4, 5, Mode::Major, {{0, true}, {2, true}, {3, true}, {4}},
@@ -115,7 +117,7 @@ const std::vector<Plan>& plans() {
       if (x.lead == Instrument::MusicBox) x.leadGain = 0.6f;
     }
     return p;
-  }();
+  }());
   return all;
 }
 
@@ -190,18 +192,18 @@ struct RhythmBook {
 };
 
 const RhythmBook& rhythms(Feel feel, int beatsPerBar) {
-  static const RhythmBook calm4{
+  static const RhythmBook& calm4 = *new RhythmBook{
       {{{0, 2}, {2, 1}, {3, 1}}, {{0, 3}, {3, 1}}, {{0, 1.5}, {1.5, 0.5}, {2, 2}}, {{0, 1}, {1, 1}, {2, 2}}},
       {{{0, 4}}, {{0, 1}, {1, 3}}, {{0, 2}, {2, 2}}}};
-  static const RhythmBook calm3{{{{0, 2}, {2, 1}}, {{0, 1}, {1, 1}, {2, 1}}, {{0, 1.5}, {1.5, 0.5}, {2, 1}}},
+  static const RhythmBook& calm3 = *new RhythmBook{{{{0, 2}, {2, 1}}, {{0, 1}, {1, 1}, {2, 1}}, {{0, 1.5}, {1.5, 0.5}, {2, 1}}},
                                 {{{0, 3}}, {{0, 1}, {1, 2}}}};
-  static const RhythmBook medium{{{{0, 1}, {1, 0.5}, {1.5, 0.5}, {2, 1}, {3, 1}},
+  static const RhythmBook& medium = *new RhythmBook{{{{0, 1}, {1, 0.5}, {1.5, 0.5}, {2, 1}, {3, 1}},
                                   {{0, 1.5}, {1.5, 0.5}, {2, 1.5}, {3.5, 0.5}},
                                   {{0, 0.5}, {0.5, 0.5}, {1, 1}, {2, 2}},
                                   {{0, 1}, {1, 1}, {2, 0.5}, {2.5, 0.5}, {3, 1}},
                                   {{0.5, 0.5}, {1, 1}, {2, 1}, {3, 0.5}, {3.5, 0.5}}},
                                  {{{0, 1}, {1, 1}, {2, 2}}, {{0, 0.5}, {0.5, 0.5}, {1, 3}}, {{0, 2}, {2, 2}}}};
-  static const RhythmBook bouncy{{{{0, 0.5}, {0.5, 0.5}, {1, 0.5}, {1.5, 1}, {2.5, 0.5}, {3, 0.5}, {3.5, 0.5}},
+  static const RhythmBook& bouncy = *new RhythmBook{{{{0, 0.5}, {0.5, 0.5}, {1, 0.5}, {1.5, 1}, {2.5, 0.5}, {3, 0.5}, {3.5, 0.5}},
                                   {{0, 0.75}, {0.75, 0.75}, {1.5, 0.5}, {2, 1}, {3, 0.5}, {3.5, 0.5}},
                                   {{0, 0.5}, {1, 0.5}, {1.5, 0.5}, {2, 0.5}, {2.5, 1.5}},
                                   {{0.5, 0.5}, {1, 0.5}, {1.5, 0.5}, {2, 0.5}, {2.5, 0.5}, {3, 1}}},

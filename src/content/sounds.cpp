@@ -5,6 +5,7 @@
 #include <future>
 #include <map>
 #include <mutex>
+#include <thread>
 
 #include "content/music.h"
 #include "content/synth.h"
@@ -355,62 +356,73 @@ std::shared_ptr<AudioClip> make(const std::string& name) {
   return c;
 }
 
-std::mutex& cacheMutex() {
-  static std::mutex m;
-  return m;
-}
-std::map<std::string, ClipPtr>& cache() {
-  static std::map<std::string, ClipPtr> c;
-  return c;
+bool known(const std::string& name) {
+  for (const auto* list : {&effectNames(), &purrNames()})
+    for (const auto& n : *list)
+      if (n == name) return true;
+  return name == "meow" || music::isPiece(name);
 }
 
-ClipPtr cached(const std::string& name) {
-  std::lock_guard lock(cacheMutex());
-  auto it = cache().find(name);
-  return it == cache().end() ? nullptr : it->second;
+// Clips by name, each made once. Entries are futures, so a clip that another
+// thread is still making is waited for rather than made again. Never freed:
+// a background job may still be running when the process ends.
+struct Cache {
+  std::mutex mutex;
+  std::map<std::string, std::shared_future<ClipPtr>> entries;
+};
+Cache& cache() {
+  static Cache* c = new Cache;
+  return *c;
 }
 
-// Makes the missing clips of `names` side by side.
+enum class Run { Here, Async };
+
+std::shared_future<ClipPtr> request(const std::string& name, Run run) {
+  Cache& c = cache();
+  std::unique_lock lock(c.mutex);
+  if (auto it = c.entries.find(name); it != c.entries.end()) return it->second;
+  std::packaged_task<ClipPtr()> task([name] { return ClipPtr(make(name)); });
+  std::shared_future<ClipPtr> future = task.get_future().share();
+  c.entries.emplace(name, future);
+  lock.unlock();
+  if (run == Run::Here)
+    task();
+  else
+    std::thread(std::move(task)).detach();  // the future, not the thread, is waited on
+  return future;
+}
+
 std::vector<ClipPtr> clips(const std::vector<std::string>& names) {
-  std::vector<std::future<ClipPtr>> jobs;
-  std::vector<std::size_t> missing;
-  std::vector<ClipPtr> out(names.size());
+  std::vector<std::shared_future<ClipPtr>> futures;
   for (std::size_t i = 0; i < names.size(); ++i) {
-    out[i] = cached(names[i]);
-    if (!out[i]) missing.push_back(i);
-  }
-  if (missing.size() == 1) {
-    out[missing.front()] = clip(names[missing.front()]);
-    return out;
-  }
-  for (std::size_t i : missing) jobs.push_back(std::async(std::launch::async, [n = names[i]] { return ClipPtr(make(n)); }));
-  for (std::size_t k = 0; k < missing.size(); ++k) {
-    ClipPtr c = jobs[k].get();
-    std::size_t i = missing[k];
-    if (!c) {
+    if (!known(names[i])) {
       Debug::logError("Unknown sound: " + names[i]);
+      futures.emplace_back();
       continue;
     }
-    std::lock_guard lock(cacheMutex());
-    // Another thread may have made it meanwhile; keep the first.
-    auto [it, inserted] = cache().emplace(names[i], c);
-    out[i] = it->second;
+    // The last one is made on this thread while the others run beside it.
+    futures.push_back(request(names[i], i + 1 == names.size() ? Run::Here : Run::Async));
   }
+  std::vector<ClipPtr> out;
+  for (auto& f : futures) out.push_back(f.valid() ? f.get() : nullptr);
+  return out;
+}
+
+std::vector<std::string> musicNames() {
+  std::vector<std::string> out{music::tutorialName()};
+  for (const auto* pack : {&music::calmNames(), &music::mediumNames(), &music::bouncyNames()})
+    out.insert(out.end(), pack->begin(), pack->end());
   return out;
 }
 
 }  // namespace
 
 ClipPtr clip(const std::string& name) {
-  if (ClipPtr c = cached(name)) return c;
-  ClipPtr made = make(name);
-  if (!made) {
+  if (!known(name)) {
     Debug::logError("Unknown sound: " + name);
     return nullptr;
   }
-  std::lock_guard lock(cacheMutex());
-  auto [it, inserted] = cache().emplace(name, made);
-  return it->second;
+  return request(name, Run::Here).get();
 }
 
 std::vector<ClipPtr> effects() { return clips(effectNames()); }
@@ -425,12 +437,15 @@ std::vector<std::string> allNames() {
   std::vector<std::string> out = effectNames();
   out.insert(out.end(), purrNames().begin(), purrNames().end());
   out.push_back("meow");
-  out.push_back(music::tutorialName());
-  for (const auto* pack : {&music::calmNames(), &music::mediumNames(), &music::bouncyNames()})
-    out.insert(out.end(), pack->begin(), pack->end());
+  for (const std::string& n : musicNames()) out.push_back(n);
   return out;
 }
 
 void prepareAll() { clips(allNames()); }
+void prepareMusic() { clips(musicNames()); }
+
+void prepareInBackground() {
+  for (const std::string& n : allNames()) request(n, Run::Async);
+}
 
 }  // namespace pv::sounds

@@ -28,7 +28,13 @@ std::vector<ClipPtr> bouncyPack();
 
 // Every name above, effects first, music last.
 std::vector<std::string> allNames();
-// Synthesizes everything not yet made, several clips at once.
+// Synthesizes everything not yet made, several clips at once, and returns
+// when all is ready.
 void prepareAll();
+// The same for the music only (the tutorial track and the three packs).
+void prepareMusic();
+// Starts making everything on other threads and returns at once; a clip
+// asked for meanwhile is waited for, not made twice.
+void prepareInBackground();
 
 }  // namespace pv::sounds

@@ -2,6 +2,8 @@
 // The player's progress and the catalogues, held by the one DataController
 // that lives from the start scene to the end of the app.
 
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -41,6 +43,8 @@ struct Pickup {
   bool upgradedFrequency = false;
   bool upgradedPower = false;
 };
+
+struct GameData;
 
 using MusicPacks = NetDictionary<bool>;
 using FriendInvites = NetDictionary<DateTime>;
@@ -110,6 +114,11 @@ class DataController : public Behaviour {
 
  private:
   void loadFromFile();
+  // The saved form of the current progress; shares settings and both
+  // dictionaries with this controller.
+  GameData makeGameData() const;
+  // Moves a damaged save aside so that nothing overwrites it.
+  void keepDamagedFile(const std::filesystem::path& path, const std::string& why);
 };
 
 // Adds without overflowing: the sum stops at the largest int (and the

@@ -31,4 +31,12 @@ int primeAtLeast(int min) {
   return min;
 }
 
+int expandPrime(int old) {
+  constexpr int maxPrimeArrayLength = 0x7FEFFFFD;
+  long long wanted = 2LL * old;
+  if (wanted > maxPrimeArrayLength && maxPrimeArrayLength > old) return maxPrimeArrayLength;
+  if (wanted > maxPrimeArrayLength) return old;
+  return primeAtLeast(static_cast<int>(wanted));
+}
+
 }  // namespace pv::netdict

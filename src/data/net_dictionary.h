@@ -16,6 +16,8 @@ namespace pv {
 namespace netdict {
 // The capacity .NET picks for at least `min` entries.
 int primeAtLeast(int min);
+// The capacity .NET grows to when a dictionary of capacity `old` is full.
+int expandPrime(int old);
 }  // namespace netdict
 
 template <class V>
@@ -33,7 +35,7 @@ class NetDictionary {
   void set(const std::string& key, const V& value) {
     if (auto* s = findSlot(key)) {
       s->value = value;
-      ++version_;
+      bump();
       return;
     }
     insert(key, value);
@@ -49,7 +51,7 @@ class NetDictionary {
       if (slots_[i].used && slots_[i].key == key) {
         slots_[i] = Slot{};
         freeSlots_.push_back(static_cast<int>(i));
-        ++version_;
+        bump();
         return true;
       }
     }
@@ -58,7 +60,7 @@ class NetDictionary {
   void clear() {
     slots_.clear();
     freeSlots_.clear();
-    ++version_;
+    bump();
   }
 
   bool contains(const std::string& key) const { return findSlot(key) != nullptr; }
@@ -74,6 +76,13 @@ class NetDictionary {
   }
   int count() const { return static_cast<int>(slots_.size() - freeSlots_.size()); }
 
+  // Calls f(key, value) for the entries in slot order.
+  template <class F>
+  void forEachEntry(F&& f) const {
+    for (auto& s : slots_)
+      if (s.used) f(s.key, s.value);
+  }
+
   // Entries in slot order (the order they are written to the file).
   std::vector<std::pair<std::string, V>> entries() const {
     std::vector<std::pair<std::string, V>> out;
@@ -85,13 +94,19 @@ class NetDictionary {
   int version() const { return version_; }
   int hashSize() const { return hashSize_; }
 
-  // Rebuilds a dictionary as read from a file: entries in slot order with the
-  // stored counters.
+  // Rebuilds a dictionary as .NET does when it reads one: the stored
+  // capacity, the entries added in file order (growing the capacity if they
+  // do not fit), then the stored change counter. Keys must be distinct.
   static NetDictionary fromFile(int version, int hashSize, const std::vector<std::pair<std::string, V>>& entries) {
     NetDictionary d;
-    for (auto& [k, v] : entries) d.slots_.push_back({k, v, true});
+    d.hashSize_ = hashSize < 0 ? 0 : hashSize;
+    d.slots_.reserve(entries.size());
+    for (auto& [k, v] : entries) {
+      if (d.hashSize_ == 0) d.hashSize_ = netdict::primeAtLeast(0);
+      if (static_cast<int>(d.slots_.size()) == d.hashSize_) d.hashSize_ = netdict::expandPrime(d.hashSize_);
+      d.slots_.push_back({k, v, true});
+    }
     d.version_ = version;
-    d.hashSize_ = hashSize < static_cast<int>(entries.size()) ? static_cast<int>(entries.size()) : hashSize;
     return d;
   }
 
@@ -113,11 +128,14 @@ class NetDictionary {
       slots_[static_cast<size_t>(i)] = {key, value, true};
     } else {
       if (hashSize_ == 0) hashSize_ = netdict::primeAtLeast(0);
-      if (static_cast<int>(slots_.size()) == hashSize_) hashSize_ = netdict::primeAtLeast(2 * hashSize_);
+      if (static_cast<int>(slots_.size()) == hashSize_) hashSize_ = netdict::expandPrime(hashSize_);
       slots_.push_back({key, value, true});
     }
-    ++version_;
+    bump();
   }
+
+  // The counter wraps like .NET's unchecked int.
+  void bump() { version_ = static_cast<int>(static_cast<unsigned>(version_) + 1u); }
 
   std::vector<Slot> slots_;
   std::vector<int> freeSlots_;  // most recently freed last

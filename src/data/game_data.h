@@ -1,0 +1,108 @@
+#pragma once
+// The saved form of the progress (the root record of the save file) and its
+// translation to and from the record graph of the file format.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "data/data_controller.h"
+#include "nrbf/nrbf.h"
+
+namespace pv {
+
+struct SkinSerializable {
+  int price = 0;
+  bool isUnlocked = false;
+  bool isSelected = false;
+  std::optional<std::string> name;
+};
+
+struct BackgroundSerializable {
+  int price = 0;
+  bool isUnlocked = false;
+  bool isSelected = false;
+  std::optional<std::string> name;
+};
+
+struct PickupSerializable {
+  std::optional<std::string> name;
+  int priceFrequency = 0;
+  int pricePower = 0;
+  bool upgradedFrequency = false;
+  bool upgradedPower = false;
+};
+
+struct GameData {
+  int treats = 0;
+  int highScore = 0;
+  std::shared_ptr<Settings> settings = std::make_shared<Settings>();
+  std::vector<SkinSerializable> skins;
+  std::vector<BackgroundSerializable> backgrounds;
+  std::vector<PickupSerializable> pickups;
+  int selectedSkin = 0;
+  int selectedBackground = 0;
+  int spawnMode = 0;
+  bool userIsOver13 = false;
+  std::shared_ptr<MusicPacks> musicPacks = std::make_shared<MusicPacks>();
+  std::shared_ptr<FriendInvites> friendsInvitedThisWeek = std::make_shared<FriendInvites>();
+  int invitesSoFar = 0;
+  bool hasAllUpgrades = false;
+  bool isFirstLaunch = false;
+  bool isTutorialOver = false;
+  int totalTreats = 0;
+  bool shownFirst = false;
+  bool shownSecond = false;
+  bool shownThird = false;
+  bool shownFourth = false;
+  bool shownFifth = false;
+  bool shownSixth = false;
+  bool shownSeventh = false;
+  int totalGamesPlayed = 0;
+  int gamesAfterFirstUnlock = 0;
+  int gamesAfterSecondUnlock = 0;
+  int gamesAfterThirdUnlock = 0;
+  int gamesAfterFourthUnlock = 0;
+  int gamesAfterFifthUnlock = 0;
+  int gamesAfterSixthUnlock = 0;
+  int gamesAfterSeventhUnlock = 0;
+  int userDifficulty = 0;
+  std::string leaderboardsName;
+  bool isOneHandControls = false;
+  bool isLeftHanded = false;
+  bool showArrowToPause = false;
+};
+
+// A save file that cannot be taken as progress: unreadable bytes, a root that
+// is not a GameData, a member of the wrong type, a missing object.
+class DamagedSave : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+namespace savedata {
+
+// The library name our GameData classes are written under.
+inline constexpr const char* gameLibrary = "GameModel, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
+
+// The record graph of a GameData, as the .NET peer lays it out.
+nrbf::Document toDocument(const GameData& data);
+// The bytes of the save file.
+std::vector<std::uint8_t> serialize(const GameData& data);
+
+// Reads the save file's bytes into a record graph (DamagedSave when unreadable).
+nrbf::Document readDocument(std::span<const std::uint8_t> bytes);
+// Takes every GameData member the document holds into `into`; members the
+// file lacks keep the values `into` has. Unknown members are ignored.
+// Throws DamagedSave for anything that is not a GameData.
+void fromDocument(const nrbf::Document& doc, GameData& into);
+// Both steps at once.
+void deserialize(std::span<const std::uint8_t> bytes, GameData& into);
+
+}  // namespace savedata
+
+}  // namespace pv

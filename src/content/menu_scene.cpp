@@ -1,0 +1,525 @@
+#include "content/menu_scene.h"
+
+#include <string>
+#include <vector>
+
+#include "audio/menu_purring_audio.h"
+#include "audio/sound_fx.h"
+#include "content/audio_content.h"
+#include "content/treats_panel.h"
+#include "content/ui_kit.h"
+#include "data/data_controller.h"
+#include "menu/backgrounds_shop.h"
+#include "menu/menu_controller.h"
+#include "menu/skins_shop.h"
+#include "menu/upgrades_shop.h"
+#include "menu/volume_slider.h"
+#include "platform/log.h"
+
+namespace pv {
+
+using namespace ui;
+
+namespace {
+
+// Full-screen panels, the shop cards (white, red and the selected green all
+// read on them) and the cream stages the pictures stand on.
+constexpr Color kScreen{0.17f, 0.13f, 0.26f, 1};
+constexpr Color kShade{0.10f, 0.08f, 0.16f, 0.55f};
+constexpr Color kCard{0.10f, 0.08f, 0.14f, 1};
+constexpr Color kStage = palette::panel;
+constexpr Color kTabIdle{0.45f, 0.40f, 0.56f, 1};
+constexpr Color kSoft{1, 1, 1, 0.85f};
+
+Sprite uiSprite(const std::string& name) { return Sprite{name, {1, 1}, ""}; }
+
+// How the shop presents each item kind: the title a player reads, and whether
+// its power upgrade changes anything in a run (only those rows get a power panel).
+struct PickupLook {
+  const char* name;
+  const char* title;
+  bool hasPower;
+};
+constexpr PickupLook kPickupLooks[] = {
+    {"Milk", "Milk", true},
+    {"Doggo", "Doggo", true},
+    {"LuckUp", "Lucky clover", true},
+    {"LuckDown", "Octopus", true},
+    {"Lightning", "Lightning", false},
+    {"BlowDryer", "Blow dryer", false},
+    {"Fureball", "Furball", false},
+    {"TreatsGain", "Treats gain", true},
+    {"ScoreBoost", "Score boost", true},
+    {"CatHospital", "Cat hospital", true},
+    {"FreshFish", "Fresh fish", true},
+    {"VacuumCleaner", "Vacuum cleaner", true},
+    {"Poison", "Skunk", true},
+    {"ExtraHP", "Extra life", true},
+};
+
+PickupLook lookFor(const std::string& name) {
+  for (const PickupLook& l : kPickupLooks)
+    if (name == l.name) return l;
+  return {nullptr, nullptr, true};
+}
+
+// The skin's standing picture, for the shop and the home screen.
+Sprite idleFrame(const Skin& skin) {
+  for (const Sprite& s : skin.animation)
+    if (s.name == "cat_idle") return s;
+  return skin.animation.empty() ? Sprite{} : skin.animation.front();
+}
+
+Sprite selectedCat() {
+  DataController* d = DataController::instance;
+  if (!d || d->selectedSkin < 0 || d->selectedSkin >= static_cast<int>(d->skins.size())) return {};
+  return idleFrame(d->skins[static_cast<size_t>(d->selectedSkin)]);
+}
+
+// A click handler that reaches a behaviour through its handle: a missing
+// behaviour is reported by the control, not a crash.
+template <class B>
+std::function<void()> call(Ref<B> b, void (B::*op)()) {
+  return [b, op] { (b.operator->()->*op)(); };
+}
+
+// Shows one panel in place of another.
+std::function<void()> switchPanels(GameObject* from, GameObject* to) {
+  Ref<GameObject> f(from), t(to);
+  return [f, t] {
+    f->setActive(false);
+    t->setActive(true);
+  };
+}
+
+// A full-screen panel with a title and a back button, inactive until shown.
+GameObject* screenPanel(GameObject* canvas, const std::string& name, const std::string& title) {
+  GameObject* panel = makePanel(canvas, name, {0, 0}, {1280, 720}, kScreen, 0)->gameObject();
+  makeText(panel, "Title", title, {0, 318}, {700, 70}, 50, palette::paper)->bold = true;
+  panel->setActive(false);
+  return panel;
+}
+
+Button* backButton(GameObject* panel) {
+  return makeButton(panel, "SetScreenHomeButton", "Back", {-545, 318}, {170, 62}, palette::buttonAlt, 28);
+}
+
+// The treats balance with its picture; the text is the one the behaviours write.
+Text* treatsDisplay(GameObject* parent, const std::string& name, Vec2 pos, int fontSize) {
+  makeImage(parent, name + "Icon", uiSprite("ui_treat"), {pos.x - 70, pos.y}, {fontSize * 1.3f, fontSize * 1.3f});
+  Text* t = makeText(parent, name, "0", {pos.x + 40, pos.y}, {190, fontSize * 1.4f}, fontSize, palette::paper,
+                     Text::Align::Left);
+  t->bold = true;
+  t->wrap = false;
+  return t;
+}
+
+// ---------------------------------------------------------------------------
+// Home screen.
+
+struct Home {
+  GameObject* panel;
+  Image* heroCat;
+  Button* shop;
+  Button* settings;
+  Button* credits;
+  Button* moreTreats;
+};
+
+// One entry of the item gallery: the real entry and its locked placeholder on
+// the same spot.
+void galleryTile(GameObject* gallery, MenuController* menu, int i, const char* field, const char* art,
+                 const char* title, Ref<GameObject> MenuController::*entry,
+                 Ref<GameObject> MenuController::*locked) {
+  Vec2 pos{-375.0f + 150.0f * static_cast<float>(i), -10};
+  Image* found = makeImage(gallery, field, uiSprite(art), pos, {78, 78});
+  makeText(found->gameObject(), "Caption", title, {0, -56}, {150, 28}, 20, palette::paper)->wrap = false;
+  found->gameObject()->setActive(false);
+  Image* lock = makeImage(gallery, std::string("Locked") + field, uiSprite("legend_locked"), pos, {78, 78});
+  makeText(lock->gameObject(), "Caption", "???", {0, -56}, {150, 28}, 20, kSoft)->wrap = false;
+  menu->*entry = Ref<GameObject>(found->gameObject());
+  menu->*locked = Ref<GameObject>(lock->gameObject());
+}
+
+Home buildHome(GameObject* canvas, MenuController* menu) {
+  GameObject* panel = makeGroup(canvas, "MainMenuPanel", {0, 0}, {1280, 720});
+  Text* title = makeText(panel, "Title", "Pawvale", {0, 280}, {800, 100}, 84, palette::paper);
+  title->bold = true;
+  makeText(panel, "Tagline", "Steer the cat between five lanes. Catch the good stuff, dodge the rest!", {0, 212},
+           {1000, 40}, 26, kSoft);
+
+  Image* hero = makeImage(panel, "HeroCat", selectedCat(), {-430, 40}, {300, 240});
+
+  Button* start = makeButton(panel, "StartGameButton", "Play", {0, 40}, {330, 110}, palette::button, 52);
+  Button* shop = makeButton(panel, "ShopButton", "Shop", {-230, -100}, {210, 72}, palette::buttonAlt, 32);
+  Button* settings = makeButton(panel, "SettingsButton", "Settings", {0, -100}, {210, 72}, palette::buttonAlt, 32);
+  Button* credits = makeButton(panel, "CreditsButton", "Credits", {230, -100}, {210, 72}, palette::buttonAlt, 32);
+  menu->shopButton = Ref<GameObject>(shop->gameObject());
+  menu->settingsButton = Ref<GameObject>(settings->gameObject());
+  menu->creditsButton = Ref<GameObject>(credits->gameObject());
+
+  GameObject* status = makePanel(panel, "StatusCard", {440, 50}, {350, 220}, palette::panelDark)->gameObject();
+  menu->treatsAmountInMainMenu = Ref<Text>(treatsDisplay(status, "TreatsAmountInMainMenu", {-20, 60}, 44));
+  Text* high = makeText(status, "HighScore", "High Score: 0", {0, 0}, {330, 40}, 28, palette::paper);
+  menu->highScore = Ref<Text>(high);
+  Button* more = makeButton(status, "SetScreenGetMoreTreatsButton", "Get more treats", {0, -62}, {290, 60},
+                            palette::buttonGood, 28);
+
+  GameObject* gallery = makePanel(panel, "ItemGallery", {0, -255}, {1000, 170}, palette::panelDark)->gameObject();
+  makeText(gallery, "Heading", "Items to discover", {0, 60}, {600, 34}, 26, palette::paper)->bold = true;
+  galleryTile(gallery, menu, 0, "ScoreBoost", "item_scoreboost", "Score boost", &MenuController::scoreBoost,
+              &MenuController::lockedScoreBoost);
+  galleryTile(gallery, menu, 1, "CatHospital", "item_hospital", "Cat hospital", &MenuController::catHospital,
+              &MenuController::lockedCatHospital);
+  galleryTile(gallery, menu, 2, "FreshFish", "item_fish", "Fresh fish", &MenuController::freshFish,
+              &MenuController::lockedFreshFish);
+  galleryTile(gallery, menu, 3, "VacuumCleaner", "item_vacuum", "Vacuum cleaner", &MenuController::vacuumCleaner,
+              &MenuController::lockedVacuumCleaner);
+  galleryTile(gallery, menu, 4, "Poison", "item_skunk", "Skunk", &MenuController::poison,
+              &MenuController::lockedPoison);
+  galleryTile(gallery, menu, 5, "ExtraHP", "item_extralife", "Extra life", &MenuController::extraHP,
+              &MenuController::lockedExtraHP);
+
+  Ref<MenuController> m(menu);
+  Ref<SoundFX> fx = m->audioSource;
+  start->addListener([fx] {
+    if (SoundFX* s = fx.get()) s->startGame();
+  });
+  start->addListener(call(m, &MenuController::startGame));
+  return {panel, hero, shop, settings, credits, more};
+}
+
+// ---------------------------------------------------------------------------
+// Shop.
+
+// A skins row: 0 name banner, 1 lock, 2 price, 3 the stage the cat stands on
+// (it grows when the skin is owned). Row height 340.
+GameObject* skinRow(GameObject* tab, int i, const Skin& skin) {
+  Vec2 pos{(static_cast<float>(i) - 2.5f) * 205.0f, 0};
+  Image* card = makePanel(tab, "Skin" + std::to_string(i), pos, {190, 340}, kCard);
+  GameObject* row = card->gameObject();
+  Image* banner = makePanel(row, "RowImage", {0, -140}, {170, 40}, Color::white(), 10);
+  makeText(banner->gameObject(), "Name", skin.name, {0, 0}, {160, 36}, 24, palette::ink)->bold = true;
+  makeImage(row, "Lock", uiSprite("ui_lock"), {-58, -85}, {36, 36});
+  Text* price = makeText(row, "Price", std::to_string(skin.price), {20, -85}, {160, 40}, 30, palette::paper);
+  price->bold = true;
+  price->wrap = false;
+  // The stage hangs from a line 10 units below the card's top.
+  Image* stage = makePanel(row, "PreviewFrame", {0, -20}, {170, 120}, kStage, 14,
+                           Anchor{{0.5f, 1 - 10 / 340.0f}, {0.5f, 1 - 10 / 340.0f}});
+  stage->gameObject()->getComponent<RectTransform>()->pivot = {0.5f, 1};
+  makeImage(stage->gameObject(), "Picture", idleFrame(skin), {0, 0}, {150, 120});
+  return row;
+}
+
+// A backgrounds row: 0 name banner, 1 lock, 2 price, 3 the stage with the
+// picture (it grows when owned). Row height 500.
+GameObject* backgroundRow(GameObject* tab, int i, const Background& bg) {
+  Vec2 pos{(static_cast<float>(i) - 1.5f) * 310.0f, 0};
+  Image* card = makePanel(tab, "Background" + std::to_string(i), pos, {290, 500}, kCard);
+  GameObject* row = card->gameObject();
+  Image* banner = makePanel(row, "RowImage", {0, 205}, {260, 44}, Color::white(), 10);
+  makeText(banner->gameObject(), "Name", bg.name, {0, 0}, {250, 40}, 26, palette::ink)->bold = true;
+  makeImage(row, "Lock", uiSprite("ui_lock"), {-52, -220}, {40, 40});
+  Text* price = makeText(row, "Price", std::to_string(bg.price), {75, -220}, {180, 40}, 30, palette::paper);
+  price->bold = true;
+  price->wrap = false;
+  Image* stage = makePanel(row, "PreviewFrame", {0, -10}, {260, 200}, kStage, 14);
+  makeImage(stage->gameObject(), "Picture", bg.sprite, {0, 0}, {240, 120});
+  return row;
+}
+
+// One upgrade panel: 0 label on its plate, 1 lock, 2 price; the panel is the buy button.
+GameObject* upgradePanel(GameObject* row, const char* buttonName, const char* label, float x, int price) {
+  GameObject* panel = makeGroup(row, buttonName, {x, 0}, {190, 64});
+  panel->addComponent<Button>();
+  Text* l = makeText(panel, "Label", label, {0, 14}, {172, 28}, 20, palette::ink);
+  l->bold = true;
+  Image* plate = l->gameObject()->addComponent<Image>();
+  plate->color = kStage;
+  plate->cornerRadius = 10;
+  makeImage(panel, "Lock", uiSprite("ui_lock"), {-50, -17}, {22, 22});
+  Text* p = makeText(panel, "Price", std::to_string(price), {14, -17}, {120, 26}, 22, palette::paper);
+  p->bold = true;
+  p->wrap = false;
+  return panel;
+}
+
+GameObject* upgradeRow(GameObject* tab, int i, const Pickup& pickup, UpgradesShop* shop) {
+  PickupLook look = lookFor(pickup.name);
+  int column = i < 7 ? 0 : 1;
+  Vec2 pos{column == 0 ? -318.0f : 318.0f, 216.0f - 72.0f * static_cast<float>(i % 7)};
+  GameObject* row = makePanel(tab, "Pickup" + std::to_string(i), pos, {626, 64}, kCard, 14)->gameObject();
+  GameObject* info = makeGroup(row, "Info", {0, 0}, {0, 0}, Anchor::stretch());
+  makeImage(info, "Picture", pickup.sprite, {-280, 0}, {50, 50});
+  Text* name = makeText(info, "Name", look.title ? look.title : pickup.name, {-168, 0}, {170, 56}, 22,
+                        palette::paper, Text::Align::Left);
+  name->bold = true;
+  Ref<UpgradesShop> s(shop);
+  Button* freq = upgradePanel(row, "FrequencyBuyButton", "Frequency", 15, pickup.priceFrequency)
+                     ->getComponent<Button>();
+  freq->addListener([s, i] { s->BuyUpgrade(i); });
+  if (look.hasPower) {
+    Button* power = upgradePanel(row, "PowerBuyButton", "Power", 215, pickup.pricePower)->getComponent<Button>();
+    power->addListener([s, i] { s->BuyUpgrade(i); });
+  }
+  return row;
+}
+
+struct Shop {
+  GameObject* panel;
+  UpgradesShop* upgrades;
+  Button* back;
+  Button* moreTreats;
+};
+
+Shop buildShop(GameObject* canvas, MenuController* menu, SoundFX* fx) {
+  GameObject* panel = screenPanel(canvas, "ShopPanel", "Shop");
+  Button* back = backButton(panel);
+  Text* treats = treatsDisplay(panel, "TreatsAmountInShop", {385, 318}, 38);
+  treats->color = Color::white();
+  menu->treatsAmountInShop = Ref<Text>(treats);
+  Button* more = makeButton(panel, "SetScreenGetMoreTreatsButton", "+", {590, 318}, {64, 60}, palette::buttonGood, 40);
+
+  struct Tab {
+    const char* button;
+    const char* label;
+    const char* group;
+    void (MenuController::*report)();
+  };
+  const Tab tabs[] = {{"SetScreenSkinsButton", "Skins", "SkinsTab", &MenuController::setScreenSkins},
+                      {"SetScreenBGsButton", "Backgrounds", "BackgroundsTab", &MenuController::setScreenBGs},
+                      {"SetScreenPickupsButton", "Upgrades", "UpgradesTab", &MenuController::setScreenPickups}};
+  std::vector<Ref<Image>> faces;
+  std::vector<Ref<GameObject>> groups;
+  std::vector<Button*> buttons;
+  for (int t = 0; t < 3; ++t) {
+    Button* b = makeButton(panel, tabs[t].button, tabs[t].label, {(static_cast<float>(t) - 1) * 260.0f, 242},
+                           {240, 58}, t == 0 ? palette::button : kTabIdle, 28);
+    GameObject* g = makeGroup(panel, tabs[t].group, {0, -70}, {1280, 560});
+    g->setActive(t == 0);
+    faces.emplace_back(b->gameObject()->getComponent<Image>());
+    groups.emplace_back(g);
+    buttons.push_back(b);
+  }
+  Ref<MenuController> m(menu);
+  for (int t = 0; t < 3; ++t) {
+    buttons[static_cast<size_t>(t)]->addListener([faces, groups, t] {
+      for (int o = 0; o < 3; ++o) {
+        groups[static_cast<size_t>(o)]->setActive(o == t);
+        faces[static_cast<size_t>(o)]->color = o == t ? palette::button : kTabIdle;
+      }
+    });
+    buttons[static_cast<size_t>(t)]->addListener(call(m, tabs[t].report));
+  }
+
+  DataController* d = DataController::instance;
+  if (!d) Debug::logError("Menu: no DataController while building the shop; the shop has no rows");
+
+  // The shops start when their tab is first shown.
+  GameObject* skinsTab = groups[0].get();
+  auto* skins = skinsTab->addComponent<SkinsShop>();
+  skins->treatsAmount = Ref<GameObject>(treats->gameObject());
+  skins->audioSource = Ref<SoundFX>(fx);
+  Ref<SkinsShop> skinsRef(skins);
+  for (int i = 0; d && i < static_cast<int>(d->skins.size()); ++i) {
+    GameObject* row = skinRow(skinsTab, i, d->skins[static_cast<size_t>(i)]);
+    row->addComponent<Button>()->addListener([skinsRef, i] { skinsRef->BuyOrSelect(i); });
+    skins->skins.emplace_back(row);
+  }
+
+  GameObject* bgTab = groups[1].get();
+  auto* bgs = bgTab->addComponent<BackgroundsShop>();
+  bgs->treatsAmount = Ref<GameObject>(treats->gameObject());
+  bgs->audioSource = Ref<SoundFX>(fx);
+  Ref<BackgroundsShop> bgsRef(bgs);
+  for (int i = 0; d && i < static_cast<int>(d->backgrounds.size()); ++i) {
+    GameObject* row = backgroundRow(bgTab, i, d->backgrounds[static_cast<size_t>(i)]);
+    row->addComponent<Button>()->addListener([bgsRef, i] { bgsRef->buyOrSelect(i); });
+    bgs->Backgrounds.emplace_back(row);
+  }
+
+  GameObject* upTab = groups[2].get();
+  auto* ups = upTab->addComponent<UpgradesShop>();
+  ups->treatsAmount = Ref<GameObject>(treats->gameObject());
+  ups->audioSource = Ref<SoundFX>(fx);
+  for (int i = 0; d && i < static_cast<int>(d->pickups.size()); ++i)
+    ups->pickups.emplace_back(upgradeRow(upTab, i, d->pickups[static_cast<size_t>(i)], ups));
+  makeText(upTab, "Explanation",
+           "Frequency: good items come more often, bad ones less often.   Power: the item works better for you.",
+           {0, -262}, {1240, 30}, 21, kSoft);
+
+  return {panel, ups, back, more};
+}
+
+// ---------------------------------------------------------------------------
+// Settings.
+
+Toggle* settingToggle(GameObject* card, const char* name, const char* label, float y,
+                      void (MenuController::*op)(bool), Ref<MenuController> m) {
+  Toggle* t = makeToggle(card, name, label, {0, y}, {480, 48});
+  t->onValueChanged.push_back([m, op](bool on) { (m.operator->()->*op)(on); });
+  return t;
+}
+
+GameObject* buildSettings(GameObject* canvas, MenuController* menu) {
+  GameObject* panel = screenPanel(canvas, "SettingsPanel", "Settings");
+  Ref<MenuController> m(menu);
+
+  GameObject* sound = makePanel(panel, "SoundCard", {-310, 25}, {580, 470}, palette::panel)->gameObject();
+  makeText(sound, "Heading", "Sound", {0, 200}, {540, 44}, 32, palette::ink)->bold = true;
+  makeText(sound, "VolumeCaption", "Volume", {-200, 140}, {140, 40}, 26, palette::ink, Text::Align::Left);
+  float volume = DataController::instance ? DataController::instance->settings->volume : 0;
+  Slider* slider = makeSlider(sound, "VolumeSlider", {20, 140}, {280, 36}, 0, 100, volume, true);
+  Text* value = makeText(sound, "VolumeValue", shortDecimal(slider->value()), {225, 140}, {90, 40}, 26,
+                         palette::ink);
+  value->bold = true;
+  Ref<Text> valueRef(value);
+  slider->onValueChanged.push_back([m](float v) { m->updateVolumeInDataController(v); });
+  slider->onValueChanged.push_back([valueRef](float v) { valueRef->text = shortDecimal(v); });
+  menu->volumeSlider = Ref<Slider>(slider);
+  menu->soundFXToggle =
+      Ref<Toggle>(settingToggle(sound, "SoundFXToggle", "Sound effects", 80, &MenuController::toggleSoundFX, m));
+  makeText(sound, "MusicCaption", "Music in a run", {0, 15}, {480, 40}, 28, palette::ink, Text::Align::Left)->bold =
+      true;
+  menu->calmToggle =
+      Ref<Toggle>(settingToggle(sound, "CalmToggle", "Calm tunes", -40, &MenuController::toggleCalmMusic, m));
+  menu->mediumToggle =
+      Ref<Toggle>(settingToggle(sound, "MediumToggle", "Medium tunes", -100, &MenuController::toggleMediumMusic, m));
+  menu->bouncyToggle =
+      Ref<Toggle>(settingToggle(sound, "BouncyToggle", "Bouncy tunes", -160, &MenuController::toggleBouncyMusic, m));
+
+  GameObject* play = makePanel(panel, "GameplayCard", {310, 25}, {580, 470}, palette::panel)->gameObject();
+  makeText(play, "Heading", "Gameplay", {0, 200}, {540, 44}, 32, palette::ink)->bold = true;
+  makeText(play, "SpawnModeCaption", "Item placement", {0, 150}, {480, 36}, 24, palette::ink, Text::Align::Left);
+  Dropdown* spawn = makeDropdown(play, "SpawnModeDropdown", {"Scattered items (fast)", "Neat columns (slow)"},
+                                 {0, 110}, {480, 46});
+  spawn->onValueChanged.push_back([m](int v) { m->setSpawnMode(v); });
+  menu->spawnModeDropdown = Ref<Dropdown>(spawn);
+  makeText(play, "DifficultyCaption", "Difficulty", {0, 55}, {480, 36}, 24, palette::ink, Text::Align::Left);
+  Dropdown* difficulty = makeDropdown(play, "DifficultyDropdown",
+                                      {"Easy", "Normal", "Hard", "Zen (endless lives)", "Insane (no ceiling)"},
+                                      {0, 15}, {480, 46});
+  difficulty->onValueChanged.push_back([m](int v) { m->setDifficulty(v); });
+  menu->difficultyDropdown = Ref<Dropdown>(difficulty);
+  makeText(play, "ControlsCaption", "On-screen buttons", {0, -45}, {480, 40}, 28, palette::ink, Text::Align::Left)
+      ->bold = true;
+  menu->oneHandControlsToggle = Ref<Toggle>(settingToggle(play, "OneHandControlsToggle", "One-hand controls", -100,
+                                                          &MenuController::toggleOneHandControls, m));
+  menu->leftHandedToggle = Ref<Toggle>(
+      settingToggle(play, "LeftHandedToggle", "Left-handed layout", -160, &MenuController::toggleLeftHanded, m));
+
+  Button* reset = makeButton(panel, "ResetProgressButton", "Reset progress", {-200, -290}, {320, 64},
+                             palette::buttonBad, 28);
+  Button* privacy = makeButton(panel, "ViewPrivacyPolicyButton", "Privacy policy", {200, -290}, {320, 64},
+                               palette::buttonAlt, 28);
+  privacy->addListener(call(m, &MenuController::viewPrivacyPolicy));
+
+  // Resetting asks first: it wipes everything and closes the game.
+  GameObject* confirm = makePanel(panel, "ResetConfirmation", {0, 0}, {1280, 720}, palette::backdrop, 0)->gameObject();
+  GameObject* card = makePanel(confirm, "Card", {0, 0}, {700, 330}, palette::panel)->gameObject();
+  makeText(card, "Question", "Reset all progress?", {0, 110}, {640, 50}, 38, palette::ink)->bold = true;
+  makeText(card, "Warning",
+           "Your treats, skins, backgrounds, upgrades and high score will be gone for good. The game closes "
+           "afterwards.",
+           {0, 30}, {620, 90}, 24, palette::ink);
+  Button* yes = makeButton(card, "ConfirmResetButton", "Yes, reset", {-160, -95}, {280, 66}, palette::buttonBad, 28);
+  Button* no = makeButton(card, "CancelResetButton", "Keep my progress", {160, -95}, {280, 66}, palette::buttonGood,
+                          26);
+  Ref<GameObject> confirmRef(confirm);
+  reset->addListener([confirmRef] { confirmRef->setActive(true); });
+  no->addListener([confirmRef] { confirmRef->setActive(false); });
+  yes->addListener(call(m, &MenuController::resetProgress));
+  // Without a save file there is nothing to reset and the game goes on.
+  yes->addListener([confirmRef] { confirmRef->setActive(false); });
+  confirm->setActive(false);
+
+  Button* back = backButton(panel);
+  back->addListener(switchPanels(panel, menu->mainMenuPanel.get()));
+  back->addListener(call(m, &MenuController::setScreenHome));
+  return panel;
+}
+
+// ---------------------------------------------------------------------------
+// Credits and the age question.
+
+GameObject* buildCredits(GameObject* canvas, MenuController* menu) {
+  GameObject* panel = screenPanel(canvas, "CreditsPanel", "Credits");
+  GameObject* card = makePanel(panel, "Card", {0, -10}, {900, 520}, palette::panel)->gameObject();
+  makeImage(card, "Paw", uiSprite("ui_paw"), {0, 190}, {90, 90});
+  makeText(card, "Lines",
+           "Pawvale\n\nGame design, code, pictures and sounds: the Pawvale team\n\n"
+           "Every picture is drawn and every sound is made by the game itself.\n\n"
+           "Thanks to every cat who sat on a keyboard while we worked.",
+           {0, -40}, {820, 330}, 28, palette::ink);
+  Button* back = backButton(panel);
+  Ref<MenuController> m(menu);
+  back->addListener(switchPanels(panel, menu->mainMenuPanel.get()));
+  back->addListener(call(m, &MenuController::setScreenHome));
+  return panel;
+}
+
+GameObject* buildAgeQuestion(GameObject* canvas, MenuController* menu) {
+  GameObject* panel = makePanel(canvas, "AgeScreenPanel", {0, 0}, {1280, 720}, kScreen, 0)->gameObject();
+  GameObject* card = makePanel(panel, "Card", {0, 0}, {760, 440}, palette::panel)->gameObject();
+  makeImage(card, "Paw", uiSprite("ui_paw"), {0, 145}, {90, 90});
+  makeText(card, "Welcome", "Welcome to Pawvale!", {0, 70}, {700, 56}, 42, palette::ink)->bold = true;
+  makeText(card, "Question", "Before we start: are you 13 years old or older?", {0, 10}, {700, 44}, 28,
+           palette::ink);
+  Ref<MenuController> m(menu);
+  makeButton(card, "ConfirmOver13Button", "Yes, I am 13 or older", {-170, -90}, {310, 72}, palette::buttonGood, 26)
+      ->addListener(call(m, &MenuController::confirmOver13));
+  makeButton(card, "DeclineOver13Button", "No", {170, -90}, {310, 72}, palette::buttonBad, 28)
+      ->addListener(call(m, &MenuController::declineOver13));
+  makeText(card, "Note", "Answering no closes the game.", {0, -170}, {700, 34}, 22, palette::ink);
+  // The menu shows it when the question is still open.
+  panel->setActive(false);
+  return panel;
+}
+
+}  // namespace
+
+void buildMenuScene() {
+  GameObject* root = createObject("MenuController");
+  auto* menu = root->addComponent<MenuController>();
+  SoundFX* fx = content::makeSoundFX(nullptr, "SoundFX");
+  menu->audioSource = Ref<SoundFX>(fx);
+  content::makeMenuPurring(nullptr, "MenuPurringAudio");
+
+  GameObject* canvas = makeCanvas("Canvas");
+  makeImage(canvas, "Backdrop", Sprite{"bg_livingroom", {22.5f, 11.25f}, ""}, {0, 0}, {1440, 720});
+  makePanel(canvas, "Shade", {0, 0}, {1280, 720}, kShade, 0)->raycastTarget = false;
+
+  Home home = buildHome(canvas, menu);
+  menu->mainMenuPanel = Ref<GameObject>(home.panel);
+  Shop shop = buildShop(canvas, menu, fx);
+  GameObject* settings = buildSettings(canvas, menu);
+  GameObject* credits = buildCredits(canvas, menu);
+  GameObject* treats = buildTreatsPanel(canvas, shop.upgrades);
+  menu->ageScreenPanel = Ref<GameObject>(buildAgeQuestion(canvas, menu));
+
+  Ref<MenuController> m(menu);
+  Ref<Image> hero(home.heroCat);
+  home.shop->addListener(switchPanels(home.panel, shop.panel));
+  home.shop->addListener(call(m, &MenuController::setScreenShop));
+  home.settings->addListener(switchPanels(home.panel, settings));
+  home.settings->addListener(call(m, &MenuController::setScreenSettings));
+  home.credits->addListener(switchPanels(home.panel, credits));
+  shop.back->addListener(switchPanels(shop.panel, home.panel));
+  shop.back->addListener(call(m, &MenuController::setScreenHome));
+  // The home screen's cat wears what was just picked.
+  shop.back->addListener([hero] { hero->sprite = selectedCat(); });
+  if (treats) {
+    home.moreTreats->addListener(switchPanels(home.panel, treats));
+    home.moreTreats->addListener(call(m, &MenuController::setScreenGetMoreTreats));
+    shop.moreTreats->addListener(switchPanels(shop.panel, treats));
+    shop.moreTreats->addListener(call(m, &MenuController::setScreenGetMoreTreats));
+    // The treats panel's own back button returns to the home screen.
+    if (GameObject* back = treats->find("BackButton")) {
+      back->getComponent<Button>()->addListener(call(m, &MenuController::setScreenHome));
+      back->getComponent<Button>()->addListener([hero] { hero->sprite = selectedCat(); });
+    }
+  }
+}
+
+}  // namespace pv

@@ -1,0 +1,38 @@
+// --audio-out: the software mixer renders every frame's worth of sound into a
+// WAV file, so a headless run can be listened to.
+
+#include <ostream>
+
+#include "app/headless/run_options.h"
+#include "app/sound/mixer.h"
+
+namespace pv::headless {
+
+namespace {
+class AudioOut : public FrameHook {
+ public:
+  explicit AudioOut(std::filesystem::path file) : file_(std::move(file)) {}
+  bool open() { return recorder_.open(file_); }
+  void afterFrame(FrameContext& ctx) override { recorder_.frame(mixer_, ctx.dt); }
+  bool finish(std::ostream&, std::ostream&) override {
+    recorder_.close();
+    return true;
+  }
+
+ private:
+  std::filesystem::path file_;
+  sound::Mixer mixer_;
+  sound::WavRecorder recorder_;
+};
+}  // namespace
+
+std::unique_ptr<FrameHook> makeAudioOut(const RunOptions& options, std::string& error) {
+  auto hook = std::make_unique<AudioOut>(options.audioOut);
+  if (!hook->open()) {
+    error = "cannot write " + options.audioOut.string();
+    return nullptr;
+  }
+  return hook;
+}
+
+}  // namespace pv::headless

@@ -1,0 +1,195 @@
+#include "app/headless/command_line.h"
+
+#include <CLI/CLI.hpp>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <ostream>
+
+#include "app/headless/headless_run.h"
+#include "platform/app.h"
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "platform/local/local_analytics.h"
+#include "platform/local/local_services.h"
+#include "platform/log.h"
+#include "platform/random.h"
+
+#if __has_include("app/headless/save_tool.h")
+#include "app/headless/save_tool.h"
+#define PAWVALE_HAVE_SAVE_TOOL 1
+#endif
+
+namespace pv::headless {
+
+namespace {
+// Longest run the command line accepts, so a typo cannot keep it busy for days.
+constexpr double kMaxFrames = 1e9;
+// The run the game falls back to without a display.
+constexpr double kNoDisplaySeconds = 600;
+
+namespace fs = std::filesystem;
+
+// A file we are about to write: its folder must exist.
+std::string checkOutput(const char* option, const fs::path& file) {
+  if (file.empty()) return "";
+  std::error_code ec;
+  fs::path dir = file.parent_path();
+  if (!dir.empty() && !fs::is_directory(dir, ec)) return std::string(option) + ": no folder " + dir.string();
+  if (fs::is_directory(file, ec)) return std::string(option) + ": " + file.string() + " is a folder";
+  return "";
+}
+
+std::string firstLine(std::string s) {
+  auto nl = s.find('\n');
+  if (nl != std::string::npos) s.resize(nl);
+  return s;
+}
+}  // namespace
+
+bool displayAvailable() {
+  auto set = [](const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+  };
+  return set("DISPLAY") || set("WAYLAND_DISPLAY");
+}
+
+std::string applySharedOptions(const RunOptions& o) {
+  if (o.seed) Seeds::setMaster(*o.seed);
+  if (!o.log.empty()) {
+    std::ofstream probe(o.log, std::ios::app);
+    if (!probe) return "--log: cannot write " + o.log.string();
+    probe.close();
+    Debug::setFile(o.log);
+  }
+  if (!o.dataDir.empty()) {
+    std::error_code ec;
+    fs::create_directories(o.dataDir, ec);
+    if (!fs::is_directory(o.dataDir, ec)) return "--data-dir: cannot use " + o.dataDir.string() + " as a folder";
+    Files::setDataDir(o.dataDir);
+  }
+  if (!o.clock.empty()) {
+    auto start = DateTime::parse(o.clock);
+    if (!start) return "--clock: \"" + o.clock + "\" is not a date and time like 2026-06-01T12:00:00";
+    Clock::setFixed(*start);
+  }
+  setAnalytics(std::make_shared<LocalAnalytics>(Files::dataPath("analytics.jsonl")));
+  if (o.headless) {
+    // Never start a browser from a headless run: note the address instead.
+    Application::setUrlOpener([](const std::string& url) { Debug::log("Would open " + url); });
+    local::setInteractive(false);
+  } else {
+    local::setInteractive(true);
+  }
+  return "";
+}
+
+int runCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+  RunOptions o;
+  long long frames = -1;
+  double seconds = -1;
+  std::string dataDir, script, dump, screenshot, audioOut, log;
+  std::uint64_t seed = 0;
+  std::string saveFile;
+
+  CLI::App app{"Pawvale: steer the cat between five lanes while items scroll in.", "pawvale"};
+  app.get_formatter()->column_width(34);
+  auto* headless = app.add_flag("--headless", o.headless, "Run without a window, sound card or display");
+  auto* framesOpt = app.add_option("--frames", frames, "Headless: run this many frames")->type_name("N");
+  auto* secondsOpt = app.add_option("--seconds", seconds, "Headless: run this many seconds of game time")
+                         ->type_name("S");
+  framesOpt->excludes(secondsOpt);
+  auto* dtOpt = app.add_option("--dt", o.dt, "Headless: the fixed frame time (default 1/60)")->type_name("SECONDS");
+  auto* scriptOpt = app.add_option("--script", script, "Headless: run this script")->type_name("FILE");
+  auto* autoplayOpt = app.add_flag("--autoplay", o.autoplay, "Headless: let the autoplay play the game");
+  auto* dumpOpt = app.add_option("--dump", dump, "Headless: write the scene dump (JSON) at the end")
+                      ->type_name("FILE");
+  auto* shotOpt = app.add_option("--screenshot", screenshot, "Headless: save the last frame as PNG")
+                      ->type_name("FILE.png");
+  auto* audioOpt = app.add_option("--audio-out", audioOut, "Headless: record the sound as WAV")
+                       ->type_name("FILE.wav");
+  auto* sceneOpt = app.add_option("--scene", o.startScene, "Headless, for developers: start at this scene")
+                       ->type_name("NAME");
+  for (auto* opt : {framesOpt, secondsOpt, dtOpt, scriptOpt, autoplayOpt, dumpOpt, shotOpt, audioOpt, sceneOpt})
+    opt->needs(headless);
+  app.add_option("--data-dir", dataDir, "Folder of the save file and the analytics log")->type_name("DIR");
+  auto* seedOpt = app.add_option("--seed", seed, "Seed every random generator (repeatable runs)")->type_name("N");
+  app.add_option("--clock", o.clock, "Start the clock at this local time")->type_name("YYYY-MM-DDTHH:MM:SS");
+  app.add_option("--log", log, "Append the debug log to this file")->type_name("FILE");
+
+  auto* save = app.add_subcommand("save", "Inspect a save file");
+  save->require_subcommand(1);
+  auto* show = save->add_subcommand("show", "Print the save file as JSON: every GameData field, in file order");
+  show->add_option("FILE", saveFile, "The save file")->required();
+  auto* check = save->add_subcommand("check", "Exit 0 if the file loads as the game would load it, else 1 and why");
+  check->add_option("FILE", saveFile, "The save file")->required();
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    if (e.get_exit_code() == 0) return app.exit(e, out, err);  // --help
+    err << "pawvale: " << firstLine(e.what()) << " (see pawvale --help)\n";
+    return 2;
+  }
+
+  if (show->parsed() || check->parsed()) {
+#ifdef PAWVALE_HAVE_SAVE_TOOL
+    return show->parsed() ? saveShow(saveFile, out, err) : saveCheck(saveFile, out, err);
+#else
+    err << "pawvale: save " << (show->parsed() ? "show" : "check") << " is not available yet\n";
+    return 2;
+#endif
+  }
+
+  auto bad = [&](const std::string& why) {
+    err << "pawvale: " << why << " (see pawvale --help)\n";
+    return 2;
+  };
+  if (!std::isfinite(o.dt) || o.dt <= 0 || o.dt > 1) return bad("--dt: a frame time is more than 0 and at most 1 s");
+  if (*framesOpt) {
+    if (frames < 0 || frames > kMaxFrames) return bad("--frames: a number of frames from 0 to 1000000000");
+    o.frames = frames;
+  }
+  if (*secondsOpt) {
+    if (!std::isfinite(seconds) || seconds < 0 || seconds / o.dt > kMaxFrames)
+      return bad("--seconds: a number of seconds from 0 up to 1000000000 frames");
+    o.seconds = seconds;
+  }
+  if (*seedOpt) o.seed = seed;
+  o.script = script;
+  o.dump = dump;
+  o.screenshot = screenshot;
+  o.audioOut = audioOut;
+  o.dataDir = dataDir;
+  o.log = log;
+  for (auto [option, file] : {std::pair{"--dump", &o.dump}, {"--screenshot", &o.screenshot},
+                              {"--audio-out", &o.audioOut}, {"--log", &o.log}})
+    if (auto e = checkOutput(option, *file); !e.empty()) return bad(e);
+  if (!o.script.empty()) {
+    std::error_code ec;
+    if (!fs::is_regular_file(o.script, ec)) return bad("--script: no file " + o.script.string());
+  }
+
+  bool window = !o.headless;
+  if (window && !displayAvailable()) {
+    // No display: the game plays itself headless and says how it went.
+    err << "pawvale: no display; playing headless with the autoplay for " << kNoDisplaySeconds << " s\n";
+    o.headless = true;
+    o.autoplay = true;
+    o.seconds = kNoDisplaySeconds;
+    window = false;
+  }
+  if (auto e = applySharedOptions(o); !e.empty()) return bad(e);
+  if (window) {
+    auto run = optionalParts().window;
+    if (!run) {
+      err << "pawvale: the window is not available yet; use --headless\n";
+      return 2;
+    }
+    return run(o);
+  }
+  return runHeadless(o, out, err);
+}
+
+}  // namespace pv::headless

@@ -1,0 +1,57 @@
+#include "app/headless/headless_game.h"
+
+#include <cmath>
+
+#include "content/scenes.h"
+
+namespace pv::headless {
+
+HeadlessGame::HeadlessGame(const RunOptions& options)
+    : engine_(std::make_unique<Engine>()),
+      startScene_(options.startScene.empty() ? content::firstScene() : options.startScene),
+      dt_(options.dt) {
+  engine_->setScreenSize(1280, 720);
+  content::registerScenes(*engine_);
+}
+
+std::string HeadlessGame::start() {
+  if (!engine_->hasScene(startScene_)) return "there is no scene \"" + startScene_ + "\"";
+  engine_->loadSceneNow(startScene_);
+  return "";
+}
+
+HeadlessGame::~HeadlessGame() {
+  hooks_.clear();
+  engine_.reset();
+}
+
+void HeadlessGame::addHook(std::unique_ptr<FrameHook> hook) {
+  if (hook) hooks_.push_back(std::move(hook));
+}
+
+bool HeadlessGame::stopped() const { return hookDone_ || (budget_ && frames_ >= *budget_); }
+
+long long HeadlessGame::framesFor(double seconds) const {
+  long long n = std::llround(seconds / dt_);
+  return n > 0 ? n : 0;
+}
+
+HeadlessGame::Frame HeadlessGame::frame() {
+  if (stopped()) return Frame::Stopped;
+  FrameContext ctx{*engine_, input_, dt_, frames_};
+  for (auto& h : hooks_) h->beforeFrame(ctx);
+  if (auto failure = input_.deliver(*engine_)) {
+    inputFailure_ = failure;
+    return Frame::InputFailed;
+  }
+  engine_->step(static_cast<float>(dt_));
+  ++frames_;
+  ctx.frame = frames_;
+  for (auto& h : hooks_) {
+    h->afterFrame(ctx);
+    hookDone_ = hookDone_ || h->finished();
+  }
+  return Frame::Ran;
+}
+
+}  // namespace pv::headless

@@ -1,0 +1,218 @@
+#include "app/headless/player_input.h"
+
+#include <cmath>
+#include <utility>
+
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/ui.h"
+
+namespace pv::headless {
+
+const char* keyButton(Key key) {
+  switch (key) {
+    case Key::Up: return "ButtonUp";
+    case Key::Down: return "ButtonDown";
+    case Key::Pause: return "ButtonPausePlay";
+  }
+  return "";
+}
+
+GameObject* findForPlayer(Engine& engine, const std::string& nameOrPath, std::string& error) {
+  bool ambiguous = false;
+  GameObject* go = engine.find(nameOrPath, &ambiguous);
+  if (go) return go;
+  error = ambiguous ? "\"" + nameOrPath + "\" names several objects; write its path (A/B/" + nameOrPath + ")"
+                    : "no object \"" + nameOrPath + "\"";
+  return nullptr;
+}
+
+namespace {
+template <class T>
+T* control(GameObject* go) {
+  return go ? go->getComponent<T>() : nullptr;
+}
+
+// The control of kind T on the object, or null with `error` set.
+template <class T>
+T* usable(Engine& engine, const std::string& nameOrPath, const char* kind, std::string& error) {
+  GameObject* go = findForPlayer(engine, nameOrPath, error);
+  if (!go) return nullptr;
+  error = whyNotUsable(go, kind);
+  if (!error.empty()) return nullptr;
+  T* c = control<T>(go);
+  if (!c) error = "\"" + nameOrPath + "\" has no " + kind;
+  return c;
+}
+}  // namespace
+
+std::string whyNotUsable(GameObject* go, const char* kind) {
+  if (!go) return "no object";
+  Selectable* s = nullptr;
+  for (auto& c : go->components())
+    if (auto* sel = dynamic_cast<Selectable*>(c.get()); sel && !sel->destroyed()) s = sel;
+  std::string name = '"' + go->path() + '"';
+  if (!s) return name + " has no " + kind;
+  if (!go->activeInHierarchy())
+    return name + (go->activeSelf() ? " is inside an inactive object" : " is inactive");
+  if (!s->enabled) return name + " has its " + kind + " switched off";
+  if (!s->interactable) return name + " is not interactable";
+  return "";
+}
+
+bool pressShortcut(Engine& engine, Key key) {
+  GameObject* go = engine.find(keyButton(key));
+  auto* b = control<Button>(go);
+  if (!b || !whyNotUsable(go, "button").empty()) return false;
+  b->pressFromPlayer();
+  return true;
+}
+
+void PlayerInput::add(Action a) {
+  if (frames_.empty()) frames_.emplace_back();
+  frames_.back().push_back(std::move(a));
+}
+
+void PlayerInput::addTouches(std::vector<TouchEvent> events, int line) {
+  // One finger: a touch starts after the frame of the touch before it.
+  bool lastHasTouch = false;
+  if (!frames_.empty())
+    for (auto& a : frames_.back()) lastHasTouch = lastHasTouch || a.touch.has_value();
+  size_t at = frames_.empty() ? 0 : (lastHasTouch ? frames_.size() : frames_.size() - 1);
+  for (auto& e : events) {
+    while (frames_.size() <= at) frames_.emplace_back();
+    Action a;
+    a.line = line;
+    a.touch = e;
+    frames_[at].push_back(std::move(a));
+    ++at;
+  }
+}
+
+void PlayerInput::press(const std::string& nameOrPath, int line) {
+  add({line,
+       [nameOrPath](Engine& engine) {
+         std::string error;
+         if (auto* b = usable<Button>(engine, nameOrPath, "button", error)) b->pressFromPlayer();
+         return error;
+       },
+       std::nullopt});
+}
+
+void PlayerInput::toggle(const std::string& nameOrPath, bool on, int line) {
+  add({line,
+       [nameOrPath, on](Engine& engine) {
+         std::string error;
+         if (auto* t = usable<Toggle>(engine, nameOrPath, "toggle", error)) t->setFromPlayer(on);
+         return error;
+       },
+       std::nullopt});
+}
+
+void PlayerInput::slider(const std::string& nameOrPath, float value, int line) {
+  add({line,
+       [nameOrPath, value](Engine& engine) {
+         std::string error;
+         if (auto* s = usable<Slider>(engine, nameOrPath, "slider", error)) s->setFromPlayer(value);
+         return error;
+       },
+       std::nullopt});
+}
+
+void PlayerInput::dropdown(const std::string& nameOrPath, int index, int line) {
+  add({line,
+       [nameOrPath, index](Engine& engine) {
+         std::string error;
+         auto* d = usable<Dropdown>(engine, nameOrPath, "drop-down list", error);
+         if (!d) return error;
+         int n = static_cast<int>(d->options.size());
+         if (index < 0 || index >= n)
+           return "\"" + nameOrPath + "\" has " + std::to_string(n) + " options; there is no option " +
+                  std::to_string(index);
+         d->setFromPlayer(index);
+         return std::string();
+       },
+       std::nullopt});
+}
+
+void PlayerInput::key(Key key, int line) {
+  add({line,
+       [key](Engine& engine) {
+         // Like the keyboard: nothing happens when the button is not there.
+         if (!pressShortcut(engine, key))
+           Debug::log(std::string("key: ") + keyButton(key) + " is not on screen or not interactable");
+         return std::string();
+       },
+       std::nullopt});
+}
+
+void PlayerInput::call(std::function<std::string()> call, int line) {
+  add({line, [call = std::move(call)](Engine&) { return call(); }, std::nullopt});
+}
+
+void PlayerInput::tap(Vec2 px, int line) {
+  addTouches({{TouchPhase::Began, px, false, 0}, {TouchPhase::Ended, px, false, 0}}, line);
+}
+
+void PlayerInput::touch(TouchPhase phase, Vec2 px, int line) { addTouches({{phase, px, false, 0}}, line); }
+
+void PlayerInput::swipe(bool up, int line) {
+  float dir = up ? 1.0f : -1.0f;
+  addTouches({{TouchPhase::Began, {}, true, 0},
+              {TouchPhase::Moved, {}, true, dir * 0.5f},
+              {TouchPhase::Ended, {}, true, dir * 1.0f}},
+             line);
+}
+
+std::string PlayerInput::deliverTouch(Engine& engine, const TouchEvent& t) {
+  float w = static_cast<float>(engine.screenWidth()), h = static_cast<float>(engine.screenHeight());
+  Vec2 px = t.fromMiddle ? Vec2{w / 2, h / 2 + t.quarters * h / 4} : t.px;
+  engine.setTouches({Touch{0, px, t.phase}});
+  held_ = t.phase == TouchPhase::Began || t.phase == TouchPhase::Moved || t.phase == TouchPhase::Stationary;
+  heldAt_ = px;
+  // The UI sees the first touch too, in canvas units.
+  Vec2 canvas{w > 0 ? px.x * 1280.0f / w : px.x, h > 0 ? px.y * 720.0f / h : px.y};
+  switch (t.phase) {
+    case TouchPhase::Began: UiPointer::down(canvas); break;
+    case TouchPhase::Moved: UiPointer::move(canvas); break;
+    case TouchPhase::Ended:
+    case TouchPhase::Canceled: UiPointer::up(canvas); break;
+    case TouchPhase::Stationary: break;
+  }
+  return "";
+}
+
+std::optional<PlayerInput::Failure> PlayerInput::deliver(Engine& engine) {
+  Frame frame;
+  if (!frames_.empty()) {
+    frame = std::move(frames_.front());
+    frames_.pop_front();
+  }
+  bool touched = false;
+  for (auto& a : frame) touched = touched || a.touch.has_value();
+  if (!touched) {
+    if (held_)
+      engine.setTouches({Touch{0, heldAt_, TouchPhase::Stationary}});
+    else
+      engine.setTouches({});
+  }
+  for (auto& a : frame) {
+    std::string why;
+    try {
+      why = a.touch ? deliverTouch(engine, *a.touch) : a.run(engine);
+    } catch (const std::exception& e) {
+      why = e.what();
+    }
+    if (!why.empty() && a.line == 0) {
+      // A hook's input that missed is no reason to stop the run.
+      Debug::logWarning("input: " + why);
+    } else if (!why.empty()) {
+      // The rest of the script will not run; drop what was queued after it.
+      frames_.clear();
+      return Failure{a.line, why};
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace pv::headless

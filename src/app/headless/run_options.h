@@ -1,0 +1,102 @@
+#pragma once
+// What the command line asks of a run, and the points where the optional parts
+// of the front ends plug in.
+//
+// Adding an optional part (autoplay, screenshot, audio out, window) takes its own
+// .cpp file that defines the factory declared below, and one line in
+// optionalParts() (src/app/headless/optional_parts.cpp) that points at it.
+// Until that line is there the option answers "not available yet" (exit 2).
+
+#include <cstdint>
+#include <filesystem>
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace pv {
+class Engine;
+}
+
+namespace pv::headless {
+
+class PlayerInput;
+
+struct RunOptions {
+  bool headless = false;
+  std::optional<long long> frames;      // --frames
+  std::optional<double> seconds;        // --seconds
+  double dt = 1.0 / 60.0;               // --dt, the fixed frame time of headless runs
+  std::filesystem::path script;         // --script (empty: none)
+  bool autoplay = false;                // --autoplay
+  std::filesystem::path dump;           // --dump, written when the run ends
+  std::filesystem::path screenshot;     // --screenshot, the last frame as PNG
+  std::filesystem::path audioOut;       // --audio-out, the whole run as WAV
+  std::filesystem::path dataDir;        // --data-dir
+  std::optional<std::uint64_t> seed;    // --seed
+  std::string clock;                    // --clock YYYY-MM-DDTHH:MM:SS
+  std::filesystem::path log;            // --log
+  std::string startScene;               // --scene (developer option; empty: the game's first scene)
+};
+
+// What a hook sees every frame.
+struct FrameContext {
+  Engine& engine;
+  // Input for the frame being run; what a hook queues in beforeFrame is
+  // delivered in this very frame, like a player's touch.
+  PlayerInput& input;
+  // The frame's duration in seconds (unscaled, the fixed --dt).
+  double dt;
+  // Frames run so far (0 before the first frame).
+  long long frame;
+};
+
+// A part that takes part in every frame of a headless run.
+class FrameHook {
+ public:
+  virtual ~FrameHook() = default;
+  // Start of a frame, before its input is delivered and the engine steps.
+  virtual void beforeFrame(FrameContext& ctx) { (void)ctx; }
+  // After the engine's step: the frame as a player would see and hear it.
+  virtual void afterFrame(FrameContext& ctx) { (void)ctx; }
+  // True ends the run after the current frame (e.g. the autoplay is done).
+  virtual bool finished() const { return false; }
+  // End of the run: a report on `out` (standard output). Return false, with one
+  // line on `err`, when the part failed (the run then exits with 1).
+  virtual bool finish(std::ostream& out, std::ostream& err) {
+    (void)out;
+    (void)err;
+    return true;
+  }
+};
+
+// Makes a part's hook for a run. On failure returns null and sets `error` to
+// one line for standard error (the run then exits with 2).
+using HookFactory = std::unique_ptr<FrameHook> (*)(const RunOptions& options, std::string& error);
+
+// Renders the current frame of Engine::current() to a PNG file. False, with
+// `error` set, when it could not.
+using ScreenshotWriter = bool (*)(const std::filesystem::path& png, std::string& error);
+
+// Runs the game in a window until the player quits; returns the exit status.
+// The shared options (seed, clock, data dir, log) are already applied.
+using WindowRunner = int (*)(const RunOptions& options);
+
+struct OptionalParts {
+  HookFactory autoplay = nullptr;         // --autoplay: plays the game; its finish() prints the result
+  HookFactory audioOut = nullptr;         // --audio-out: fed every frame with the frame's duration
+  ScreenshotWriter screenshot = nullptr;  // --screenshot: called once, after the last frame
+  WindowRunner window = nullptr;          // the game in a window (no --headless)
+};
+
+// The parts built into this binary.
+const OptionalParts& optionalParts();
+
+// The factories the parts define (declared here so the one line in
+// optional_parts.cpp needs no include of its own).
+std::unique_ptr<FrameHook> makeAutoplay(const RunOptions& options, std::string& error);
+std::unique_ptr<FrameHook> makeAudioOut(const RunOptions& options, std::string& error);
+bool writeScreenshot(const std::filesystem::path& png, std::string& error);
+int runWindow(const RunOptions& options);
+
+}  // namespace pv::headless

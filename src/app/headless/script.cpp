@@ -1,0 +1,533 @@
+#include "app/headless/script.h"
+
+#include <charconv>
+#include <cmath>
+#include <map>
+
+#include "app/headless/headless_game.h"
+#include "app/headless/scene_dump.h"
+#include "app/headless/service_steps.h"
+#include "platform/render.h"
+#include "platform/ui.h"
+
+namespace pv::headless {
+
+namespace {
+
+// A single step runs at most a day of game time, so a typo cannot hang a run.
+constexpr double kMaxStepSeconds = 86400;
+constexpr long long kMaxStepFrames = 10'000'000;
+constexpr double kSceneTimeout = 10;
+constexpr double kUntilTimeout = 60;
+constexpr double kTolerance = 1e-3;
+
+bool parseNumber(const std::string& s, double& out) {
+  if (s.empty()) return false;
+  auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+  return r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(out);
+}
+
+bool parseInteger(const std::string& s, long long& out) {
+  if (s.empty()) return false;
+  auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+  return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
+bool parseList(const std::string& s, std::vector<double>& out) {
+  out.clear();
+  size_t at = 0;
+  while (true) {
+    size_t comma = s.find(',', at);
+    double v;
+    if (!parseNumber(s.substr(at, comma == std::string::npos ? std::string::npos : comma - at), v)) return false;
+    out.push_back(v);
+    if (comma == std::string::npos) return true;
+    at = comma + 1;
+  }
+}
+
+std::string number(double v) {
+  if (v == 0) v = 0;  // no "-0"
+  char buf[32];
+  auto r = std::to_chars(buf, buf + sizeof buf, v);
+  return std::string(buf, r.ptr);
+}
+
+std::string quote(const std::string& s) {
+  std::string out = "\"";
+  for (char c : s) {
+    if (c == '"')
+      out += "\\\"";
+    else if (c == '\n')
+      out += "\\n";
+    else
+      out += c;
+  }
+  return out + "\"";
+}
+
+std::string list(const std::vector<double>& v) {
+  std::string out;
+  for (size_t i = 0; i < v.size(); ++i) {
+    if (i) out += ',';
+    out += number(v[i]);
+  }
+  return out;
+}
+
+const std::map<std::string, Property>& propertyNames() {
+  static const std::map<std::string, Property> names{
+      {"active", Property::Active},     {"text", Property::Text},
+      {"fontSize", Property::FontSize}, {"color", Property::Color},
+      {"sprite", Property::Sprite},     {"position", Property::Position},
+      {"interactable", Property::Interactable}, {"isOn", Property::IsOn},
+      {"value", Property::Value}};
+  return names;
+}
+
+bool parseBool(const std::string& s, bool& out) {
+  if (s == "true") return out = true, true;
+  if (s == "false") return out = false, true;
+  return false;
+}
+
+enum class Ran { Ok, Stopped, InputFailed };
+
+Ran runOneFrame(HeadlessGame& game) {
+  switch (game.frame()) {
+    case HeadlessGame::Frame::Ran: return Ran::Ok;
+    case HeadlessGame::Frame::Stopped: return Ran::Stopped;
+    case HeadlessGame::Frame::InputFailed: return Ran::InputFailed;
+  }
+  return Ran::Stopped;
+}
+
+// Runs frames until `done` answers true (checked before each frame) or
+// `limit` frames have run. True when done.
+bool runUntil(HeadlessGame& game, long long limit, const std::function<bool()>& done, Ran& ran) {
+  ran = Ran::Ok;
+  for (long long i = 0;; ++i) {
+    if (done()) return true;
+    if (i >= limit) return false;
+    ran = runOneFrame(game);
+    if (ran != Ran::Ok) return false;
+  }
+}
+
+// Marks input failures so Script::run can report the line the input came from.
+constexpr const char* kInputFailed = "\x01input";
+
+std::string stepResult(Ran ran, bool& stopped) {
+  if (ran == Ran::Stopped) stopped = true;
+  return ran == Ran::InputFailed ? kInputFailed : "";
+}
+
+template <class T>
+const T* comp(GameObject* go) {
+  return go->getComponent<T>();
+}
+
+}  // namespace
+
+std::string splitWords(std::string_view line, std::vector<std::string>& words) {
+  words.clear();
+  size_t i = 0, n = line.size();
+  auto space = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
+  while (i < n) {
+    if (space(line[i])) {
+      ++i;
+      continue;
+    }
+    if (line[i] == '#') break;
+    std::string word;
+    if (line[i] == '"') {
+      ++i;
+      bool closed = false;
+      while (i < n) {
+        char c = line[i++];
+        if (c == '"') {
+          closed = true;
+          break;
+        }
+        if (c == '\\' && i < n) {
+          char e = line[i++];
+          if (e == '"' || e == '\\')
+            word += e;
+          else if (e == 'n')
+            word += '\n';
+          else {
+            word += '\\';
+            word += e;
+          }
+          continue;
+        }
+        word += c;
+      }
+      if (!closed) return "missing closing quote";
+      if (i < n && !space(line[i]) && line[i] != '#') return "a closing quote must end the word";
+    } else {
+      while (i < n && !space(line[i]) && line[i] != '#') word += line[i++];
+    }
+    words.push_back(std::move(word));
+  }
+  return "";
+}
+
+std::string parseExpected(const std::string& property, const std::string& value, Expected& out) {
+  auto it = propertyNames().find(property);
+  if (it == propertyNames().end())
+    return "unknown property \"" + property +
+           "\" (active, text, fontSize, color, sprite, position, interactable, isOn, value)";
+  out = Expected{};
+  out.property = it->second;
+  double v;
+  long long k;
+  switch (out.property) {
+    case Property::Active:
+    case Property::Interactable:
+    case Property::IsOn:
+      if (!parseBool(value, out.flag)) return property + " is true or false, not \"" + value + "\"";
+      break;
+    case Property::Text:
+    case Property::Sprite: out.text = value; break;
+    case Property::FontSize:
+      if (!parseInteger(value, k)) return "fontSize is a whole number, not \"" + value + "\"";
+      out.numbers = {static_cast<double>(k)};
+      break;
+    case Property::Value:
+      if (!parseNumber(value, v)) return "value is a number, not \"" + value + "\"";
+      out.numbers = {v};
+      break;
+    case Property::Color:
+      if (!parseList(value, out.numbers) || out.numbers.size() < 3 || out.numbers.size() > 4)
+        return "a colour is r,g,b or r,g,b,a (numbers 0 to 1), not \"" + value + "\"";
+      if (out.numbers.size() == 3) out.numbers.push_back(1);
+      break;
+    case Property::Position:
+      if (!parseList(value, out.numbers) || out.numbers.size() < 2 || out.numbers.size() > 3)
+        return "a position is x,y or x,y,z, not \"" + value + "\"";
+      break;
+  }
+  return "";
+}
+
+std::string compareProperty(GameObject* go, const Expected& e) {
+  if (!go) return "no object";
+  std::string who = go->path();
+  auto missing = [&](const char* what) { return who + " has no " + what; };
+  auto flag = [&](const char* name, bool actual) {
+    return actual == e.flag ? "" : who + " " + name + " is " + (actual ? "true" : "false");
+  };
+  auto numbers = [&](const char* name, std::vector<double> actual) -> std::string {
+    bool same = true;
+    for (size_t i = 0; i < e.numbers.size() && i < actual.size(); ++i)
+      same = same && std::fabs(actual[i] - e.numbers[i]) <= kTolerance;
+    if (same) return "";
+    actual.resize(e.numbers.size());
+    return who + " " + name + " is " + list(actual);
+  };
+  auto f = [](float v) { return static_cast<double>(tidy(v)); };
+
+  switch (e.property) {
+    case Property::Active: return flag("active", go->activeInHierarchy());
+    case Property::Text: {
+      auto* t = comp<Text>(go);
+      if (!t) return missing("text");
+      return t->text == e.text ? "" : who + " text is " + quote(t->text);
+    }
+    case Property::FontSize: {
+      auto* t = comp<Text>(go);
+      if (!t) return missing("text");
+      return numbers("fontSize", {static_cast<double>(t->fontSize)});
+    }
+    case Property::Color: {
+      Color c;
+      if (auto* t = comp<Text>(go))
+        c = t->color;
+      else if (auto* im = comp<Image>(go))
+        c = im->color;
+      else if (auto* sr = comp<SpriteRenderer>(go))
+        c = sr->color;
+      else
+        return missing("text, image or sprite");
+      return numbers("color", {f(c.r), f(c.g), f(c.b), f(c.a)});
+    }
+    case Property::Sprite: {
+      std::string name;
+      if (auto* sr = comp<SpriteRenderer>(go))
+        name = sr->sprite.name;
+      else if (auto* im = comp<Image>(go))
+        name = im->sprite.name;
+      else
+        return missing("sprite or image");
+      return name == e.text ? "" : who + " sprite is " + quote(name);
+    }
+    case Property::Position: {
+      if (auto* rt = comp<RectTransform>(go))
+        return numbers("position", {f(rt->anchoredPosition.x), f(rt->anchoredPosition.y), 0});
+      Vec3 p = go->position();
+      return numbers("position", {f(p.x), f(p.y), f(p.z)});
+    }
+    case Property::Interactable: {
+      const Selectable* s = nullptr;
+      for (auto& c : go->components())
+        if (auto* sel = dynamic_cast<const Selectable*>(c.get()); sel && !sel->destroyed()) s = sel;
+      if (!s) return missing("control");
+      return flag("interactable", s->interactable);
+    }
+    case Property::IsOn: {
+      auto* t = comp<Toggle>(go);
+      if (!t) return missing("toggle");
+      return flag("isOn", t->isOn());
+    }
+    case Property::Value: {
+      if (auto* s = comp<Slider>(go)) return numbers("value", {f(s->value())});
+      if (auto* d = comp<Dropdown>(go)) return numbers("value", {static_cast<double>(d->value())});
+      if (auto* b = comp<Scrollbar>(go)) return numbers("value", {f(b->value)});
+      return missing("slider, drop-down list or scroll bar");
+    }
+  }
+  return "";
+}
+
+std::string Script::parse(std::string_view source, Script& script, Failure& failure) {
+  script = Script{};
+  std::vector<std::string> words;
+  int lineNo = 0;
+  size_t at = 0;
+  while (at <= source.size()) {
+    size_t end = source.find('\n', at);
+    if (end == std::string_view::npos) end = source.size();
+    std::string_view line = source.substr(at, end - at);
+    at = end + 1;
+    ++lineNo;
+    std::string text(line);
+    if (!text.empty() && text.back() == '\r') text.pop_back();
+    script.lines_.push_back(text);
+
+    auto fail = [&](const std::string& why) {
+      failure = {lineNo, text, why};
+      return why;
+    };
+    if (std::string e = splitWords(line, words); !e.empty()) return fail(e);
+    if (words.empty()) continue;
+    std::string verb = words[0];
+    std::vector<std::string> args(words.begin() + 1, words.end());
+    auto count = [&](size_t lo, size_t hi, const char* usage) -> std::string {
+      if (args.size() < lo || args.size() > hi) return std::string("usage: ") + usage;
+      return "";
+    };
+    auto seconds = [&](const std::string& s, double& out) -> std::string {
+      if (!parseNumber(s, out) || out < 0) return "\"" + s + "\" is not a number of seconds";
+      if (out > kMaxStepSeconds) return "at most " + number(kMaxStepSeconds) + " seconds in one step";
+      return "";
+    };
+    auto pixels = [&](size_t i, Vec2& out) -> std::string {
+      double x, y;
+      if (!parseNumber(args[i], x)) return "\"" + args[i] + "\" is not a number of pixels";
+      if (!parseNumber(args[i + 1], y)) return "\"" + args[i + 1] + "\" is not a number of pixels";
+      out = {static_cast<float>(x), static_cast<float>(y)};
+      return "";
+    };
+    const int line_ = lineNo;
+    std::function<std::string(HeadlessGame&, bool&)> run;
+
+    if (verb == "wait" || verb == "frames") {
+      bool isWait = verb == "wait";
+      if (auto e = count(1, 1, isWait ? "wait SECONDS" : "frames N"); !e.empty()) return fail(e);
+      double s = 0;
+      long long n = 0;
+      if (isWait) {
+        if (auto e = seconds(args[0], s); !e.empty()) return fail(e);
+      } else if (!parseInteger(args[0], n) || n < 0) {
+        return fail("\"" + args[0] + "\" is not a number of frames");
+      } else if (n > kMaxStepFrames) {
+        return fail("at most " + std::to_string(kMaxStepFrames) + " frames in one step");
+      }
+      run = [isWait, s, n](HeadlessGame& game, bool& stopped) {
+        long long frames = isWait ? game.framesFor(s) : n;
+        Ran ran;
+        runUntil(game, frames, [] { return false; }, ran);
+        return stepResult(ran, stopped);
+      };
+    } else if (verb == "scene") {
+      if (auto e = count(1, 1, "scene NAME"); !e.empty()) return fail(e);
+      std::string name = args[0];
+      run = [name](HeadlessGame& game, bool& stopped) -> std::string {
+        Engine& engine = game.engine();
+        if (!engine.hasScene(name)) return "there is no scene \"" + name + "\"";
+        Ran ran;
+        bool done = runUntil(game, game.framesFor(kSceneTimeout),
+                             [&] { return engine.activeScene() == name && !engine.loadPending(); }, ran);
+        if (done) return "";
+        if (ran != Ran::Ok) return stepResult(ran, stopped);
+        return "still in scene \"" + engine.activeScene() + "\" after " + number(kSceneTimeout) + " s";
+      };
+    } else if (verb == "press") {
+      if (auto e = count(1, 1, "press NAME_OR_PATH"); !e.empty()) return fail(e);
+      std::string target = args[0];
+      run = [target, line_](HeadlessGame& game, bool&) {
+        game.input().press(target, line_);
+        return std::string();
+      };
+    } else if (verb == "toggle") {
+      if (auto e = count(2, 2, "toggle NAME_OR_PATH on|off"); !e.empty()) return fail(e);
+      if (args[1] != "on" && args[1] != "off") return fail("toggle takes on or off, not \"" + args[1] + "\"");
+      std::string target = args[0];
+      bool on = args[1] == "on";
+      run = [target, on, line_](HeadlessGame& game, bool&) {
+        game.input().toggle(target, on, line_);
+        return std::string();
+      };
+    } else if (verb == "slider") {
+      if (auto e = count(2, 2, "slider NAME_OR_PATH VALUE"); !e.empty()) return fail(e);
+      double v;
+      if (!parseNumber(args[1], v)) return fail("\"" + args[1] + "\" is not a number");
+      std::string target = args[0];
+      run = [target, v, line_](HeadlessGame& game, bool&) {
+        game.input().slider(target, static_cast<float>(v), line_);
+        return std::string();
+      };
+    } else if (verb == "dropdown") {
+      if (auto e = count(2, 2, "dropdown NAME_OR_PATH INDEX"); !e.empty()) return fail(e);
+      long long k;
+      if (!parseInteger(args[1], k) || k < 0 || k > 1'000'000)
+        return fail("\"" + args[1] + "\" is not an option number (0, 1, ...)");
+      std::string target = args[0];
+      run = [target, k, line_](HeadlessGame& game, bool&) {
+        game.input().dropdown(target, static_cast<int>(k), line_);
+        return std::string();
+      };
+    } else if (verb == "tap") {
+      if (auto e = count(2, 2, "tap X Y"); !e.empty()) return fail(e);
+      Vec2 p;
+      if (auto e = pixels(0, p); !e.empty()) return fail(e);
+      run = [p, line_](HeadlessGame& game, bool&) {
+        game.input().tap(p, line_);
+        return std::string();
+      };
+    } else if (verb == "touch") {
+      if (auto e = count(3, 3, "touch began|moved|ended X Y"); !e.empty()) return fail(e);
+      static const std::map<std::string, TouchPhase> phases{
+          {"began", TouchPhase::Began}, {"moved", TouchPhase::Moved}, {"ended", TouchPhase::Ended}};
+      auto ph = phases.find(args[0]);
+      if (ph == phases.end()) return fail("touch takes began, moved or ended, not \"" + args[0] + "\"");
+      Vec2 p;
+      if (auto e = pixels(1, p); !e.empty()) return fail(e);
+      TouchPhase phase = ph->second;
+      run = [phase, p, line_](HeadlessGame& game, bool&) {
+        game.input().touch(phase, p, line_);
+        return std::string();
+      };
+    } else if (verb == "swipe") {
+      if (auto e = count(1, 1, "swipe up|down"); !e.empty()) return fail(e);
+      if (args[0] != "up" && args[0] != "down") return fail("swipe takes up or down, not \"" + args[0] + "\"");
+      bool up = args[0] == "up";
+      run = [up, line_](HeadlessGame& game, bool&) {
+        game.input().swipe(up, line_);
+        return std::string();
+      };
+    } else if (verb == "key") {
+      if (auto e = count(1, 1, "key up|down|pause"); !e.empty()) return fail(e);
+      static const std::map<std::string, Key> keys{{"up", Key::Up}, {"down", Key::Down}, {"pause", Key::Pause}};
+      auto k = keys.find(args[0]);
+      if (k == keys.end()) return fail("key takes up, down or pause, not \"" + args[0] + "\"");
+      Key key = k->second;
+      run = [key, line_](HeadlessGame& game, bool&) {
+        game.input().key(key, line_);
+        return std::string();
+      };
+    } else if (verb == "store" || verb == "ad" || verb == "invite") {
+      const ServiceStep* step = serviceStep(verb);
+      if (!step) return fail(std::string("no ") + (verb == "invite" ? "social" : verb) + " stand-in");
+      if (step->check)
+        if (auto e = step->check(args); !e.empty()) return fail(e);
+      run = [verb, args, line_](HeadlessGame& game, bool&) {
+        game.input().call(
+            [verb, args] {
+              const ServiceStep* s = serviceStep(verb);
+              return s ? s->answer(args) : "no " + verb + " stand-in";
+            },
+            line_);
+        return std::string();
+      };
+    } else if (verb == "expect" || verb == "until") {
+      bool isUntil = verb == "until";
+      if (auto e = isUntil ? count(3, 4, "until NAME_OR_PATH PROPERTY VALUE [SECONDS]")
+                           : count(3, 3, "expect NAME_OR_PATH PROPERTY VALUE");
+          !e.empty())
+        return fail(e);
+      Expected expected;
+      if (auto e = parseExpected(args[1], args[2], expected); !e.empty()) return fail(e);
+      double limit = kUntilTimeout;
+      if (args.size() == 4)
+        if (auto e = seconds(args[3], limit); !e.empty()) return fail(e);
+      std::string target = args[0];
+      run = [isUntil, target, expected, limit](HeadlessGame& game, bool& stopped) -> std::string {
+        std::string why;
+        auto check = [&] {
+          GameObject* go = findForPlayer(game.engine(), target, why);
+          if (go) why = compareProperty(go, expected);
+          return why.empty();
+        };
+        if (!isUntil) {
+          check();
+          return why;
+        }
+        Ran ran;
+        if (runUntil(game, game.framesFor(limit), check, ran)) return "";
+        if (ran != Ran::Ok) return stepResult(ran, stopped);
+        return why + " after " + number(limit) + " s";
+      };
+    } else if (verb == "dump") {
+      if (auto e = count(1, 1, "dump FILE"); !e.empty()) return fail(e);
+      std::string file = args[0];
+      run = [file](HeadlessGame& game, bool&) {
+        std::string error;
+        writeSceneDump(game.engine(), file, error);
+        return error;
+      };
+    } else {
+      return fail("unknown step \"" + verb +
+                  "\" (wait, frames, scene, press, toggle, slider, dropdown, tap, touch, swipe, key, store, ad, "
+                  "invite, expect, until, dump)");
+    }
+    script.steps_.push_back({lineNo, std::move(run)});
+    if (end == source.size()) break;
+  }
+  return "";
+}
+
+Script::Outcome Script::run(HeadlessGame& game, Failure& failure) const {
+  auto textOf = [&](int line) {
+    return line >= 1 && static_cast<size_t>(line) <= lines_.size() ? lines_[static_cast<size_t>(line) - 1]
+                                                                   : std::string();
+  };
+  auto inputFailed = [&] {
+    auto& f = game.inputFailure();
+    failure = {f ? f->line : 0, f ? textOf(f->line) : "", f ? f->why : "input failed"};
+    return Outcome::Failed;
+  };
+  for (auto& step : steps_) {
+    bool stopped = false;
+    std::string why = step.run(game, stopped);
+    if (why == kInputFailed) return inputFailed();
+    if (!why.empty()) {
+      failure = {step.line, textOf(step.line), why};
+      return Outcome::Failed;
+    }
+    if (stopped) {
+      failure = {step.line, textOf(step.line), "the run ended before this step was done"};
+      return Outcome::Stopped;
+    }
+  }
+  // Input given at the end still reaches the game.
+  while (game.input().pending()) {
+    Ran ran = runOneFrame(game);
+    if (ran == Ran::InputFailed) return inputFailed();
+    if (ran == Ran::Stopped) break;
+  }
+  return Outcome::Finished;
+}
+
+}  // namespace pv::headless

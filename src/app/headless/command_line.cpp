@@ -96,23 +96,20 @@ int runCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
   CLI::App app{"Pawvale: steer the cat between five lanes while items scroll in.", "pawvale"};
   app.get_formatter()->column_width(34);
   auto* headless = app.add_flag("--headless", o.headless, "Run without a window, sound card or display");
-  auto* framesOpt = app.add_option("--frames", frames, "Headless: run this many frames")->type_name("N");
-  auto* secondsOpt = app.add_option("--seconds", seconds, "Headless: run this many seconds of game time")
-                         ->type_name("S");
+  auto* framesOpt = app.add_option("--frames", frames, "Run this many frames")->type_name("N");
+  auto* secondsOpt = app.add_option("--seconds", seconds, "Run this many seconds of game time")->type_name("S");
   framesOpt->excludes(secondsOpt);
   auto* dtOpt = app.add_option("--dt", o.dt, "Headless: the fixed frame time (default 1/60)")->type_name("SECONDS");
   auto* scriptOpt = app.add_option("--script", script, "Headless: run this script")->type_name("FILE");
   auto* autoplayOpt = app.add_flag("--autoplay", o.autoplay, "Headless: let the autoplay play the game");
-  auto* dumpOpt = app.add_option("--dump", dump, "Headless: write the scene dump (JSON) at the end")
-                      ->type_name("FILE");
-  auto* shotOpt = app.add_option("--screenshot", screenshot, "Headless: save the last frame as PNG")
-                      ->type_name("FILE.png");
+  app.add_option("--dump", dump, "Write the scene dump (JSON) at the end")->type_name("FILE");
+  app.add_option("--screenshot", screenshot, "Save the last frame as PNG")->type_name("FILE.png");
   auto* audioOpt = app.add_option("--audio-out", audioOut, "Headless: record the sound as WAV")
                        ->type_name("FILE.wav");
-  auto* sceneOpt = app.add_option("--scene", o.startScene, "Headless, for developers: start at this scene")
-                       ->type_name("NAME");
-  for (auto* opt : {framesOpt, secondsOpt, dtOpt, scriptOpt, autoplayOpt, dumpOpt, shotOpt, audioOpt, sceneOpt})
-    opt->needs(headless);
+  app.add_option("--scene", o.startScene, "For developers: start at this scene")->type_name("NAME");
+  // The window honours the length of a run, the dump, the screenshot and the
+  // start scene too (window tests use them); the rest is headless only.
+  for (auto* opt : {dtOpt, scriptOpt, autoplayOpt, audioOpt}) opt->needs(headless);
   app.add_option("--data-dir", dataDir, "Folder of the save file and the analytics log")->type_name("DIR");
   auto* seedOpt = app.add_option("--seed", seed, "Seed every random generator (repeatable runs)")->type_name("N");
   app.add_option("--clock", o.clock, "Start the clock at this local time")->type_name("YYYY-MM-DDTHH:MM:SS");
@@ -174,10 +171,12 @@ int runCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
   bool window = !o.headless;
   if (window && !displayAvailable()) {
     // No display: the game plays itself headless and says how it went.
-    err << "pawvale: no display; playing headless with the autoplay for " << kNoDisplaySeconds << " s\n";
     o.headless = true;
     o.autoplay = true;
-    o.seconds = kNoDisplaySeconds;
+    if (!o.frames && !o.seconds) o.seconds = kNoDisplaySeconds;
+    err << "pawvale: no display; playing headless with the autoplay for "
+        << (o.frames ? std::to_string(*o.frames) + " frames" : std::to_string(static_cast<long long>(*o.seconds)) + " s")
+        << "\n";
     window = false;
   }
   if (auto e = applySharedOptions(o); !e.empty()) return bad(e);

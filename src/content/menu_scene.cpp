@@ -193,39 +193,43 @@ Home buildHome(GameObject* canvas, MenuController* menu) {
 // Shop.
 
 // A skins row: 0 name banner, 1 lock, 2 price, 3 the stage the cat stands on
-// (it grows when the skin is owned). Row height 340.
+// (it grows when the skin is owned). Row height 300.
 GameObject* skinRow(GameObject* tab, int i, const Skin& skin) {
-  Vec2 pos{(static_cast<float>(i) - 2.5f) * 205.0f, 0};
-  Image* card = makePanel(tab, "Skin" + std::to_string(i), pos, {190, 340}, kCard);
+  Vec2 pos{(static_cast<float>(i) - 2.5f) * 205.0f, -10};
+  Image* card = makePanel(tab, "Skin" + std::to_string(i), pos, {190, 300}, kCard);
   GameObject* row = card->gameObject();
-  Image* banner = makePanel(row, "RowImage", {0, -140}, {170, 40}, Color::white(), 10);
-  makeText(banner->gameObject(), "Name", skin.name, {0, 0}, {160, 36}, 24, palette::ink)->bold = true;
-  makeImage(row, "Lock", uiSprite("ui_lock"), {-58, -85}, {36, 36});
-  Text* price = makeText(row, "Price", std::to_string(skin.price), {20, -85}, {160, 40}, 30, palette::paper);
+  Image* banner = makePanel(row, "RowImage", {0, -127}, {170, 34}, Color::white(), 10);
+  makeText(banner->gameObject(), "Name", skin.name, {0, 0}, {160, 32}, 22, palette::ink)->bold = true;
+  makeImage(row, "Lock", uiSprite("ui_lock"), {-38, -85}, {32, 32});
+  Text* price = makeText(row, "Price", std::to_string(skin.price), {20, -85}, {160, 36}, 24, palette::paper);
   price->bold = true;
   price->wrap = false;
-  // The stage hangs from a line 10 units below the card's top.
-  Image* stage = makePanel(row, "PreviewFrame", {0, -20}, {170, 120}, kStage, 14,
-                           Anchor{{0.5f, 1 - 10 / 340.0f}, {0.5f, 1 - 10 / 340.0f}});
+  // The stage hangs from a line 10 units below the card's top, so growing
+  // keeps the cat in place.
+  constexpr float kHang = 1 - 10 / 300.0f;
+  Image* stage = makePanel(row, "PreviewFrame", {0, -20}, {170, 120}, kStage, 14, Anchor{{0.5f, kHang}, {0.5f, kHang}});
   stage->gameObject()->getComponent<RectTransform>()->pivot = {0.5f, 1};
   makeImage(stage->gameObject(), "Picture", idleFrame(skin), {0, 0}, {150, 120});
   return row;
 }
 
 // A backgrounds row: 0 name banner, 1 lock, 2 price, 3 the stage with the
-// picture (it grows when owned). Row height 500.
+// picture (it grows when owned). Row height 400; the lock, the price and the
+// stage are placed from a point a little above the card's middle.
 GameObject* backgroundRow(GameObject* tab, int i, const Background& bg) {
-  Vec2 pos{(static_cast<float>(i) - 1.5f) * 310.0f, 0};
-  Image* card = makePanel(tab, "Background" + std::to_string(i), pos, {290, 500}, kCard);
+  Vec2 pos{(static_cast<float>(i) - 1.5f) * 310.0f, -10};
+  Image* card = makePanel(tab, "Background" + std::to_string(i), pos, {300, 400}, kCard);
   GameObject* row = card->gameObject();
-  Image* banner = makePanel(row, "RowImage", {0, 205}, {260, 44}, Color::white(), 10);
-  makeText(banner->gameObject(), "Name", bg.name, {0, 0}, {250, 40}, 26, palette::ink)->bold = true;
-  makeImage(row, "Lock", uiSprite("ui_lock"), {-52, -220}, {40, 40});
-  Text* price = makeText(row, "Price", std::to_string(bg.price), {75, -220}, {180, 40}, 30, palette::paper);
+  Image* banner = makePanel(row, "RowImage", {0, 167}, {270, 40}, Color::white(), 10);
+  makeText(banner->gameObject(), "Name", bg.name, {0, 0}, {260, 38}, 24, palette::ink)->bold = true;
+  const Anchor ref{{0.5f, 0.6125f}, {0.5f, 0.6125f}};
+  makeImage(row, "Lock", uiSprite("ui_lock"), {20, -220}, {34, 34}, Color::white(), ref);
+  Text* price = makeText(row, "Price", std::to_string(bg.price), {75, -220}, {180, 36}, 24, palette::paper,
+                         Text::Align::Center, ref);
   price->bold = true;
   price->wrap = false;
-  Image* stage = makePanel(row, "PreviewFrame", {0, -10}, {260, 200}, kStage, 14);
-  makeImage(stage->gameObject(), "Picture", bg.sprite, {0, 0}, {240, 120});
+  Image* stage = makePanel(row, "PreviewFrame", {0, -10}, {270, 200}, kStage, 14, ref);
+  makeImage(stage->gameObject(), "Picture", bg.sprite, {0, 0}, {250, 125});
   return row;
 }
 
@@ -328,6 +332,8 @@ Shop buildShop(GameObject* canvas, MenuController* menu, SoundFX* fx) {
     skins->skins.emplace_back(row);
   }
 
+  makeText(skinsTab, "Hint", "Tap a cat to buy it, or to dress up in one you own.", {0, 222}, {1000, 34}, 24, kSoft);
+
   GameObject* bgTab = groups[1].get();
   auto* bgs = bgTab->addComponent<BackgroundsShop>();
   bgs->treatsAmount = Ref<GameObject>(treats->gameObject());
@@ -338,6 +344,9 @@ Shop buildShop(GameObject* canvas, MenuController* menu, SoundFX* fx) {
     row->addComponent<Button>()->addListener([bgsRef, i] { bgsRef->buyOrSelect(i); });
     bgs->Backgrounds.emplace_back(row);
   }
+
+  makeText(bgTab, "Hint", "Tap a background to buy it, or to play in one you own.", {0, 232}, {1000, 34}, 24,
+           kSoft);
 
   GameObject* upTab = groups[2].get();
   auto* ups = upTab->addComponent<UpgradesShop>();
@@ -447,11 +456,12 @@ GameObject* buildCredits(GameObject* canvas, MenuController* menu) {
   GameObject* panel = screenPanel(canvas, "CreditsPanel", "Credits");
   GameObject* card = makePanel(panel, "Card", {0, -10}, {900, 520}, palette::panel)->gameObject();
   makeImage(card, "Paw", uiSprite("ui_paw"), {0, 190}, {90, 90});
+  makeText(card, "Name", "Pawvale", {0, 105}, {820, 56}, 44, palette::ink)->bold = true;
   makeText(card, "Lines",
-           "Pawvale\n\nGame design, code, pictures and sounds: the Pawvale team\n\n"
+           "Game design, code, pictures and sounds: the Pawvale team.\n\n"
            "Every picture is drawn and every sound is made by the game itself.\n\n"
            "Thanks to every cat who sat on a keyboard while we worked.",
-           {0, -40}, {820, 330}, 28, palette::ink);
+           {0, -80}, {860, 250}, 25, palette::ink);
   Button* back = backButton(panel);
   Ref<MenuController> m(menu);
   back->addListener(switchPanels(panel, menu->mainMenuPanel.get()));
@@ -467,9 +477,9 @@ GameObject* buildAgeQuestion(GameObject* canvas, MenuController* menu) {
   makeText(card, "Question", "Before we start: are you 13 years old or older?", {0, 10}, {700, 44}, 28,
            palette::ink);
   Ref<MenuController> m(menu);
-  makeButton(card, "ConfirmOver13Button", "Yes, I am 13 or older", {-170, -90}, {310, 72}, palette::buttonGood, 26)
+  makeButton(card, "ConfirmOver13Button", "Yes, I'm 13 or older", {-175, -90}, {330, 72}, palette::buttonGood, 26)
       ->addListener(call(m, &MenuController::confirmOver13));
-  makeButton(card, "DeclineOver13Button", "No", {170, -90}, {310, 72}, palette::buttonBad, 28)
+  makeButton(card, "DeclineOver13Button", "No", {175, -90}, {330, 72}, palette::buttonBad, 28)
       ->addListener(call(m, &MenuController::declineOver13));
   makeText(card, "Note", "Answering no closes the game.", {0, -170}, {700, 34}, 22, palette::ink);
   // The menu shows it when the question is still open.

@@ -1,0 +1,238 @@
+#include "content/game_world.h"
+
+#include "cat/cat.h"
+#include "content/ui_kit.h"
+#include "platform/physics.h"
+#include "world/pick_up_pool.h"
+#include "world/repeating_bg.h"
+#include "world/reset_pickup.h"
+#include "world/scrolling_object.h"
+
+namespace pv {
+
+namespace {
+
+constexpr Vec2 itemSize{1.5f, 1.5f};
+constexpr Vec2 itemArea{1.2f, 1.2f};
+constexpr Vec3 parkingSpot{-12, -10, 0};
+constexpr Vec2 catSize{2.0f, 1.6f};
+constexpr float catX = -6;
+constexpr float canvasUnitsPerWorldUnit = 64;  // 1280 canvas units over 20 world units
+
+// Drawing order of the world, back to front.
+enum Layer { background = -100, items = 0, projectile = 5, cat = 10, status = 11, feedback = 20 };
+
+Sprite itemSprite(const std::string& file) { return Sprite{file, itemSize, ""}; }
+
+// The base skin's frames; the cat shows the selected skin's frame of the same name.
+Sprite catFrame(const std::string& frame) { return Sprite{"cat_" + frame, catSize, "cat_ginger_" + frame}; }
+
+struct ItemKind {
+  const char* name;  // the catalogue record's name where the cat reads it
+  const char* tag;
+  const char* picture;
+};
+
+const ItemKind milk{"Milk", "HPIncrease", "item_milk"};
+const ItemKind freshFish{"FreshFish", "HPIncrease", "item_fish"};
+const ItemKind doggo{"Doggo", "HPDecrease", "item_doggo"};
+const ItemKind vacuum{"VacuumCleaner", "HPDecrease", "item_vacuum"};
+const ItemKind luckUp{"LuckUp", "LuckUp", "item_clover"};
+const ItemKind luckDown{"LuckDown", "LuckDown", "item_octopus"};
+const ItemKind scoreBoost{"ScoreBoost", "ScoreBoost", "item_scoreboost"};
+const ItemKind catHospital{"CatHospital", "CatHospital", "item_hospital"};
+const ItemKind lightning{"Lightning", "Lightning", "item_lightning"};
+const ItemKind poison{"Poison", "Poison", "item_skunk"};
+const ItemKind antidote{"Antidote", "Antidote", "item_freshener"};
+const ItemKind upsideDown{"UpsideDown", "UpsideDown", "item_upsidedown"};
+const ItemKind lambda{"Lambda", "Lambda", "item_lambda"};
+const ItemKind forceUp{"ForceUp", "ForceUp", "item_forceup"};
+const ItemKind forceDown{"ForceDown", "ForceDown", "item_forcedown"};
+const ItemKind blowDryer{"BlowDryer", "BlowDryer", "item_blowdryer"};
+const ItemKind fureball{"Fureball", "Fureball", "item_fureball"};
+const ItemKind water{"Water", "Water", "item_water"};
+const ItemKind cutesy{"RandomCutesy", "RandomCutesy", "item_cutesy"};
+
+GameObject* makeItem(const ItemKind& kind, GameWorld& world) {
+  SpriteRenderer* r = ui::makeSprite(nullptr, kind.name, itemSprite(kind.picture), parkingSpot, Layer::items);
+  GameObject* go = r->gameObject();
+  go->tag = kind.tag;
+  go->addComponent<Collider2D>()->size = itemArea;
+  go->addComponent<Rigidbody2D>();
+  go->addComponent<ScrollingObject>();
+  go->addComponent<ResetPickup>();
+  world.itemPictures.emplace(kind.name, r->sprite);
+  return go;
+}
+
+GameObject* makeIcon(GameObject* parent, const std::string& name, const std::string& file, Vec3 at, int order,
+                     Color color) {
+  SpriteRenderer* r = ui::makeSprite(parent, name, Sprite{file, {1, 1}, ""}, at, order);
+  r->color = color;
+  return r->gameObject();
+}
+
+Animator* makeCatAnimation(GameObject* catObject) {
+  auto* anim = catObject->addComponent<Animator>();
+  anim->states = {
+      {"running", {catFrame("run_0"), catFrame("run_1"), catFrame("run_2"), catFrame("run_3")}, 10, true},
+      {"paused", {catFrame("idle")}, 1, true},
+      {"dead", {catFrame("dead_0"), catFrame("dead_1")}, 3, false},
+  };
+  using When = Animator::Transition::When;
+  anim->transitions = {
+      {"*", "dead", "CatDies", When::Trigger},
+      {"dead", "running", "CatUndies", When::Trigger},
+      {"running", "paused", "isPaused", When::FlagOn},
+      {"paused", "running", "isPaused", When::FlagOff},
+  };
+  anim->play("running");
+  return anim;
+}
+
+}  // namespace
+
+GameWorld buildGameWorld(const GameWorldInputs& in) {
+  GameWorld world;
+  world.plus50 = Sprite{"plus50", itemSize, "item_scoreboost50"};
+
+  // Two strips side by side, touching; the run gives both the selected background.
+  Sprite backdrop{"bg_livingroom", {22.5f, 11.25f}, ""};
+  GameObject* bg1 = ui::makeSprite(nullptr, "BG1", backdrop, {0, 0, 0}, Layer::background)->gameObject();
+  GameObject* bg2 = ui::makeSprite(nullptr, "BG2", backdrop, {backdrop.size.x, 0, 0}, Layer::background)->gameObject();
+  bg1->tag = "Background1";
+  bg2->tag = "Background2";
+  for (GameObject* strip : {bg1, bg2}) {
+    strip->addComponent<Rigidbody2D>();
+    strip->addComponent<RepeatingBg>();
+  }
+  auto* bgScroll = bg1->addComponent<ScrollingObject>();
+  bgScroll->BG1 = bg1;
+  bgScroll->BG2 = bg2;
+  world.BG1 = bg1;
+  world.BG2 = bg2;
+
+  // Items. Base list positions 0 to 12 stay for the whole game; 13 to 20 are
+  // stand-by entries that the unlock steps displace from the highest down.
+  std::vector<GameObject*> base;
+  for (const ItemKind* kind : {&milk, &doggo, &luckUp, &luckDown, &lightning, &water, &blowDryer, &fureball, &cutesy,
+                               &milk, &doggo, &lightning, &cutesy,
+                               // stand-by
+                               &cutesy, &milk, &doggo, &cutesy, &luckUp, &water, &cutesy, &doggo})
+    base.push_back(makeItem(*kind, world));
+  // What the unlock steps add, by position: step 1 adds 7, step 2 adds 3,
+  // step 3 adds 0, 8, 9, 10, step 4 adds 1, 2, step 5 adds 4, step 6 adds 5,
+  // 6, 11 and step 7 adds 12, 13, 14.
+  std::vector<GameObject*> toAdd;
+  for (const ItemKind* kind : {&freshFish, &upsideDown, &upsideDown, &catHospital, &lambda, &forceUp, &forceDown,
+                               &scoreBoost, &vacuum, &freshFish, &vacuum, &forceUp, &poison, &antidote, &poison})
+    toAdd.push_back(makeItem(*kind, world));
+
+  GameObject* poolObject = createObject("PickUpPool");
+  auto* pool = poolObject->addComponent<PickUpPool>();
+  for (GameObject* item : base) pool->pickUps.emplace_back(item);
+  for (GameObject* item : toAdd) pool->pickupsToAdd.emplace_back(item);
+  pool->scoreBoostDup = makeItem(scoreBoost, world);
+  pool->milkDup = makeItem(milk, world);
+  pool->freshFishDup = makeItem(freshFish, world);
+  pool->blowDryerDup = makeItem(blowDryer, world);
+  pool->luckUpDup = makeItem(luckUp, world);
+  pool->fureballDup = makeItem(fureball, world);
+  pool->catHospitalDup = makeItem(catHospital, world);
+  pool->luckDown2Remove = base[3];
+  pool->lightning2Remove = base[4];
+  pool->doggo2Remove = base[1];
+  pool->vacuumCleaner2Remove = toAdd[8];
+  pool->poison2Remove = toAdd[12];
+  pool->plus50 = world.plus50;
+  world.pool = pool;
+
+  world.scoreBoost = itemSprite(scoreBoost.picture);
+  world.catHospital = itemSprite(catHospital.picture);
+  world.fish = itemSprite(freshFish.picture);
+  world.vacuumCleaner = itemSprite(vacuum.picture);
+  world.upsideDown = itemSprite(upsideDown.picture);
+  world.lambda = itemSprite(lambda.picture);
+  world.forceUp = itemSprite(forceUp.picture);
+  world.forceDown = itemSprite(forceDown.picture);
+  world.poison = itemSprite(poison.picture);
+  world.antidote = itemSprite(antidote.picture);
+
+  // The furball projectile waits, inactive, where the cat is.
+  SpriteRenderer* shot =
+      ui::makeSprite(nullptr, "FureballCast", Sprite{"fureball_projectile", {0.9f, 0.9f}, ""}, {catX, 0, 0},
+                     Layer::projectile);
+  GameObject* fureballCast = shot->gameObject();
+  fureballCast->addComponent<Rigidbody2D>();
+  fureballCast->setActive(false);
+  world.fureballCast = fureballCast;
+
+  // The cat, on the middle lane.
+  SpriteRenderer* catRenderer = ui::makeSprite(nullptr, "Cat", catFrame("run_0"), {catX, 0, 0}, Layer::cat);
+  GameObject* catObject = catRenderer->gameObject();
+  catObject->tag = "Player";
+  makeCatAnimation(catObject);
+  catObject->addComponent<Collider2D>()->size = {1.3f, 1.1f};
+  catObject->addComponent<Rigidbody2D>();
+
+  // Status indicators ride along at the cat's back (mirrored with it when upside-down).
+  Color shown = Color::white();
+  GameObject* wet = makeIcon(catObject, "WetEffect", "status_wet", {-1.15f, 0.55f, 0}, Layer::status, shown);
+  GameObject* furballHeld =
+      makeIcon(catObject, "FureballEffect", "status_fureball", {-1.15f, -0.35f, 0}, Layer::status, shown);
+  GameObject* smelly = makeIcon(catObject, "PoisonedEffect", "status_poisoned", {0.1f, 1.05f, 0}, Layer::status, shown);
+  for (GameObject* indicator : {wet, furballHeld, smelly}) {
+    indicator->localScale = {0.7f, 0.7f, 1};
+    indicator->setActive(false);
+  }
+
+  // Feedback icons above the cat, fully transparent until flashed.
+  GameObject* effects = createObject("Effects");
+  effects->localPosition = {catX, 0, 0};
+  Color clear{1, 1, 1, 0};
+  Vec3 above{1.0f, 1.1f, 0};
+  auto* cat = catObject->addComponent<Cat>();
+  cat->effectFullHeart = makeIcon(effects, "EffectFullHeart", "fx_heart", above, Layer::feedback, clear);
+  cat->effectBrokenHeart = makeIcon(effects, "EffectBrokenHeart", "fx_brokenheart", above, Layer::feedback, clear);
+  cat->effectClover = makeIcon(effects, "EffectClover", "fx_clover", above, Layer::feedback, clear);
+  cat->effect25 = makeIcon(effects, "Effect25", "fx_25", above, Layer::feedback, clear);
+  cat->effect50 = makeIcon(effects, "Effect50", "fx_50", above, Layer::feedback, clear);
+  cat->effect100 = makeIcon(effects, "Effect100", "fx_100", above, Layer::feedback, clear);
+  cat->effectSkunkTik =
+      makeIcon(effects, "EffectSkunkTik", "fx_skunktick", {-1.0f, 1.1f, 0}, Layer::feedback + 1, clear);
+
+  cat->buttonDown = in.buttonDown;
+  cat->buttonUp = in.buttonUp;
+  cat->wetEffect = wet;
+  cat->fureballEffect = furballHeld;
+  cat->poisonedEffect = smelly;
+  cat->luckAmount = in.luckAmount;
+  cat->HPAmount = in.HPAmount;
+  cat->fureballCast = fureballCast;
+  cat->effects = effects;
+
+  // The number beside the cat: canvas units from the canvas centre; the cat
+  // moves it with its lane (60 units per world unit of height, 40 below).
+  if (in.canvas) {
+    float besideCat = catX * canvasUnitsPerWorldUnit + 110;
+    Text* magnitude = ui::makeText(in.canvas, "EffectMagnitude", "", {besideCat, -40}, {90, 56}, 40,
+                                   Color{0, 1, 0, 0});
+    magnitude->bold = true;
+    cat->effectMagnitude = magnitude;
+  }
+  world.cat = cat;
+
+  // The movement buttons step the cat one lane.
+  Ref<Cat> steer(cat);
+  if (in.buttonUp) in.buttonUp->addListener([steer] {
+      steer->move(1);
+      steer->logControlsButton();
+    });
+  if (in.buttonDown) in.buttonDown->addListener([steer] {
+      steer->move(-1);
+      steer->logControlsButton();
+    });
+  return world;
+}
+
+}  // namespace pv

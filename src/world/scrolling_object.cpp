@@ -1,0 +1,41 @@
+#include "world/scrolling_object.h"
+
+#include "data/data_controller.h"
+#include "platform/random.h"
+#include "run/game_control.h"
+#include "tutorial/tutorial_handler.h"
+
+namespace pv {
+
+void ScrollingObject::start() {
+  rb2d = gameObject()->getComponent<Rigidbody2D>();
+  // Each item draws its own constant extra speed, repeatable per object.
+  Random::initState(static_cast<int>(gameObject()->instanceId()));
+  int spawnMode = DataController::instance ? DataController::instance->spawnMode : 0;
+  if (spawnMode != 0)
+    randomVelocityOffset = 0;
+  else
+    randomVelocityOffset = Random::value() * maxVelocityOffset;
+}
+
+void ScrollingObject::update() {
+  GameControl* run = GameControl::instance;
+  bool stopped = !run || run->died || run->gameOver || run->isPaused ||
+                 (TutorialHandler::instance && TutorialHandler::instance->pauseForExplanation);
+  const std::string& tag = gameObject()->tag;
+  if (tag == "Background1") {
+    Vec2 v{0, 0};
+    if (!stopped) v = {run->scrollSpeed * run->difficulty / (2.0f * static_cast<float>(run->baseDifficulty)), 0};
+    for (const Ref<GameObject>& strip : {BG1, BG2})
+      if (auto* body = strip->getComponent<Rigidbody2D>()) body->velocity = v;
+  } else if (tag == "Background2") {
+    // Moved by its twin's behaviour.
+  } else {
+    Vec2 v{0, 0};
+    if (!stopped)
+      v = {(run->scrollSpeed - randomVelocityOffset) * run->difficulty / static_cast<float>(run->baseDifficulty), 0};
+    rb2d->velocity = v;
+  }
+}
+
+}  // namespace pv

@@ -9,21 +9,16 @@
 
 namespace pv::render {
 
-SDL_Surface* renderToSurface(Engine& engine, int width, int height) {
-  if (width <= 0 || height <= 0) {
-    Debug::logError("Screenshot: bad size " + std::to_string(width) + "x" + std::to_string(height));
-    return nullptr;
-  }
+namespace {
+std::string render(Engine& engine, int width, int height, SDL_Surface*& out) {
+  out = nullptr;
+  if (width <= 0 || height <= 0) return "bad size " + std::to_string(width) + "x" + std::to_string(height);
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-  if (!surface) {
-    Debug::logError(std::string("Screenshot: no surface: ") + SDL_GetError());
-    return nullptr;
-  }
+  if (!surface) return std::string("no surface: ") + SDL_GetError();
   SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
   if (!sdl) {
-    Debug::logError(std::string("Screenshot: no software renderer: ") + SDL_GetError());
     SDL_FreeSurface(surface);
-    return nullptr;
+    return std::string("no software renderer: ") + SDL_GetError();
   }
   {
     Renderer renderer(sdl);
@@ -31,18 +26,33 @@ SDL_Surface* renderToSurface(Engine& engine, int width, int height) {
     SDL_RenderPresent(sdl);  // flushes the queued drawing into the surface
   }
   SDL_DestroyRenderer(sdl);
-  return surface;
+  out = surface;
+  return "";
+}
+}  // namespace
+
+SDL_Surface* renderToSurface(Engine& engine, int width, int height) {
+  SDL_Surface* s = nullptr;
+  std::string why = render(engine, width, height, s);
+  if (!why.empty()) Debug::logError("Screenshot: " + why);
+  return s;
+}
+
+std::string writeScreenshot(Engine& engine, const std::filesystem::path& file, int width, int height) {
+  SDL_Surface* s = nullptr;
+  std::string why = render(engine, width, height, s);
+  if (!why.empty()) return why;
+  std::error_code ec;
+  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+  if (IMG_SavePNG(s, file.string().c_str()) != 0) why = "couldn't write " + file.string() + ": " + IMG_GetError();
+  SDL_FreeSurface(s);
+  return why;
 }
 
 bool saveScreenshot(Engine& engine, const std::filesystem::path& file, int width, int height) {
-  SDL_Surface* s = renderToSurface(engine, width, height);
-  if (!s) return false;
-  std::error_code ec;
-  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-  bool ok = IMG_SavePNG(s, file.string().c_str()) == 0;
-  if (!ok) Debug::logError("Screenshot: couldn't write " + file.string() + ": " + IMG_GetError());
-  SDL_FreeSurface(s);
-  return ok;
+  std::string why = writeScreenshot(engine, file, width, height);
+  if (!why.empty()) Debug::logError("Screenshot: " + why);
+  return why.empty();
 }
 
 bool saveScreenshot(const std::filesystem::path& file, int width, int height) {

@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <filesystem>
+#include <string>
 
 #include "platform/engine.h"
 
@@ -18,5 +19,8 @@ SDL_Surface* renderToSurface(Engine& engine, int width = 1280, int height = 720)
 // PNG (parent folders are created). False, with an error line, on failure.
 bool saveScreenshot(const std::filesystem::path& file, int width = 1280, int height = 720);
 bool saveScreenshot(Engine& engine, const std::filesystem::path& file, int width = 1280, int height = 720);
+// The same, with no log line: "" when written, else why not.
+std::string writeScreenshot(Engine& engine, const std::filesystem::path& file, int width = 1280,
+                            int height = 720);
 
 }  // namespace pv::render

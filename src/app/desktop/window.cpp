@@ -1,0 +1,353 @@
+#include "app/desktop/window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/desktop/audio_device.h"
+#include "app/desktop/touch_tracker.h"
+#include "app/headless/player_input.h"
+#include "app/headless/scene_dump.h"
+#include "app/render/renderer.h"
+#include "app/render/screenshot.h"
+#include "content/scenes.h"
+#include "platform/app.h"
+#include "platform/clock.h"
+#include "platform/engine.h"
+#include "platform/files.h"
+#include "platform/log.h"
+#include "platform/ui.h"
+
+namespace pv::desktop {
+
+namespace {
+
+constexpr double kFramePeriod = 1.0 / 60.0;
+// With vsync the present waits; this only keeps a broken vsync from spinning.
+constexpr double kVsyncGuardPeriod = 1.0 / 240.0;
+constexpr double kMaxFrameTime = 0.1;
+
+struct Video {
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  std::string name;
+  bool vsync = false;
+  ~Video() {
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (window) SDL_DestroyWindow(window);
+  }
+};
+
+// OpenGL drawn by the CPU (Mesa's llvmpipe and friends): slower than SDL's software renderer.
+bool openGlInSoftware() {
+  using GetString = const unsigned char* (*)(unsigned int);
+  auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  if (!get) return false;
+  const unsigned char* raw = get(0x1F01);  // GL_RENDERER
+  if (!raw) return false;
+  std::string name(reinterpret_cast<const char*>(raw));
+  std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+  return name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
+         name.find("swrast") != std::string::npos || name.find("software") != std::string::npos;
+}
+
+SDL_Window* makeWindow(const char* title, Uint32 extra) {
+  return SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720,
+                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN | extra);
+}
+
+bool openVideo(Video& v) {
+  const char* pick = std::getenv("PAWVALE_RENDERER");
+  std::string want = pick ? pick : "";
+  if (want != "software") {
+    v.window = makeWindow("Pawvale", 0);
+    if (v.window) v.renderer = SDL_CreateRenderer(v.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    SDL_RendererInfo info{};
+    bool keep = v.renderer && SDL_GetRendererInfo(v.renderer, &info) == 0 && std::strcmp(info.name, "software") != 0;
+    if (keep && want.empty() && std::strncmp(info.name, "opengl", 6) == 0 && openGlInSoftware()) keep = false;
+    if (keep) {
+      v.name = info.name;
+      v.vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    } else {
+      if (v.renderer) SDL_DestroyRenderer(v.renderer);
+      if (v.window) SDL_DestroyWindow(v.window);
+      v.renderer = nullptr;
+      v.window = nullptr;
+    }
+  }
+  if (!v.renderer) {
+    // The window's own framebuffer, not one presented through OpenGL.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    v.window = makeWindow("Pawvale", 0);
+    if (!v.window) {
+      Debug::logError(std::string("Couldn't open the window: ") + SDL_GetError());
+      return false;
+    }
+    v.renderer = SDL_CreateRenderer(v.window, -1, SDL_RENDERER_SOFTWARE);
+    if (!v.renderer) {
+      Debug::logError(std::string("Couldn't draw into the window: ") + SDL_GetError());
+      return false;
+    }
+    v.name = "software";
+    v.vsync = false;
+  }
+  SDL_ShowWindow(v.window);
+  return true;
+}
+
+std::filesystem::path screenshotName() {
+  int y, mo, d, h, mi, s;
+  Clock::now().toCivil(y, mo, d, h, mi, s);
+  char name[64];
+  std::snprintf(name, sizeof name, "screenshot-%04d%02d%02d-%02d%02d%02d.png", y, mo, d, h, mi, s);
+  return Files::dataPath(name);
+}
+
+std::optional<headless::Key> shortcut(SDL_Keycode k) {
+  switch (k) {
+    case SDLK_UP:
+    case SDLK_w: return headless::Key::Up;
+    case SDLK_DOWN:
+    case SDLK_s: return headless::Key::Down;
+    case SDLK_ESCAPE:
+    case SDLK_p: return headless::Key::Pause;
+    default: return std::nullopt;
+  }
+}
+
+class Window {
+ public:
+  Window(const headless::RunOptions& options, Video& video) : options_(options), video_(video) {}
+
+  int run();
+
+ private:
+  void handle(const SDL_Event& e);
+  // Window coordinates → renderer pixels (they differ on high-density screens).
+  Vec2 toPixels(float wx, float wy) const;
+  void pointerDown(TouchTracker::Pointer p, Vec2 windowPx);
+  void pointerMove(TouchTracker::Pointer p, Vec2 windowPx);
+  void pointerUp(TouchTracker::Pointer p, Vec2 windowPx);
+  void key(const SDL_KeyboardEvent& k);
+  void frame(double dt);
+  void finish();
+
+  const headless::RunOptions& options_;
+  Video& video_;
+  std::unique_ptr<Engine> engine_;
+  std::unique_ptr<render::Renderer> renderer_;
+  TouchTracker touches_;
+  render::ViewRect view_;
+  std::string scene_;
+  bool quit_ = false;
+  bool fullscreen_ = false;
+};
+
+Vec2 Window::toPixels(float wx, float wy) const {
+  int ww = 1, wh = 1, pw = 1, ph = 1;
+  SDL_GetWindowSize(video_.window, &ww, &wh);
+  SDL_GetRendererOutputSize(video_.renderer, &pw, &ph);
+  return {wx * pw / std::max(1, ww), wy * ph / std::max(1, wh)};
+}
+
+void Window::pointerDown(TouchTracker::Pointer p, Vec2 px) {
+  if (!render::insideView(view_, px)) return;  // a press on the bars is not in the game
+  Vec2 v = render::targetToView(view_, px);
+  if (touches_.press(p, v)) UiPointer::down(render::viewToCanvas(view_, v));
+}
+
+void Window::pointerMove(TouchTracker::Pointer p, Vec2 px) {
+  Vec2 v = render::targetToView(view_, px);
+  if (touches_.move(p, v)) UiPointer::move(render::viewToCanvas(view_, v));
+}
+
+void Window::pointerUp(TouchTracker::Pointer p, Vec2 px) {
+  Vec2 v = render::targetToView(view_, px);
+  if (touches_.release(p, v)) UiPointer::up(render::viewToCanvas(view_, v));
+}
+
+void Window::key(const SDL_KeyboardEvent& k) {
+  if (k.repeat) return;
+  if (k.keysym.sym == SDLK_F11) {
+    fullscreen_ = !fullscreen_;
+    if (SDL_SetWindowFullscreen(video_.window, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+      Debug::logWarning(std::string("Couldn't switch fullscreen: ") + SDL_GetError());
+      fullscreen_ = !fullscreen_;
+    }
+    return;
+  }
+  if (k.keysym.sym == SDLK_F12) {
+    std::filesystem::path file = screenshotName();
+    if (render::saveScreenshot(*engine_, file, std::max(1, view_.w), std::max(1, view_.h)))
+      Debug::log("Screenshot saved to " + file.string());
+    return;
+  }
+  if (auto sc = shortcut(k.keysym.sym)) {
+    const char* button = headless::keyButton(*sc);
+    if (headless::pressShortcut(*engine_, *sc))
+      Debug::log(std::string("key: pressed ") + button);
+    else
+      Debug::log(std::string("key: ") + button + " is not on screen or not interactable");
+  }
+}
+
+void Window::handle(const SDL_Event& e) {
+  using Kind = TouchTracker::Pointer::Kind;
+  switch (e.type) {
+    case SDL_QUIT: quit_ = true; break;
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) Application::notifyFocus(true);
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        if (touches_.cancel()) UiPointer::up({-1e6f, -1e6f});  // lets go of a held control
+        Application::notifyFocus(false);
+      }
+      break;
+    // Touch screens make both finger and mouse events; the mouse events they
+    // make carry SDL_TOUCH_MOUSEID and are skipped, so each press counts once.
+    case SDL_MOUSEBUTTONDOWN:
+      if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+        pointerDown({Kind::Mouse, 0}, toPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+      break;
+    case SDL_MOUSEMOTION:
+      if (e.motion.which != SDL_TOUCH_MOUSEID)
+        pointerMove({Kind::Mouse, 0}, toPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+        pointerUp({Kind::Mouse, 0}, toPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;  // made from the mouse: already handled
+      int ww = 1, wh = 1;
+      SDL_GetWindowSize(video_.window, &ww, &wh);
+      Vec2 px = toPixels(e.tfinger.x * ww, e.tfinger.y * wh);
+      TouchTracker::Pointer p{Kind::Finger, static_cast<std::int64_t>(e.tfinger.fingerId)};
+      if (e.type == SDL_FINGERDOWN) pointerDown(p, px);
+      if (e.type == SDL_FINGERMOTION) pointerMove(p, px);
+      if (e.type == SDL_FINGERUP) pointerUp(p, px);
+      break;
+    }
+    case SDL_KEYDOWN: key(e.key); break;
+    default: break;
+  }
+}
+
+void Window::frame(double dt) {
+  engine_->setScreenSize(std::max(1, view_.w), std::max(1, view_.h));
+  engine_->setTouches(touches_.nextFrame());
+  engine_->step(static_cast<float>(dt));
+  if (engine_->activeScene() != scene_) {
+    scene_ = engine_->activeScene();
+    Debug::log("Scene: " + scene_);
+  }
+  try {
+    renderer_->draw(*engine_);
+  } catch (const std::exception& ex) {
+    Debug::logError(std::string("Drawing the frame failed: ") + ex.what());
+  }
+  SDL_RenderPresent(video_.renderer);
+}
+
+void Window::finish() {
+  if (!options_.dump.empty()) {
+    std::string error;
+    if (!headless::writeSceneDump(*engine_, options_.dump, error)) Debug::logError(error);
+  }
+  if (!options_.screenshot.empty()) render::saveScreenshot(*engine_, options_.screenshot);
+}
+
+int Window::run() {
+  engine_ = std::make_unique<Engine>();
+  renderer_ = std::make_unique<render::Renderer>(video_.renderer);
+  int w = 1280, h = 720;
+  SDL_GetRendererOutputSize(video_.renderer, &w, &h);
+  view_ = render::letterbox(w, h);
+  engine_->setScreenSize(std::max(1, view_.w), std::max(1, view_.h));
+  content::registerScenes(*engine_);
+  engine_->loadSceneNow(options_.startScene.empty() ? content::firstScene() : options_.startScene);
+  scene_ = engine_->activeScene();
+  Debug::log("Scene: " + scene_);
+
+  AudioDevice audio;
+  audio.open();
+  Debug::log("Window open: renderer " + video_.name + (video_.vsync ? " with vsync" : "") + ", sound " +
+             (audio.driver().empty() ? std::string("none") : audio.driver()));
+
+  const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+  auto now = [freq] { return static_cast<double>(SDL_GetPerformanceCounter()) / freq; };
+  const double period = video_.vsync ? kVsyncGuardPeriod : kFramePeriod;
+  double last = now() - kFramePeriod;
+  double started = now();
+  long long frames = 0;
+  double busy = 0;
+
+  while (!quit_) {
+    double begin = now();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) handle(e);
+    if (quit_) break;
+
+    int ow = 1, oh = 1;
+    SDL_GetRendererOutputSize(video_.renderer, &ow, &oh);
+    view_ = render::letterbox(ow, oh);
+
+    double dt = std::clamp(begin - last, 0.0, kMaxFrameTime);
+    last = begin;
+    frame(dt);
+    ++frames;
+    busy += now() - begin;
+
+    if (Application::quitRequested()) break;
+    if (options_.frames && frames >= *options_.frames) break;
+    if (options_.seconds && now() - started >= *options_.seconds) break;
+
+    // Sleep out the rest of the frame; never spin.
+    double left = begin + period - now();
+    if (left > 0.001) SDL_Delay(static_cast<Uint32>(left * 1000));
+  }
+
+  finish();
+  audio.close();
+  if (frames > 0)
+    Debug::log("Window closed after " + std::to_string(frames) + " frames, " +
+               std::to_string(busy * 1000.0 / frames).substr(0, 5) + " ms of work a frame");
+  renderer_.reset();
+  engine_.reset();
+  return 0;
+}
+
+}  // namespace
+
+int runWindow(const headless::RunOptions& options) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    Debug::logError(std::string("Couldn't start the video: ") + SDL_GetError());
+    return 1;
+  }
+  int status = 1;
+  {
+    Video video;
+    if (openVideo(video)) status = Window(options, video).run();
+  }
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  return status;
+}
+
+}  // namespace pv::desktop
+
+namespace pv::headless {
+
+// The window part of the command line (optional_parts.cpp points here).
+int runWindow(const RunOptions& options) { return desktop::runWindow(options); }
+
+}  // namespace pv::headless

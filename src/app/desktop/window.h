@@ -1,0 +1,32 @@
+#pragma once
+// The game in a desktop window (SDL2).
+//
+// main.cpp calls runWindow for `pawvale` without --headless, after it has set
+// the process-wide options (--data-dir, --seed, --clock, --log). runWindow
+// builds the game's scenes into an engine of its own, loads the start scene
+// (options.startScene, else the game's first), and runs until the window is
+// closed or the game quits. At the end it writes options.dump and
+// options.screenshot when they are set; options.frames or options.seconds
+// (real time) end the run early. The other headless options are ignored.
+//
+// In the window:
+//   - 1280×720 to start, resizable; the game view is the largest 16:9
+//     rectangle, black bars around it. F11 toggles fullscreen, F12 saves a
+//     screenshot to the data directory (screenshot-YYYYMMDD-HHMMSS.png).
+//   - The left mouse button, or a finger on a touch screen, is the first touch
+//     (game-view pixels, y up) and the UI pointer (canvas units).
+//   - Up/W, Down/S and Esc/P press "ButtonUp", "ButtonDown" and
+//     "ButtonPausePlay" when they are on screen and interactable.
+//   - Focus lost/gained reaches Application::notifyFocus.
+//   - $PAWVALE_RENDERER=software|accelerated picks the renderer; by default an
+//     accelerated one is used unless it is OpenGL drawn in software (llvmpipe),
+//     which is slower than SDL's own software renderer.
+
+#include "app/headless/run_options.h"
+
+namespace pv::desktop {
+
+// The process exit status: 0, or 1 when no window could be opened (why is logged).
+int runWindow(const headless::RunOptions& options);
+
+}  // namespace pv::desktop

@@ -1,0 +1,143 @@
+#!/usr/bin/env bash
+# The game in a real X window on a virtual screen (Xvfb): the window opens, a
+# key press reaches its control, a click on a button changes the scene, and a
+# capture of the screen shows both.
+#
+# Needs PAWVALE (the game), PAWVALE_WORK (a scratch folder). Skips, exit 0,
+# only when Xvfb is not installed.
+set -u
+
+if ! command -v Xvfb >/dev/null 2>&1; then
+  echo "SKIP: Xvfb is not installed"
+  exit 0
+fi
+for tool in xdotool import convert; do
+  command -v "$tool" >/dev/null 2>&1 || { echo "FAIL: $tool is not installed (xdotool, imagemagick)"; exit 1; }
+done
+: "${PAWVALE:?set PAWVALE to the game binary}"
+: "${PAWVALE_WORK:?set PAWVALE_WORK to a scratch folder}"
+
+work=$PAWVALE_WORK
+rm -rf "$work"
+mkdir -p "$work"
+log=$work/game.log
+xvfb_pid=""
+game_pid=""
+
+cleanup() {
+  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null && wait "$game_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*"
+  echo "--- game log:"
+  cat "$log" 2>/dev/null
+  echo "--- game output:"
+  cat "$work/game.out" 2>/dev/null
+  exit 1
+}
+
+# Waits up to $2 seconds for the log to contain line $1.
+wait_log() {
+  local i
+  for ((i = 0; i < $2 * 10; i++)); do
+    grep -qF -- "$1" "$log" 2>/dev/null && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# The colour at x,y of a PNG as "r g b".
+pixel() {
+  convert "$1" -format "%[fx:int(255*p{$2,$3}.r)] %[fx:int(255*p{$2,$3}.g)] %[fx:int(255*p{$2,$3}.b)]" info:
+}
+
+is_orange() {  # the buttons' face colour
+  local r g b
+  read -r r g b <<<"$1"
+  [ "$r" -gt 200 ] && [ "$g" -gt 120 ] && [ "$g" -lt 190 ] && [ "$b" -lt 110 ]
+}
+
+# Xvfb picks a free display itself and writes its number when it is ready.
+Xvfb -displayfd 3 -screen 0 1600x900x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.out" 2>&1 &
+xvfb_pid=$!
+for ((i = 0; i < 100; i++)); do
+  [ -s "$work/display" ] && break
+  sleep 0.1
+done
+[ -s "$work/display" ] || fail "Xvfb did not start"
+export DISPLAY=":$(head -n1 "$work/display")"
+export SDL_VIDEODRIVER=x11 SDL_FRAMEBUFFER_ACCELERATION=0 SDL_AUDIODRIVER=dummy
+unset WAYLAND_DISPLAY
+
+start_game() {
+  "$PAWVALE" --data-dir "$work/data" --seed 1 --clock 2026-06-01T12:00:00 --log "$log" "$@" \
+    >"$work/game.out" 2>&1 &
+  game_pid=$!
+}
+# The front-end test scene; older command lines take --scene only headless,
+# and then the game starts there anyway.
+start_game --scene Placeholder
+sleep 0.5
+if ! kill -0 "$game_pid" 2>/dev/null; then
+  wait "$game_pid"
+  game_pid=""
+  start_game
+fi
+
+wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Pawvale$' | head -n1)
+[ -n "$wid" ] || fail "no window named Pawvale appeared"
+wait_log "Scene: Placeholder" 10 || fail "the game did not start at the Placeholder scene"
+echo "window $wid on $DISPLAY"
+eval "$(xdotool getwindowgeometry --shell "$wid")"  # X Y WIDTH HEIGHT
+[ "$WIDTH" = 1280 ] && [ "$HEIGHT" = 720 ] || fail "window is ${WIDTH}x${HEIGHT}, not 1280x720"
+sleep 0.5
+import -window root "$work/start.png" || fail "import could not capture the screen"
+
+# Window pixel of canvas point (x, y), the window being exactly 16:9.
+sx() { echo $((X + $1)); }
+sy() { echo $((Y + 720 - $1)); }
+
+# "ButtonUp" sits at canvas (1200, 460): on screen before anything happens.
+is_orange "$(pixel "$work/start.png" "$(sx 1200)" "$(sy 460)")" || fail "ButtonUp is not drawn where expected"
+
+# Keys: W presses ButtonUp; S finds ButtonDown not interactable.
+xdotool windowfocus --sync "$wid" || fail "could not focus the window"
+xdotool key w
+wait_log "key: pressed ButtonUp" 5 || fail "W did not press ButtonUp"
+xdotool key s
+wait_log "key: ButtonDown is not on screen or not interactable" 5 || fail "S was not turned away by ButtonDown"
+sleep 0.5
+import -window root "$work/after-keys.png"
+# The probe's line ("... buttons 1/0") changed on screen: canvas 190..1090 x 85..135.
+convert "$work/start.png" -crop "900x50+$(sx 190)+$(sy 135)" +repage "$work/probe-before.png"
+convert "$work/after-keys.png" -crop "900x50+$(sx 190)+$(sy 135)" +repage "$work/probe-after.png"
+changed=$(compare -metric AE "$work/probe-before.png" "$work/probe-after.png" null: 2>&1 | cut -d' ' -f1)
+[ "${changed%.*}" -gt 20 ] 2>/dev/null || fail "the screen does not show the key press (changed pixels: $changed)"
+
+# A click on "LoadSecondButton" (canvas 640, 260) loads the second scene.
+xdotool mousemove --window "$wid" 640 460 click 1
+wait_log "Scene: Second" 5 || fail "the click on LoadSecondButton did not change the scene"
+sleep 0.5
+import -window root "$work/after-click.png"
+is_orange "$(pixel "$work/after-click.png" "$(sx 1200)" "$(sy 460)")" &&
+  fail "the screen still shows the first scene after the click"
+# The second scene's "Back" button is where "Next" was.
+is_orange "$(pixel "$work/after-click.png" "$(sx 520)" "$(sy 260)")" || fail "the second scene is not on screen"
+
+# A clean end on the window manager's close request (SIGTERM becomes SDL_QUIT).
+kill -TERM "$game_pid"
+for ((i = 0; i < 50; i++)); do
+  kill -0 "$game_pid" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$game_pid" 2>/dev/null && fail "the game did not quit"
+wait "$game_pid"
+status=$?
+game_pid=""
+[ "$status" = 0 ] || fail "the game exited with $status"
+grep -qF "Window closed after" "$log" || fail "the window loop did not finish"
+grep "Window open\|Window closed" "$log"
+echo "PASS"

@@ -9,8 +9,8 @@ const OptionalParts& optionalParts() {
     OptionalParts p;
     p.audioOut = makeAudioOut;
     // p.autoplay = makeAutoplay;         // src/app/headless/autoplay.cpp
-    // p.screenshot = writeScreenshot;    // the renderer's PNG writer
-    // p.window = runWindow;              // src/app/desktop/
+    p.screenshot = writeScreenshot;       // src/app/headless/screenshot_writer.cpp
+    p.window = runWindow;                 // src/app/desktop/window.cpp
     return p;
   }();
   return parts;

@@ -1,0 +1,501 @@
+#include "content/game_scene.h"
+
+#include <algorithm>
+
+#include "audio/random_song_picker.h"
+#include "audio/sound_fx.h"
+#include "cat/cat.h"
+#include "content/audio_content.h"
+#include "content/catalogue.h"
+#include "content/game_world.h"
+#include "content/ui_kit.h"
+#include "data/data_controller.h"
+#include "menu/disable_enable_some_ui.h"
+#include "menu/volume_slider.h"
+#include "run/game_control.h"
+#include "tutorial/tutorial_handler.h"
+
+namespace pv {
+
+// --- Legend pages ----------------------------------------------------------
+
+std::vector<std::pair<std::string, std::string>> LegendPager::debugFields() const {
+  return {{"page", std::to_string(page)}, {"pageCount", std::to_string(pageCount())}};
+}
+
+namespace {
+
+std::vector<GameObject*> activeEntries(const GameObject* root) {
+  std::vector<GameObject*> out;
+  if (!root) return out;
+  for (GameObject* c : root->children())
+    if (c->activeSelf()) out.push_back(c);
+  return out;
+}
+
+}  // namespace
+
+int LegendPager::pageCount() const {
+  int perPage = std::max(1, columns * rows);
+  int n = static_cast<int>(activeEntries(content.get()).size());
+  return std::max(1, (n + perPage - 1) / perPage);
+}
+
+void LegendPager::previousPage() {
+  page = std::max(0, page - 1);
+  layOut();
+}
+
+void LegendPager::nextPage() {
+  page = std::min(pageCount() - 1, page + 1);
+  layOut();
+}
+
+void LegendPager::layOut() {
+  int perPage = std::max(1, columns * rows);
+  int pages = pageCount();
+  page = std::clamp(page, 0, pages - 1);
+  std::vector<GameObject*> entries = activeEntries(content.get());
+  for (int i = 0; i < static_cast<int>(entries.size()); ++i) {
+    auto* rt = entries[static_cast<size_t>(i)]->getComponent<RectTransform>();
+    if (!rt) continue;
+    int slot = i - page * perPage;
+    if (slot < 0 || slot >= perPage) {
+      rt->anchoredPosition = {-100000, 0};  // on another page: far off the canvas
+      continue;
+    }
+    int col = slot % std::max(1, columns), row = slot / std::max(1, columns);
+    rt->anchoredPosition = {firstCell.x + static_cast<float>(col) * cellStep.x,
+                            firstCell.y + static_cast<float>(row) * cellStep.y};
+  }
+  if (previousButton) previousButton->setActive(pages > 1);
+  if (nextButton) nextButton->setActive(pages > 1);
+  if (Button* b = previousButton ? previousButton->getComponent<Button>() : nullptr) b->interactable = page > 0;
+  if (Button* b = nextButton ? nextButton->getComponent<Button>() : nullptr) b->interactable = page < pages - 1;
+  if (pageLabel) pageLabel->text = pages > 1 ? std::to_string(page + 1) + " / " + std::to_string(pages) : "";
+}
+
+// --- The scene -------------------------------------------------------------
+
+namespace {
+
+using ui::Anchor;
+namespace palette = ui::palette;
+
+Sprite uiSprite(const char* file) { return Sprite{file, {1, 1}, ""}; }
+Sprite itemSprite(const char* file) { return Sprite{file, catalogue::pickupSpriteSize, ""}; }
+
+// One item kind of the legend: its entry name, the placeholder's name while it
+// is locked (empty: always shown), its picture, the picture view's caption and
+// the text view's text (empty where the run writes it at start).
+struct LegendItem {
+  const char* entry;
+  const char* locked;
+  const char* picture;
+  const char* caption;
+  const char* text;
+  bool inPictureView = true;
+};
+
+// Slot order of both views; a placeholder sits right after its entry, so the
+// one that is shown fills the same slot.
+const std::vector<LegendItem>& legendItems() {
+  static const std::vector<LegendItem> items = {
+      {"Milk", "", "item_milk", "Milk", ""},
+      {"Fish", "LockedFreshFish", "item_fish", "Fresh fish", ""},
+      {"Doggo", "", "item_doggo", "Doggo", ""},
+      {"VacuumCleaner", "LockedVacuumCleaner", "item_vacuum", "Vacuum cleaner", ""},
+      {"Lightning", "", "item_lightning", "Lightning", ""},
+      {"Water", "", "item_water", "Water",
+       "Water: Makes the cat wet. A wet cat gets hit much harder by lightning. Dry it with a blow dryer."},
+      {"BlowDryer", "", "item_blowdryer", "Blow dryer", "Blow dryer: Dries a wet cat. Hot air, cool cat."},
+      {"Clover", "", "item_clover", "Lucky clover", ""},
+      {"Octopuss", "", "item_octopus", "Octopuss", ""},
+      {"Fureball", "", "item_fureball", "Furball",
+       "Furball: The cat keeps it for later. The next bad item gets shot down by the furball instead of hurting "
+       "you. Only one fits in a cat."},
+      {"ScoreBoost", "LockedScoreBoost", "item_scoreboost", "Score boost", ""},
+      {"CatHospital", "LockedCatHospital", "item_hospital", "Cat hospital", ""},
+      {"UpsideDown", "LockedUpsideDown", "item_upsidedown", "Upside down",
+       "Upside down: Turns the cat upside down, and the controls with it. Catch another one to land on your feet."},
+      {"Lambda", "LockedLambda", "item_lambda", "Lambda",
+       "Lambda: Sets your lives to half of the most you can have. Great when you are low, not so great when you "
+       "are doing fine."},
+      {"ForceUpDown", "LockedForceUpDown", "item_forceup", "Force up / down",
+       "Force up and force down: Push the cat one lane up or down, whether it likes it or not."},
+      {"Poison", "LockedPoison", "item_skunk", "Skunk", ""},
+      {"Antidote", "LockedAntidote", "item_freshener", "Air freshener",
+       "Air freshener: Cures a smelly cat. Everyone around will thank you."},
+      {"RandomCutesy", "", "item_cutesy", "Cute thing",
+       "Cute thing: Does nothing at all. Just look at it. It still counts for points."},
+      {"InvisibleBike", "LockedInvisibleBike", "legend_locked", "", "Invisible bike: You can't see it. Neither can we.",
+       false},
+  };
+  return items;
+}
+
+constexpr const char* lockedText = "Locked: keep collecting treats to find out what comes here.";
+
+// A legend view: a cream card with a title, the content root and page controls.
+struct LegendView {
+  GameObject* view;
+  GameObject* content;
+  LegendPager* pager;
+};
+
+LegendView makeLegendView(GameObject* canvas, const std::string& name, const std::string& contentName,
+                          const std::string& title) {
+  Image* card = ui::makePanel(canvas, name, {0, 0}, {1220, 470}, palette::panel, 22);
+  GameObject* view = card->gameObject();
+  ui::makeText(view, "Title", title, {0, -30}, {800, 44}, 30, palette::ink, Text::Align::Center, Anchor::top())
+      ->bold = true;
+  GameObject* content = ui::makeGroup(view, contentName, {0, -30}, {-40, -60}, Anchor::stretch());
+  auto* pager = view->addComponent<LegendPager>();
+  pager->content = content;
+  Button* prev = ui::makeButton(view, "PreviousPageButton", "<", {40, -30}, {64, 48}, palette::buttonAlt, 30,
+                                Anchor::topLeft());
+  Button* next = ui::makeButton(view, "NextPageButton", ">", {-40, -30}, {64, 48}, palette::buttonAlt, 30,
+                                Anchor::topRight());
+  Text* label = ui::makeText(view, "PageLabel", "", {-130, -30}, {110, 40}, 24, palette::ink, Text::Align::Center,
+                             Anchor::topRight());
+  Ref<LegendPager> p(pager);
+  prev->addListener([p] { p->previousPage(); });
+  next->addListener([p] { p->nextPage(); });
+  pager->previousButton = prev->gameObject();
+  pager->nextButton = next->gameObject();
+  pager->pageLabel = label;
+  view->setActive(false);
+  return {view, content, pager};
+}
+
+// Text view: the entry is the item's picture, child 0 its explanation beside it.
+void makeTextEntry(GameObject* content, const std::string& name, const Sprite& picture, const std::string& text,
+                   bool shown) {
+  Image* icon = ui::makeImage(content, name, picture, {0, 0}, {76, 76}, Color::white(), Anchor::topLeft());
+  Text* t = ui::makeText(icon->gameObject(), "Text", text, {12, 0}, {470, 98}, 17, palette::ink, Text::Align::Left,
+                         {{1, 0.5f}, {1, 0.5f}});
+  t->gameObject()->getComponent<RectTransform>()->pivot = {0, 0.5f};
+  icon->gameObject()->setActive(shown);
+}
+
+// Picture view: the picture with its caption below.
+void makePictureEntry(GameObject* content, const std::string& name, const Sprite& picture, const std::string& caption,
+                      bool shown) {
+  Image* icon = ui::makeImage(content, name, picture, {0, 0}, {88, 88}, Color::white(), Anchor::topLeft());
+  ui::makeText(icon->gameObject(), "Caption", caption, {0, -20}, {190, 34}, 20, palette::ink, Text::Align::Center,
+               Anchor::bottom())
+      ->bold = true;
+  icon->gameObject()->setActive(shown);
+}
+
+void fillLegend(const LegendView& verbose, const LegendView& pictures) {
+  for (const LegendItem& item : legendItems()) {
+    bool lockable = item.locked[0] != '\0';
+    makeTextEntry(verbose.content, item.entry, itemSprite(item.picture), item.text, !lockable);
+    if (lockable) makeTextEntry(verbose.content, item.locked, uiSprite("legend_locked"), lockedText, true);
+    if (!item.inPictureView) continue;
+    makePictureEntry(pictures.content, item.entry, itemSprite(item.picture), item.caption, !lockable);
+    if (lockable) makePictureEntry(pictures.content, item.locked, uiSprite("legend_locked"), "???", true);
+  }
+  // Two columns of explanations, four rows a page; six columns of pictures.
+  verbose.pager->columns = 2;
+  verbose.pager->rows = 4;
+  verbose.pager->firstCell = {50, -52};
+  verbose.pager->cellStep = {590, -100};
+  pictures.pager->columns = 6;
+  pictures.pager->rows = 3;
+  pictures.pager->firstCell = {95, -56};
+  pictures.pager->cellStep = {192, -128};
+}
+
+// A status pill: dark rounded background, an icon and the number.
+struct Status {
+  GameObject* background;
+  GameObject* icon;
+  Text* amount;
+};
+
+Status makeStatus(GameObject* canvas, const std::string& bgName, const std::string& iconName, const char* icon,
+                  const std::string& amountName, float x, float width) {
+  Image* bg = ui::makePanel(canvas, bgName, {x, -38}, {width, 56}, palette::panelDark, 28, Anchor::topLeft());
+  Image* pic = ui::makeImage(bg->gameObject(), iconName, uiSprite(icon), {34, 0}, {42, 42}, Color::white(),
+                             Anchor::left());
+  Text* amount = ui::makeText(bg->gameObject(), amountName, " 0", {62 + (width - 70) / 2, 0}, {width - 70, 50}, 32,
+                              palette::paper, Text::Align::Left, Anchor::left());
+  amount->bold = true;
+  return {bg->gameObject(), pic->gameObject(), amount};
+}
+
+// A movement button: the arrow is its picture (the button's own plate is not
+// drawn; its colour leads the fade). The arrow catches taps a little beyond
+// the button, so the narrow one-hand layout stays easy to hit.
+Button* makeMoveButton(GameObject* canvas, const std::string& name, const char* arrow, Vec2 pos) {
+  GameObject* go = ui::makeGroup(canvas, name, pos, {120, 120}, Anchor::bottom());
+  go->getComponent<RectTransform>()->pivot = {0.5f, 0};
+  Image* plate = go->addComponent<Image>();
+  plate->enabled = false;
+  auto* button = go->addComponent<Button>();
+  Image* pic = ui::makeImage(go, "ImageArrow", uiSprite(arrow), {0, 0}, {116, 116});
+  pic->raycastTarget = true;
+  return button;
+}
+
+}  // namespace
+
+void buildGameScene() {
+  DataController* data = DataController::instance;
+
+  // Music first: on the very first launch it must see the first-launch flag
+  // before the run controller clears it.
+  RandomSongPicker* music = content::makeSongPicker(nullptr, nullptr);
+
+  GameObject* canvas = ui::makeCanvas("Canvas");
+
+  // Game over: the text is child 0; play again shows with the panel.
+  Image* gameOverPanel = ui::makePanel(canvas, "GameOverPanel", {0, 0}, {0, 0}, palette::backdrop, 0, Anchor::stretch());
+  GameObject* gameOver = gameOverPanel->gameObject();
+  Text* gameOverText = ui::makeText(gameOver, "GameOverText", "This is the end of the run.", {0, 60}, {1000, 330},
+                                    46, palette::paper);
+  gameOverText->bold = true;
+  ui::makeText(gameOver, "GameOverTitle", "GAME OVER", {0, -130}, {800, 70}, 56, palette::button, Text::Align::Center,
+               Anchor::top())
+      ->bold = true;
+  Button* playAgain = ui::makeButton(gameOver, "PlayAgainButton", "Play again", {260, 60}, {240, 76},
+                                     palette::buttonGood, 30, Anchor::bottom());
+  gameOver->setActive(false);
+
+  // Pause menu.
+  Image* pauseMenuBG = ui::makePanel(canvas, "PauseMenuBG", {0, 0}, {0, 0}, palette::backdrop, 0, Anchor::stretch());
+  pauseMenuBG->gameObject()->setActive(false);
+  LegendView legendVerbose =
+      makeLegendView(canvas, "LegendScrollviewVerbose", "LegendContentVerbose", "Paused - what the items do");
+  LegendView legendImages = makeLegendView(canvas, "LegendScrollviewImages", "LegendContentImages", "Paused - the items");
+  fillLegend(legendVerbose, legendImages);
+  Button* switchLegendType = ui::makeButton(canvas, "SwitchLegendType", "Switch legend", {260, 60}, {240, 76},
+                                            palette::buttonAlt, 28, Anchor::bottom());
+  switchLegendType->gameObject()->setActive(false);
+  Button* buttonMainMenu =
+      ui::makeButton(canvas, "ButtonMainMenu", "Main menu", {-260, 60}, {240, 76}, palette::button, 30, Anchor::bottom());
+  buttonMainMenu->gameObject()->setActive(false);
+  Button* buttonSettings =
+      ui::makeButton(canvas, "ButtonSettings", "Settings", {0, 60}, {240, 76}, palette::button, 30, Anchor::bottom());
+  buttonSettings->gameObject()->setActive(false);
+
+  // Status displays of lives, luck and treats.
+  Status hp = makeStatus(canvas, "StatusBGHP", "StatusHP", "ui_heart", "HPAmount", 120, 200);
+  hp.amount->text = " 9";
+  Status luck = makeStatus(canvas, "StatusBGLuck", "StatusLuck", "ui_clover", "LuckAmount", 336, 200);
+  Status treats = makeStatus(canvas, "StatusBGTreats", "StatusTreats", "ui_treat", "ScoreText", 572, 240);
+
+  Image* songPill = ui::makePanel(canvas, "SongNumberBG", {-330, -38}, {220, 40}, palette::panelDark, 20, Anchor::topRight());
+  Text* songNumber = ui::makeText(songPill->gameObject(), "SongNumberText", "Tutorial track", {0, 0}, {0, 0}, 20,
+                                  palette::paper, Text::Align::Center, Anchor::stretch());
+
+  // Movement buttons: up on the right, down on the left, clear of the cat.
+  Button* buttonUp = makeMoveButton(canvas, "ButtonUp", "ui_arrow_up", {540, 37.8f});
+  Button* buttonDown = makeMoveButton(canvas, "ButtonDown", "ui_arrow_down", {-540, 37.8f});
+
+  // Pause button: its picture is the face (pause while running, play while paused).
+  Sprite pauseSprite = uiSprite("ui_pause"), playSprite = uiSprite("ui_play");
+  Image* pauseFace = ui::makeImage(canvas, "ButtonPausePlay", pauseSprite, {-60, -56}, {88, 88}, Color::white(),
+                                   Anchor::topRight());
+  pauseFace->raycastTarget = true;
+  Button* buttonPausePlay = pauseFace->gameObject()->addComponent<Button>();
+
+  Image* arrowToPause = ui::makeImage(canvas, "ArrowToPause", uiSprite("ui_arrow_hint"), {-170, -110}, {120, 120},
+                                      Color::white(), Anchor::topRight());
+  arrowToPause->raycastTarget = true;
+  Button* arrowButton = arrowToPause->gameObject()->addComponent<Button>();
+  arrowToPause->gameObject()->setActive(false);
+
+  // The continue offer.
+  Image* saveMePanel = ui::makePanel(canvas, "SaveMePanel", {0, 20}, {560, 360}, palette::panelDark, 26);
+  GameObject* saveMe = saveMePanel->gameObject();
+  ui::makeText(saveMe, "Title", "Out of lives!", {0, -48}, {500, 56}, 42, palette::paper, Text::Align::Center,
+               Anchor::top())
+      ->bold = true;
+  ui::makeText(saveMe, "Question", "Pay treats to keep going?", {0, -100}, {500, 40}, 26, palette::paper,
+               Text::Align::Center, Anchor::top());
+  Button* saveMeButton = ui::makeButton(saveMe, "SaveMeButton", "Continue", {0, -15}, {380, 120}, palette::buttonGood,
+                                        34);
+  GameObject* saveMeButtonObject = saveMeButton->gameObject();
+  auto* label = saveMeButtonObject->find("Text")->getComponent<RectTransform>();
+  label->anchorMin = {0, 0.6f};
+  label->sizeDelta = {-12, 0};
+  ui::makeImage(saveMeButtonObject, "TreatIcon", uiSprite("ui_treat"), {-55, -4}, {40, 40});
+  Text* price = ui::makeText(saveMeButtonObject, "TreatsText", "500", {45, -4}, {140, 44}, 34, palette::paper,
+                             Text::Align::Left);
+  price->bold = true;
+  Scrollbar* timeLeft = ui::makeScrollbar(saveMeButtonObject, "Scrollbar", {0, 14}, {340, 18}, Anchor::bottom());
+  timeLeft->interactable = false;
+  Button* noThanks = ui::makeButton(saveMe, "DontSaveMeButton", "No thanks", {0, 45}, {220, 56}, palette::buttonBad,
+                                    26, Anchor::bottom());
+  saveMe->setActive(false);
+
+  // Leave-run confirmation.
+  Image* confirmationPanel = ui::makePanel(canvas, "Confirmation", {0, 20}, {600, 300}, palette::panel, 26);
+  GameObject* confirmation = confirmationPanel->gameObject();
+  ui::makeText(confirmation, "Question", "Leave this run?\nThe treats you collected so far are kept.", {0, 40},
+               {540, 130}, 30, palette::ink);
+  Button* leave = ui::makeButton(confirmation, "GoToMainMenuButton", "Leave", {-130, 60}, {220, 72}, palette::buttonBad,
+                                 30, Anchor::bottom());
+  Button* stay = ui::makeButton(confirmation, "EnableForConfirmationButton", "Stay", {130, 60}, {220, 72},
+                                palette::buttonGood, 30, Anchor::bottom());
+  confirmation->setActive(false);
+
+  // Settings of the pause menu: music volume and sound effects.
+  Image* settingsPanel = ui::makePanel(canvas, "SettingsMenu", {0, 20}, {640, 400}, palette::panel, 26);
+  GameObject* settingsMenu = settingsPanel->gameObject();
+  ui::makeText(settingsMenu, "Title", "Settings", {0, -46}, {500, 56}, 40, palette::ink, Text::Align::Center,
+               Anchor::top())
+      ->bold = true;
+  ui::makeText(settingsMenu, "VolumeCaption", "Volume", {-200, 50}, {160, 44}, 30, palette::ink, Text::Align::Left);
+  float volume = data ? data->settings->volume : catalogue::startVolume;
+  Slider* volumeSlider = ui::makeSlider(settingsMenu, "VolumeSlider", {40, 50}, {300, 40}, 0, 100, volume, true);
+  Text* volumeLabel = ui::makeText(settingsMenu, "VolumeLabel", shortDecimal(volumeSlider->value()), {245, 50},
+                                   {90, 44}, 30, palette::ink);
+  volumeLabel->bold = true;
+  auto* volumeBehaviour = volumeLabel->gameObject()->addComponent<VolumeSlider>();
+  Toggle* soundFXToggle = ui::makeToggle(settingsMenu, "SoundFXToggle", "Sound effects", {-30, -30}, {380, 52},
+                                         data ? data->settings->enableSoundFX : true);
+  soundFXToggle->gameObject()->find("Label")->getComponent<Text>()->fontSize = 30;
+  Button* closeSettings = ui::makeButton(settingsMenu, "EnableForSettingsMenuButton", "Done", {0, 55}, {220, 70},
+                                         palette::buttonGood, 30, Anchor::bottom());
+  settingsMenu->setActive(false);
+
+  // New-items notice, above everything; a tap anywhere closes it.
+  Image* newItemBG = ui::makePanel(canvas, "NewItemBG", {0, 0}, {0, 0}, palette::backdrop, 0, Anchor::stretch());
+  newItemBG->gameObject()->setActive(false);
+  Image* noticeCard = ui::makePanel(canvas, "NewItemsUnlocked", {0, 10}, {660, 440}, palette::panel, 28);
+  GameObject* newItemsUnlocked = noticeCard->gameObject();
+  ui::makeText(newItemsUnlocked, "Title", "New items unlocked!", {0, -52}, {600, 60}, 44, palette::ink,
+               Text::Align::Center, Anchor::top())
+      ->bold = true;
+  ui::makeImage(newItemsUnlocked, "Image", itemSprite("item_scoreboost"), {-85, 15}, {160, 160});
+  ui::makeImage(newItemsUnlocked, "Image (1)", itemSprite("item_scoreboost"), {85, 15}, {160, 160},
+                Color{1, 1, 1, 0});
+  ui::makeText(newItemsUnlocked, "Hint", "See what they do in the pause menu.\nTap anywhere to go on.", {0, 62},
+               {600, 80}, 26, palette::ink, Text::Align::Center, Anchor::bottom());
+  newItemsUnlocked->setActive(false);
+
+  // The world, then the run and its helpers.
+  GameWorldInputs in;
+  in.canvas = canvas;
+  in.buttonUp = buttonUp;
+  in.buttonDown = buttonDown;
+  in.HPAmount = hp.amount;
+  in.luckAmount = luck.amount;
+  GameWorld world = buildGameWorld(in);
+
+  GameObject* runObject = createObject("GameControl");
+  auto* run = runObject->addComponent<GameControl>();
+  run->gameOverPanel = gameOver;
+  run->scoreText = treats.amount;
+  run->buttonPausePlay = buttonPausePlay->gameObject();
+  run->playSprite = playSprite;
+  run->pauseSprite = pauseSprite;
+  run->pauseMenuBG = pauseMenuBG->gameObject();
+  run->buttonMainMenu = buttonMainMenu->gameObject();
+  run->buttonSettings = buttonSettings->gameObject();
+  run->confirmation = confirmation;
+  run->buttonUp = buttonUp->gameObject();
+  run->buttonDown = buttonDown->gameObject();
+  run->saveMePanel = saveMe;
+  run->statusBGHP = hp.background;
+  run->statusBGLuck = luck.background;
+  run->statusBGTreats = treats.background;
+  run->statusHP = hp.icon;
+  run->statusLuck = luck.icon;
+  run->statusTreats = treats.icon;
+  run->BG1 = world.BG1;
+  run->BG2 = world.BG2;
+  run->fureballCast = world.fureballCast;
+  run->legendContentVerbose = legendVerbose.content;
+  run->legendContentImages = legendImages.content;
+  run->legendScrollviewVerbose = legendVerbose.view;
+  run->legendScrollviewImages = legendImages.view;
+  run->switchLegendType = switchLegendType;
+  run->isVerboseLegend = false;
+  run->plus50 = world.plus50;
+  run->cat = world.cat;
+  run->baseDifficulty = 5;
+  run->soundFXToggle = soundFXToggle;
+
+  GameObject* tutorialObject = createObject("TutorialHandler");
+  auto* tutorial = tutorialObject->addComponent<TutorialHandler>();
+  tutorial->newItemBG = newItemBG->gameObject();
+  tutorial->newItemsUnlocked = newItemsUnlocked;
+  tutorial->scoreBoost = world.scoreBoost;
+  tutorial->catHospital = world.catHospital;
+  tutorial->fish = world.fish;
+  tutorial->vacuumCleaner = world.vacuumCleaner;
+  tutorial->upsideDown = world.upsideDown;
+  tutorial->lambda = world.lambda;
+  tutorial->forceUp = world.forceUp;
+  tutorial->forceDown = world.forceDown;
+  tutorial->poison = world.poison;
+  tutorial->antidote = world.antidote;
+  tutorial->scoreToEndTutorial = catalogue::scoreToEndTutorial;
+  tutorial->arrowToPause = arrowToPause->gameObject();
+
+  SoundFX* soundFX = content::makeSoundFX();
+  run->audioSourceFX = soundFX;
+  tutorial->soundFX = soundFX;
+
+  music->volumeSlider = volumeSlider;
+  music->songNumberText = songNumber->gameObject();
+
+  GameObject* panelsObject = createObject("DisableEnableSomeUI");
+  auto* panels = panelsObject->addComponent<DisableEnableSomeUI>();
+  panels->PauseUnpase = buttonPausePlay->gameObject();
+  panels->MainMenu = buttonMainMenu->gameObject();
+  panels->Confirmation = confirmation;
+  panels->Settings = buttonSettings->gameObject();
+  panels->SettingsMenu = settingsMenu;
+  panels->mainMenuPanel = pauseMenuBG->gameObject();
+  panels->playAgain = playAgain->gameObject();
+  panels->gameOverText = gameOverText->gameObject();
+  panels->legendScrollviewVerbose = legendVerbose.view;
+  panels->legendScrollviewImages = legendImages.view;
+  panels->switchLegendTypeButton = switchLegendType->gameObject();
+
+  // Wiring.
+  Ref<GameControl> r(run);
+  Ref<TutorialHandler> tut(tutorial);
+  Ref<DisableEnableSomeUI> p(panels);
+  Ref<GameObject> confirmationRef(confirmation), settingsRef(settingsMenu);
+  Ref<VolumeSlider> volumeRef(volumeBehaviour);
+
+  // The arrow teaches the pause button; pressing either ends the lesson.
+  buttonPausePlay->addListener([tut] { tut->stopShowingArrowToPause(); });
+  arrowButton->addListener([tut] { tut->stopShowingArrowToPause(); });
+  // Once the player steers with the buttons they fade away (and stay usable).
+  buttonUp->addListener([r] { r->fadeControlsOut(); });
+  buttonDown->addListener([r] { r->fadeControlsOut(); });
+
+  buttonMainMenu->addListener([r] { r->clickMainMenuButton(); });
+  buttonMainMenu->addListener([r, p] {
+    if (!r->gameOver) p->disableForConfirmation();
+  });
+  leave->addListener([r] { r->goToMainMenu(); });
+  stay->addListener([confirmationRef, p] {
+    confirmationRef->setActive(false);
+    p->enableForConfirmation();
+  });
+  buttonSettings->addListener([p, settingsRef] {
+    p->disableForSettingsMenu();
+    settingsRef->setActive(true);
+  });
+  closeSettings->addListener([p, settingsRef] {
+    settingsRef->setActive(false);
+    p->enableForSettingsMenu();
+  });
+  switchLegendType->addListener([p] { p->switchLegendType(); });
+  playAgain->addListener([r] { r->loadGameScene(); });
+  saveMeButton->addListener([r] { r->saveMe(); });
+  noThanks->addListener([r] { r->dontSaveMe(); });
+  soundFXToggle->onValueChanged.push_back([r](bool on) { r->toggleSoundFX(on); });
+  volumeSlider->onValueChanged.push_back([volumeRef](float v) { volumeRef->changeValueFromSlider(v); });
+}
+
+}  // namespace pv

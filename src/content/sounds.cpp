@@ -308,8 +308,8 @@ std::vector<float> purrSound(const Purr& p) {
     double inCycle = std::fmod(t, cycle);
     bool out = inCycle < p.exhale;
     double u = out ? inCycle / p.exhale : (inCycle - p.exhale) / p.inhale;
-    double shape = std::pow(std::sin(3.14159265 * u), 0.6);
-    double level = (out ? 1.0 : 0.6) * (0.08 + 0.92 * shape) * (0.8 + 0.4 * rng.uniform());
+    double shape = std::sin(3.14159265 * u);
+    double level = (out ? 1.0 : 0.6) * (0.04 + 0.96 * shape) * (0.8 + 0.4 * rng.uniform());
     const auto& grain = grains[static_cast<std::size_t>(rng.below(static_cast<int>(grains.size())))];
     long at = static_cast<long>(t * rate);
     for (std::size_t i = 0; i < grain.size() && at + static_cast<long>(i) < static_cast<long>(train.size()); ++i)
@@ -324,7 +324,8 @@ std::vector<float> purrSound(const Purr& p) {
   soft.setCutoff(1200, rate);
   std::vector<float> out(train.size());
   for (std::size_t i = 0; i < train.size(); ++i) out[i] = soft.lowpass(0.6f * chest.process(train[i]) + 0.5f * train[i]);
-  normalise(out, rate, -16.0f, 0.9f);
+  // The loudest pulses are bent a little; the menu plays the purr at a third at most.
+  normalise(out, rate, -18.0f, 0.95f);
   fadeEnds(out, rate, 0.02);
   return out;
 }

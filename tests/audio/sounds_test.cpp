@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "content/music.h"
+#include "content/sounds.h"
+#include "content/synth.h"
+#include "platform/log.h"
+
+namespace pv::sounds {
+namespace {
+
+float peakOf(const std::vector<float>& s) {
+  float m = 0;
+  for (float x : s) m = std::max(m, std::fabs(x));
+  return m;
+}
+
+// Fundamental by normalised autocorrelation, searched around the expected pitch.
+double pitchOf(const std::vector<float>& s, int rate, double expectedHz, std::size_t from, std::size_t length) {
+  auto corr = [&](double lagD) {
+    long lag = static_cast<long>(lagD);
+    double num = 0, a = 0, b = 0;
+    for (std::size_t i = from; i < from + length; ++i) {
+      double x = s[i], y = s[i + static_cast<std::size_t>(lag)];
+      num += x * y;
+      a += x * x;
+      b += y * y;
+    }
+    return num / std::sqrt(a * b + 1e-20);
+  };
+  long lo = static_cast<long>(rate / (expectedHz * 1.3)), hi = static_cast<long>(rate / (expectedHz / 1.3));
+  long best = lo;
+  double bestValue = -2;
+  for (long lag = lo; lag <= hi; ++lag) {
+    double v = corr(static_cast<double>(lag));
+    if (v > bestValue) {
+      bestValue = v;
+      best = lag;
+    }
+  }
+  // Parabola through the peak and its neighbours.
+  double y0 = corr(static_cast<double>(best - 1)), y1 = bestValue, y2 = corr(static_cast<double>(best + 1));
+  double shift = 0.5 * (y0 - y2) / (y0 - 2 * y1 + y2);
+  return rate / (static_cast<double>(best) + shift);
+}
+
+TEST(Sounds, EveryNameGivesAUsableClip) {
+  prepareAll();
+  for (const std::string& name : allNames()) {
+    SCOPED_TRACE(name);
+    ClipPtr c = clip(name);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->name, name);
+    ASSERT_FALSE(c->samples.empty());
+    for (float x : c->samples) ASSERT_TRUE(std::isfinite(x));
+    EXPECT_LE(peakOf(c->samples), 0.96f);
+    EXPECT_GT(peakOf(c->samples), 0.3f);
+    // Every clip starts and ends quietly, so no start or end clicks.
+    EXPECT_LT(std::fabs(c->samples.front()), 0.01f);
+    EXPECT_LT(std::fabs(c->samples.back()), 0.01f);
+    if (music::isPiece(name)) {
+      EXPECT_GE(c->length(), 40.0f);
+      EXPECT_LE(c->length(), 72.0f);
+    } else if (name.rfind("purr", 0) == 0) {
+      EXPECT_GE(c->length(), 4.0f);
+    } else {
+      EXPECT_LE(c->length(), 2.5f);
+    }
+  }
+}
+
+TEST(Sounds, ListsHoldTheRightClips) {
+  std::vector<ClipPtr> fx = effects();
+  const std::vector<std::string> table{"startGame", "toggleOn", "toggleOff", "buySuccess",
+                                       "buyFailure", "catSoft", "catHarsh"};
+  ASSERT_EQ(fx.size(), table.size());
+  for (std::size_t i = 0; i < table.size(); ++i) EXPECT_EQ(fx[i]->name, table[i]);
+  EXPECT_GE(purring().size(), 2u);
+  for (const auto& pack : {calmPack(), mediumPack(), bouncyPack()}) EXPECT_GE(pack.size(), 3u);
+  EXPECT_EQ(calmPack()[0], clip("calm1"));  // made once, shared afterwards
+  EXPECT_EQ(meow(), clip("meow"));
+  EXPECT_EQ(tutorialTrack(), clip("tutorial"));
+  EXPECT_NE(tutorialTrack(), nullptr);
+}
+
+TEST(Sounds, UnknownNameIsReported) {
+  Debug::Capture log;
+  EXPECT_EQ(clip("noSuchSound"), nullptr);
+  EXPECT_EQ(log.count(LogLevel::Error), 1);
+}
+
+TEST(Sounds, MusicPiecesAreEquallyLoud) {
+  std::vector<std::string> pieces{music::tutorialName()};
+  for (const auto* pack : {&music::calmNames(), &music::mediumNames(), &music::bouncyNames()})
+    pieces.insert(pieces.end(), pack->begin(), pack->end());
+  for (const std::string& name : pieces) {
+    SCOPED_TRACE(name);
+    ClipPtr c = clip(name);
+    EXPECT_NEAR(synth::loudness(c->samples, c->sampleRate), music::kLoudness, 0.5f);
+  }
+}
+
+TEST(Sounds, PurringLoopsWithoutASeam) {
+  for (const ClipPtr& c : purring()) {
+    SCOPED_TRACE(c->name);
+    // Whole breaths: both ends sit in the quiet turn of a breath.
+    std::size_t edge = static_cast<std::size_t>(0.03 * c->sampleRate);
+    float ends = std::max(peakOf({c->samples.begin(), c->samples.begin() + static_cast<long>(edge)}),
+                          peakOf({c->samples.end() - static_cast<long>(edge), c->samples.end()}));
+    EXPECT_LT(ends, 0.25f * peakOf(c->samples));
+  }
+}
+
+TEST(Sounds, MeowEndsInSilence) {
+  // The purring source loops; the meow must not restart before the purring returns.
+  ClipPtr c = meow();
+  std::size_t tail = static_cast<std::size_t>(0.09 * c->sampleRate);
+  EXPECT_EQ(peakOf({c->samples.end() - static_cast<long>(tail), c->samples.end()}), 0.0f);
+}
+
+// The pitched instruments play equal-tempered notes in tune (within 5 cents).
+TEST(Synth, InstrumentsAreInTune) {
+  using synth::Instrument;
+  const int rate = music::kRate;
+  const std::vector<std::pair<Instrument, std::vector<int>>> table{
+      {Instrument::Pluck, {48, 57, 64, 69, 76, 81}},  {Instrument::EPiano, {57, 64, 69, 72}},
+      {Instrument::Flute, {67, 72, 79}},              {Instrument::SoftLead, {60, 69, 76}},
+      {Instrument::BrightLead, {64, 72}},             {Instrument::SineBass, {36, 43, 48}},
+      {Instrument::SynthBass, {33, 40, 45}},          {Instrument::Organ, {60, 67}},
+      {Instrument::MusicBox, {72, 79}},               {Instrument::Pad, {55, 62}}};
+  for (const auto& [instrument, notes] : table) {
+    for (int midi : notes) {
+      SCOPED_TRACE(::testing::Message() << "instrument " << static_cast<int>(instrument) << " note " << midi);
+      std::vector<float> out;
+      synth::renderNote(out, rate, instrument, 0, 0.8, midi, 0.8f, 1);
+      double expected = synth::midiToHz(midi);
+      // Past the attack and before the vibrato of the leads sets in.
+      double measured = pitchOf(out, rate, expected, static_cast<std::size_t>(0.06 * rate),
+                                static_cast<std::size_t>(0.15 * rate));
+      EXPECT_NEAR(1200.0 * std::log2(measured / expected), 0.0, 5.0);
+    }
+  }
+}
+
+TEST(Synth, LoudnessMeterReadsKnownLevels) {
+  // A full-scale 1 kHz sine reads about -3 LUFS; 20 dB down reads 20 less.
+  const int rate = 48000;
+  std::vector<float> s(static_cast<std::size_t>(rate * 2));
+  for (std::size_t i = 0; i < s.size(); ++i) s[i] = static_cast<float>(std::sin(2 * M_PI * 1000.0 * i / rate));
+  EXPECT_NEAR(synth::loudness(s, rate), -3.01f, 0.1f);
+  for (float& x : s) x *= 0.1f;
+  EXPECT_NEAR(synth::loudness(s, rate), -23.01f, 0.1f);
+  EXPECT_LE(synth::loudness(std::vector<float>(4800, 0.0f), rate), -70.0f);
+}
+
+}  // namespace
+}  // namespace pv::sounds

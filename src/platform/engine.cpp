@@ -156,7 +156,9 @@ void Engine::physics() {
       const Area& b = areas[j];
       if (a.c->gameObject() == b.c->gameObject()) continue;
       if (a.min.x >= b.max.x || b.min.x >= a.max.x || a.min.y >= b.max.y || b.min.y >= a.max.y) continue;
-      auto key = std::minmax(a.c->instanceId(), b.c->instanceId());
+      // By value: std::minmax of two temporaries returns references to them.
+      long long ida = a.c->instanceId(), idb = b.c->instanceId();
+      std::pair<long long, long long> key{std::min(ida, idb), std::max(ida, idb)};
       now.insert(key);
       if (!contacts_.count(key)) fresh.emplace_back(a.c, b.c);
     }

@@ -426,6 +426,8 @@ ClipPtr clip(const std::string& name) {
   return request(name, Run::Here).get();
 }
 
+std::shared_ptr<AudioClip> synthesize(const std::string& name) { return make(name); }
+
 std::vector<ClipPtr> effects() { return clips(effectNames()); }
 std::vector<ClipPtr> purring() { return clips(purrNames()); }
 ClipPtr meow() { return clip("meow"); }

@@ -6,6 +6,7 @@
 // "buyFailure", "catSoft", "catHarsh"; "purr1", "purr2", "meow"; the music
 // "tutorial", "calm1".."calm3", "medium1".."medium3", "bouncy1".."bouncy3".
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,10 @@ ClipPtr tutorialTrack();
 std::vector<ClipPtr> calmPack();
 std::vector<ClipPtr> mediumPack();
 std::vector<ClipPtr> bouncyPack();
+
+// A fresh clip made without the cache (for measuring and tools); null for an
+// unknown name.
+std::shared_ptr<AudioClip> synthesize(const std::string& name);
 
 // Every name above, effects first, music last.
 std::vector<std::string> allNames();

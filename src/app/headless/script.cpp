@@ -253,14 +253,17 @@ std::string compareProperty(GameObject* go, const Expected& e) {
       return numbers("color", {f(c.r), f(c.g), f(c.b), f(c.a)});
     }
     case Property::Sprite: {
-      std::string name;
+      Sprite sprite;
       if (auto* sr = comp<SpriteRenderer>(go))
-        name = sr->sprite.name;
+        sprite = sr->sprite;
       else if (auto* im = comp<Image>(go))
-        name = im->sprite.name;
+        sprite = im->sprite;
       else
         return missing("sprite or image");
-      return name == e.text ? "" : who + " sprite is " + quote(name);
+      // Skins share frame names, so a sprite also answers to its art file.
+      if (sprite.name == e.text || sprite.file() == e.text) return "";
+      return who + " sprite is " + quote(sprite.name) +
+             (sprite.file() != sprite.name ? " (art " + quote(sprite.file()) + ")" : "");
     }
     case Property::Position: {
       if (auto* rt = comp<RectTransform>(go))

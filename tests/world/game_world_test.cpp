@@ -1,0 +1,253 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "cat/cat.h"
+#include "content/catalogue.h"
+#include "content/game_world.h"
+#include "platform/analytics.h"
+#include "world/world_scene.h"
+
+namespace pv {
+namespace {
+
+// The game's world with the real catalogue, a HUD of its own and a run
+// controller that only holds the run state.
+class GameWorldScene : public WorldScene {
+ protected:
+  GameWorld world;
+  Button* up = nullptr;
+  Button* down = nullptr;
+  Text* HPAmount = nullptr;
+  Text* luckAmount = nullptr;
+  Text* scoreText = nullptr;
+  GameObject* canvas = nullptr;
+
+  void SetUp() override {
+    WorldScene::SetUp();
+    prepare = [](DataController& d) {
+      catalogue::applyCatalogue(d);
+      lockAllSteps(d);
+    };
+    content = [this] {
+      canvas = ui::makeCanvas();
+      up = ui::makeButton(canvas, "ButtonUp", "", {540, 40}, {90, 90});
+      down = ui::makeButton(canvas, "ButtonDown", "", {-540, 40}, {90, 90});
+      HPAmount = ui::makeText(canvas, "HPAmount", "", {0, 300}, {100, 40});
+      luckAmount = ui::makeText(canvas, "LuckAmount", "", {100, 300}, {100, 40});
+      scoreText = ui::makeText(canvas, "ScoreText", "", {200, 300}, {100, 40});
+      run->scoreText = scoreText;
+      run->pointsForPickup = 3;
+      world = buildGameWorld({canvas, up, down, HPAmount, luckAmount});
+      for (GameObject* it : items()) builtAt[it] = it->position();
+    };
+  }
+  std::map<GameObject*, Vec3> builtAt;
+
+  // Takes the first wave back off the lanes and stops the waves.
+  void quietLanes() {
+    world.pool->enabled = false;
+    for (GameObject* it : items()) it->localPosition = {-12, -10, 0};
+  }
+
+  std::vector<GameObject*> items() const {
+    std::vector<GameObject*> out;
+    for (auto* g : engine.objects())
+      if (g->getComponent<ScrollingObject>() && !g->tag.starts_with("Background")) out.push_back(g);
+    return out;
+  }
+  GameObject* firstItemTagged(const std::string& tag) const {
+    for (auto* g : items())
+      if (g->tag == tag) return g;
+    return nullptr;
+  }
+};
+
+TEST_F(GameWorldScene, EveryItemIsAParkedScrollingTriggerWithItsOwnPicture) {
+  begin();
+  std::set<std::string> tags, pictures;
+  for (GameObject* it : items()) {
+    SCOPED_TRACE(it->name);
+    EXPECT_NE(it->getComponent<SpriteRenderer>(), nullptr);
+    EXPECT_NE(it->getComponent<Collider2D>(), nullptr);
+    EXPECT_NE(it->getComponent<Rigidbody2D>(), nullptr);
+    EXPECT_NE(it->getComponent<ResetPickup>(), nullptr);
+    EXPECT_EQ(builtAt.at(it), (Vec3{-12, -10, 0}));  // parked
+    tags.insert(it->tag);
+    pictures.insert(it->getComponent<SpriteRenderer>()->sprite.file());
+  }
+  const std::set<std::string> kinds = {"HPIncrease", "HPDecrease", "Lightning",  "Water",      "BlowDryer",
+                                       "LuckUp",     "LuckDown",   "ScoreBoost", "Fureball",   "Poison",
+                                       "Antidote",   "UpsideDown", "CatHospital", "Lambda",    "ForceUp",
+                                       "ForceDown",  "RandomCutesy"};
+  EXPECT_EQ(tags, kinds);
+  EXPECT_EQ(pictures.size(), kinds.size() + 2);  // fish and milk, doggo and vacuum cleaner share a tag
+}
+
+TEST_F(GameWorldScene, ItemsTheCatReadsUpgradesOfBearTheirCatalogueNames) {
+  begin();
+  std::set<std::string> records;
+  for (const Pickup& p : data->pickups) records.insert(p.name);
+  for (GameObject* it : items())
+    if (it->tag == "HPIncrease" || it->tag == "HPDecrease" || it->tag == "LuckUp" || it->tag == "LuckDown" ||
+        it->tag == "ScoreBoost" || it->tag == "CatHospital")
+      EXPECT_TRUE(records.count(it->name)) << it->name << " (" << it->tag << ")";
+}
+
+TEST_F(GameWorldScene, ThePoolListsFollowTheUnlockSteps) {
+  begin();
+  PickUpPool& pool = *world.pool;
+  ASSERT_GE(pool.pickUps.size(), 21u);
+  ASSERT_EQ(pool.pickupsToAdd.size(), 15u);
+  // Positions of pickupsToAdd by the step that appends them.
+  const std::map<int, std::set<std::string>> stepKinds = {
+      {1, {"ScoreBoost"}}, {2, {"CatHospital"}}, {3, {"FreshFish", "VacuumCleaner"}}, {4, {"UpsideDown"}},
+      {5, {"Lambda"}},     {6, {"ForceUp", "ForceDown"}}, {7, {"Poison", "Antidote"}}};
+  const int stepOf[15] = {3, 4, 4, 2, 5, 6, 6, 1, 3, 3, 3, 6, 7, 7, 7};
+  std::map<int, std::set<std::string>> seen;
+  for (int i = 0; i < 15; ++i) {
+    const std::string& name = pool.pickupsToAdd[static_cast<size_t>(i)]->name;
+    EXPECT_TRUE(stepKinds.at(stepOf[i]).count(name)) << "position " << i << " holds " << name;
+    seen[stepOf[i]].insert(name);
+  }
+  EXPECT_EQ(seen, stepKinds);
+  // Each kind the base list holds appears among positions 0 to 12 too, so displacing 13 to 20 keeps it in play.
+  std::set<std::string> kept, standBy;
+  for (size_t i = 0; i < pool.pickUps.size(); ++i) (i < 13 ? kept : standBy).insert(pool.pickUps[i]->tag);
+  for (const std::string& tag : standBy) EXPECT_TRUE(kept.count(tag)) << tag;
+  // The removable items are entries of the lists.
+  auto inList = [](const std::vector<Ref<GameObject>>& list, const Ref<GameObject>& it) {
+    return std::any_of(list.begin(), list.end(), [&](const Ref<GameObject>& e) { return e.get() == it.get(); });
+  };
+  EXPECT_TRUE(inList(pool.pickUps, pool.luckDown2Remove));
+  EXPECT_TRUE(inList(pool.pickUps, pool.lightning2Remove));
+  EXPECT_TRUE(inList(pool.pickUps, pool.doggo2Remove));
+  EXPECT_TRUE(inList(pool.pickupsToAdd, pool.vacuumCleaner2Remove));
+  EXPECT_TRUE(inList(pool.pickupsToAdd, pool.poison2Remove));
+  EXPECT_EQ(pool.luckDown2Remove->tag, "LuckDown");
+  EXPECT_EQ(pool.lightning2Remove->tag, "Lightning");
+  EXPECT_EQ(pool.doggo2Remove->name, "Doggo");
+  EXPECT_EQ(pool.vacuumCleaner2Remove->name, "VacuumCleaner");
+  EXPECT_EQ(pool.poison2Remove->tag, "Poison");
+  EXPECT_EQ(pool.milkDup->name, "Milk");
+  EXPECT_EQ(pool.freshFishDup->name, "FreshFish");
+  EXPECT_EQ(pool.scoreBoostDup->tag, "ScoreBoost");
+  EXPECT_EQ(pool.catHospitalDup->tag, "CatHospital");
+}
+
+TEST_F(GameWorldScene, TheStripsTouchAndOnlyTheFirstOneScrolls) {
+  begin();
+  EXPECT_EQ(world.BG1->tag, "Background1");
+  EXPECT_EQ(world.BG2->tag, "Background2");
+  float width = world.BG1->getComponent<SpriteRenderer>()->boundsSize().x;
+  EXPECT_EQ(width, 22.5f);
+  EXPECT_EQ(world.BG1->getComponent<SpriteRenderer>()->boundsSize().y, 11.25f);
+  EXPECT_EQ(world.BG2->position().x - world.BG1->position().x, width);
+  auto* scroll = world.BG1->getComponent<ScrollingObject>();
+  ASSERT_NE(scroll, nullptr);
+  EXPECT_EQ(scroll->BG1.get(), world.BG1);
+  EXPECT_EQ(scroll->BG2.get(), world.BG2);
+  EXPECT_EQ(world.BG2->getComponent<ScrollingObject>(), nullptr);
+  for (GameObject* strip : {world.BG1, world.BG2}) {
+    EXPECT_NE(strip->getComponent<RepeatingBg>(), nullptr);
+    EXPECT_NE(strip->getComponent<Rigidbody2D>(), nullptr);
+  }
+}
+
+TEST_F(GameWorldScene, TheCatStartsOnTheMiddleLaneWithEverythingWired) {
+  begin();
+  Cat& cat = *world.cat;
+  GameObject* catObject = cat.gameObject();
+  EXPECT_EQ(catObject->name, "Cat");
+  EXPECT_EQ(catObject->tag, "Player");
+  EXPECT_EQ(catObject->position(), (Vec3{-6, 0, 0}));
+  EXPECT_NE(catObject->getComponent<Collider2D>(), nullptr);
+  EXPECT_NE(catObject->getComponent<Rigidbody2D>(), nullptr);
+  EXPECT_EQ(cat.anim->currentState(), "running");
+  for (const char* status : {"WetEffect", "FureballEffect", "PoisonedEffect"}) {
+    GameObject* s = catObject->find(status);
+    ASSERT_NE(s, nullptr) << status;
+    EXPECT_FALSE(s->activeSelf()) << status;
+  }
+  for (const Ref<GameObject>& icon : {cat.effectFullHeart, cat.effectBrokenHeart, cat.effectClover, cat.effect25,
+                                      cat.effect50, cat.effect100, cat.effectSkunkTik}) {
+    EXPECT_EQ(icon->getComponent<SpriteRenderer>()->color.a, 0) << icon->name;
+    EXPECT_EQ(icon->parent(), engine.find("Effects"));
+  }
+  EXPECT_EQ(cat.effectMagnitude->color.a, 0);
+  EXPECT_EQ(cat.effectMagnitude->gameObject()->parent(), canvas);
+  EXPECT_FALSE(world.fureballCast->activeSelf());
+  EXPECT_NE(world.fureballCast->getComponent<Rigidbody2D>(), nullptr);
+  EXPECT_EQ(world.fureballCast->getComponent<Collider2D>(), nullptr);  // only a picture in flight
+  EXPECT_EQ(HPAmount->text, " 6");
+  // The skin swap shows the selected skin's art for the animation's frame.
+  EXPECT_EQ(catObject->getComponent<SpriteRenderer>()->sprite.file().rfind("cat_ginger_", 0), 0u);
+}
+
+TEST_F(GameWorldScene, TheAnimationPausesDiesAndComesBack) {
+  begin();
+  Animator& anim = *world.cat->anim;
+  run->isPaused = true;
+  engine.step(1 / 60.f);
+  engine.step(1 / 60.f);
+  EXPECT_EQ(anim.currentState(), "paused");
+  EXPECT_EQ(world.cat->gameObject()->getComponent<SpriteRenderer>()->sprite.name, "cat_idle");
+  run->isPaused = false;
+  engine.step(1 / 60.f);
+  engine.step(1 / 60.f);
+  EXPECT_EQ(anim.currentState(), "running");
+  anim.setTrigger("CatDies");
+  engine.step(1 / 60.f);
+  EXPECT_EQ(anim.currentState(), "dead");
+  anim.resetTrigger("CatDies");
+  anim.setTrigger("CatUndies");
+  engine.step(1 / 60.f);
+  EXPECT_EQ(anim.currentState(), "running");
+}
+
+TEST_F(GameWorldScene, TheMovementButtonsStepTheCatAndReportThemselves) {
+  auto reports = std::make_shared<RecordingAnalytics>();
+  setAnalytics(reports);
+  begin();
+  up->pressFromPlayer();
+  EXPECT_EQ(world.cat->gameObject()->position().y, 2);
+  down->pressFromPlayer();
+  down->pressFromPlayer();
+  EXPECT_EQ(world.cat->gameObject()->position().y, -2);
+  EXPECT_EQ(reports->events(AnalyticsNames::selectContent).size(), 3u);
+  // The number beside the cat follows it, in canvas units.
+  EXPECT_EQ(world.cat->effectMagnitude->gameObject()->getComponent<RectTransform>()->anchoredPosition.y, -160);
+}
+
+TEST_F(GameWorldScene, ItemsScrollIntoTheCatAndTakeEffect) {
+  begin();
+  // A doggo comes down the cat's lane.
+  quietLanes();
+  GameObject* doggo = firstItemTagged("HPDecrease");
+  ASSERT_NE(doggo, nullptr);
+  doggo->localPosition = {0, 0, 0};
+  int frames = 0;
+  while (doggo->position().y == 0) {
+    engine.step(1 / 60.f);
+    ASSERT_LT(++frames, 600);
+  }
+  EXPECT_EQ(doggo->position().y, -10);  // parked again
+  EXPECT_NEAR(frames / 60.f, (6 - 1.25f) / 4.5f, 0.3f);  // met at the edge of the cat's area
+  EXPECT_EQ(world.cat->getHP(), 4);
+  EXPECT_EQ(HPAmount->text, " 4");
+  EXPECT_EQ(run->score, 3);
+  EXPECT_EQ(scoreText->text, " 3");
+
+  // One in another lane passes by.
+  GameObject* milk = firstItemTagged("HPIncrease");
+  milk->localPosition = {0, 2, 0};
+  for (int i = 0; i < 300; ++i) engine.step(1 / 60.f);
+  EXPECT_LT(milk->position().x, -11);
+  EXPECT_EQ(milk->position().y, 2);
+  EXPECT_EQ(world.cat->getHP(), 4);
+}
+
+}  // namespace
+}  // namespace pv

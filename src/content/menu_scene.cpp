@@ -76,6 +76,14 @@ Sprite selectedCat() {
   return idleFrame(d->skins[static_cast<size_t>(d->selectedSkin)]);
 }
 
+// The background the player plays in, behind the whole menu.
+Sprite selectedBackground() {
+  DataController* d = DataController::instance;
+  if (!d || d->selectedBackground < 0 || d->selectedBackground >= static_cast<int>(d->backgrounds.size()))
+    return Sprite{"bg_livingroom", {22.5f, 11.25f}, ""};
+  return d->backgrounds[static_cast<size_t>(d->selectedBackground)].sprite;
+}
+
 // A click handler that reaches a behaviour through its handle: a missing
 // behaviour is reported by the control, not a crash.
 template <class B>
@@ -497,7 +505,7 @@ void buildMenuScene() {
   content::makeMenuPurring(nullptr, "MenuPurringAudio");
 
   GameObject* canvas = makeCanvas("Canvas");
-  makeImage(canvas, "Backdrop", Sprite{"bg_livingroom", {22.5f, 11.25f}, ""}, {0, 0}, {1440, 720});
+  Image* backdrop = makeImage(canvas, "Backdrop", selectedBackground(), {0, 0}, {1440, 720});
   makePanel(canvas, "Shade", {0, 0}, {1280, 720}, kShade, 0)->raycastTarget = false;
 
   Home home = buildHome(canvas, menu);
@@ -510,6 +518,12 @@ void buildMenuScene() {
 
   Ref<MenuController> m(menu);
   Ref<Image> hero(home.heroCat);
+  Ref<Image> backdropRef(backdrop);
+  // Back home, the menu shows what was just picked in the shop.
+  auto showPicks = [hero, backdropRef] {
+    hero->sprite = selectedCat();
+    backdropRef->sprite = selectedBackground();
+  };
   home.shop->addListener(switchPanels(home.panel, shop.panel));
   home.shop->addListener(call(m, &MenuController::setScreenShop));
   home.settings->addListener(switchPanels(home.panel, settings));
@@ -517,8 +531,7 @@ void buildMenuScene() {
   home.credits->addListener(switchPanels(home.panel, credits));
   shop.back->addListener(switchPanels(shop.panel, home.panel));
   shop.back->addListener(call(m, &MenuController::setScreenHome));
-  // The home screen's cat wears what was just picked.
-  shop.back->addListener([hero] { hero->sprite = selectedCat(); });
+  shop.back->addListener(showPicks);
   if (treats) {
     home.moreTreats->addListener(switchPanels(home.panel, treats));
     home.moreTreats->addListener(call(m, &MenuController::setScreenGetMoreTreats));
@@ -527,7 +540,7 @@ void buildMenuScene() {
     // The treats panel's own back button returns to the home screen.
     if (GameObject* back = treats->find("BackButton")) {
       back->getComponent<Button>()->addListener(call(m, &MenuController::setScreenHome));
-      back->getComponent<Button>()->addListener([hero] { hero->sprite = selectedCat(); });
+      back->getComponent<Button>()->addListener(showPicks);
     }
   }
 }

@@ -144,13 +144,18 @@ const Record* dictionary(Document& doc, const NetDictionary<V>& d, const Diction
 
 [[noreturn]] void damaged(const std::string& why) { throw DamagedSave(why); }
 
+std::string withArticle(const std::string& noun) {
+  bool vowel = !noun.empty() && std::string("AEIOUaeiou").find(noun[0]) != std::string::npos;
+  return (vowel ? "an " : "a ") + noun;
+}
+
 std::string describe(const Value& v) {
   if (v.isNull()) return "null";
-  if (const auto* p = v.primitive()) return std::string("a ") + nrbf::primitiveTypeName(nrbf::primitiveType(*p));
+  if (const auto* p = v.primitive()) return withArticle(nrbf::primitiveTypeName(nrbf::primitiveType(*p)));
   const Record* r = v.record();
   if (r->isString()) return "a String";
   if (r->isArray()) return "an array";
-  return "a " + r->className() + " object";
+  return withArticle(r->className()) + " object";
 }
 
 struct Reading {
@@ -163,7 +168,7 @@ struct Reading {
   void primitive(const char* name, T& out, const char* typeName) const {
     if (const Value* v = find(name)) {
       const T* x = v->as<T>();
-      if (!x) damaged(std::string(owner) + "." + name + " is " + describe(*v) + ", not a " + typeName);
+      if (!x) damaged(std::string(owner) + "." + name + " is " + describe(*v) + ", not " + withArticle(typeName));
       out = *x;
     }
   }
@@ -253,7 +258,7 @@ std::shared_ptr<NetDictionary<V>> readDictionary(const Reading& parent, const ch
       const std::string* k = key->string();
       if (!k) damaged(std::string("a key of ") + name + " is " + describe(*key) + ", not a String");
       auto x = fromValue(*value);
-      if (!x) damaged(std::string("the value of ") + name + "[\"" + *k + "\"] is " + describe(*value) + ", not a " + valueType);
+      if (!x) damaged(std::string("the value of ") + name + "[\"" + *k + "\"] is " + describe(*value) + ", not " + withArticle(valueType));
       if (!isNew(*k)) damaged(std::string(name) + " holds the key \"" + *k + "\" twice");
       entries.emplace_back(*k, *x);
     }

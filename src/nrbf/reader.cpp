@@ -118,7 +118,8 @@ class Reader {
       if (!(b & 0x80)) break;
     }
     if (length > 0x7FFFFFFF) fail("string length out of range", at);
-    if (length > left()) fail("string of " + std::to_string(length) + " bytes is longer than the data", at);
+    if (length > left())
+      fail("the data ends too early: a string of " + std::to_string(length) + " bytes is longer than what is left", at);
     std::string s(reinterpret_cast<const char*>(p_), length);
     p_ += length;
     return s;

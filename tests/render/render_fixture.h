@@ -58,6 +58,9 @@ class RenderTest : public ::testing::Test {
     sdl = SDL_CreateSoftwareRenderer(surface);
     ASSERT_NE(sdl, nullptr);
     renderer = std::make_unique<Renderer>(sdl, std::filesystem::path(PAWVALE_SOURCE_DIR) / "tests" / "fixtures");
+    // Fills go straight into the surface, as in screenshots and the window.
+    SDL_Surface* target = surface;
+    renderer->setDirectTarget([target] { return target; });
   }
 
   void draw() {

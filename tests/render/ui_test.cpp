@@ -32,6 +32,30 @@ TEST_F(UiTest, PlainImageWithAlphaBlendsOverWhatIsUnder) {
   EXPECT_EQ(renderer->lastFrame().images, 2);
 }
 
+// Fills written straight into the surface look exactly like SDL's own.
+TEST_F(UiTest, DirectFillsMatchSdlBlending) {
+  GameObject* c = canvas();
+  sprite("World", "quadrants", {0, 0, 0}, {8, 8});
+  panel(c, "Opaque", {100, 100, 300, 300}, {0.3f, 0.6f, 0.9f, 1}, 20);
+  const Color colours[] = {{1, 0, 0, 0.5f}, {0, 1, 0.5f, 0.1f}, {0.2f, 0.1f, 0.9f, 0.85f}, {1, 1, 1, 0.99f}};
+  for (int i = 0; i < 4; ++i)
+    panel(c, "See-through" + std::to_string(i), {200.0f + i * 150, 150.0f + i * 60, 400, 250}, colours[i], i * 8.0f);
+  draw();
+  std::vector<Rgb> direct;
+  for (int y = 0; y < 720; y += 3)
+    for (int x = 0; x < 1280; x += 3) direct.push_back(at(x, y));
+  renderer->setDirectTarget(nullptr);
+  draw();
+  int worst = 0;
+  size_t i = 0;
+  for (int y = 0; y < 720; y += 3)
+    for (int x = 0; x < 1280; x += 3, ++i) {
+      Rgb p = at(x, y);
+      worst = std::max({worst, std::abs(p.r - direct[i].r), std::abs(p.g - direct[i].g), std::abs(p.b - direct[i].b)});
+    }
+  EXPECT_EQ(worst, 0);
+}
+
 TEST_F(UiTest, RoundedCornersLeaveTheCornerEmpty) {
   GameObject* c = canvas();
   panel(c, "Card", {100, 100, 200, 100}, {1, 1, 1, 1}, 30);

@@ -270,6 +270,10 @@ void Window::finish() {
 int Window::run() {
   engine_ = std::make_unique<Engine>();
   renderer_ = std::make_unique<render::Renderer>(video_.renderer);
+  if (video_.name == "software") {
+    SDL_Window* window = video_.window;
+    renderer_->setDirectTarget([window] { return SDL_GetWindowSurface(window); });
+  }
   int w = 1280, h = 720;
   SDL_GetRendererOutputSize(video_.renderer, &w, &h);
   view_ = render::letterbox(w, h);

@@ -126,7 +126,17 @@ void Renderer::draw(Engine& engine) {
   SDL_RenderSetClipRect(target_, nullptr);
   SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(target_, 0, 0, 0, 255);
-  SDL_RenderClear(target_);
+  // Only the bars need clearing when the view's background covers the rest.
+  if (direct_ && bake_ && view_.w > 0 && view_.h > 0) {
+    SDL_Rect bars[4] = {{0, 0, w, view_.y},
+                        {0, view_.y + view_.h, w, h - view_.y - view_.h},
+                        {0, view_.y, view_.x, view_.h},
+                        {view_.x + view_.w, view_.y, w - view_.x - view_.w, view_.h}};
+    for (auto& b : bars)
+      if (b.w > 0 && b.h > 0) SDL_RenderFillRect(target_, &b);
+  } else {
+    SDL_RenderClear(target_);
+  }
   if (view_.w > 0 && view_.h > 0) {
     SDL_Rect clip{view_.x, view_.y, view_.w, view_.h};
     SDL_RenderSetClipRect(target_, &clip);
@@ -185,10 +195,52 @@ void Renderer::drawSprite(const std::string& file, const PixelRect& r, bool flip
   SDL_RenderCopy(target_, d.texture, nullptr, &dst);
 }
 
+bool Renderer::fillDirect(const PixelRect& r, Uint8 red, Uint8 green, Uint8 blue, Uint8 a) {
+  if (!direct_ || !bake_) return false;
+  SDL_Surface* s = direct_();
+  if (!s || (!SDL_MUSTLOCK(s) && !s->pixels)) return false;
+  Uint32 fmt = s->format->format;
+  if (fmt != SDL_PIXELFORMAT_ARGB8888 && fmt != SDL_PIXELFORMAT_RGB888) return false;
+  // Inside the view (the clip) and the surface.
+  int x0 = std::max({r.x, view_.x, 0}), y0 = std::max({r.y, view_.y, 0});
+  int x1 = std::min({r.x + r.w, view_.x + view_.w, s->w}), y1 = std::min({r.y + r.h, view_.y + view_.h, s->h});
+  if (x0 >= x1 || y0 >= y1) return true;
+  SDL_RenderFlush(target_);  // what was queued before lies underneath
+  if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
+  auto* base = static_cast<Uint8*>(s->pixels);
+  int n = x1 - x0;
+  if (a == 255) {
+    Uint32 p = 0xFF000000u | (Uint32(red) << 16) | (Uint32(green) << 8) | blue;
+    for (int y = y0; y < y1; ++y) std::fill_n(reinterpret_cast<Uint32*>(base + y * s->pitch) + x0, n, p);
+  } else {
+    // dst = src·a + dst·(1 − a) per channel (alpha too), rounded down the way
+    // SDL's own fill rounds, so both paths give the same pixels. Two channels
+    // share each multiply (every product fits in 16 bits), and v / 255 is
+    // (v + 1 + (v >> 8)) >> 8, exact for every product of two bytes.
+    Uint32 inv = 255 - a;
+    Uint32 src = (Uint32(a) << 24) | ((red * Uint32(a) / 255) << 16) | ((green * Uint32(a) / 255) << 8) |
+                 (blue * Uint32(a) / 255);
+    auto scale = [inv](Uint32 pair) {  // two channels at bits 0 and 16
+      Uint32 v = pair * inv;
+      return ((v + 0x00010001u + ((v >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+    };
+    for (int y = y0; y < y1; ++y) {
+      Uint32* row = reinterpret_cast<Uint32*>(base + y * s->pitch) + x0;
+      for (int i = 0; i < n; ++i) {
+        Uint32 d = row[i];
+        row[i] = scale(d & 0x00FF00FFu) + (scale((d >> 8) & 0x00FF00FFu) << 8) + src;
+      }
+    }
+  }
+  if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+  return true;
+}
+
 void Renderer::fillRect(const PixelRect& r, Color c) {
   if (r.w <= 0 || r.h <= 0) return;
   Uint8 a = to8(c.a);
   if (a == 0) return;
+  if (fillDirect(r, to8(c.r), to8(c.g), to8(c.b), a)) return;
   SDL_SetRenderDrawBlendMode(target_, a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(target_, to8(c.r), to8(c.g), to8(c.b), a);
   SDL_Rect rect{r.x, r.y, r.w, r.h};

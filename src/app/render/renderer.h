@@ -13,6 +13,7 @@
 #include <SDL.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "app/render/text_cache.h"
@@ -53,6 +54,11 @@ class Renderer {
   // True when colour and mirroring are baked into textures (software renderer).
   bool bakesTint() const { return bake_; }
 
+  // The surface a software renderer draws into (its target surface, or the
+  // window's surface). When set, plain rectangles are filled straight into it:
+  // SDL blends fills several times slower. Null from the function: SDL fills.
+  void setDirectTarget(std::function<SDL_Surface*()> surface) { direct_ = std::move(surface); }
+
   // UI look, shared by the drawing code.
   struct Look {
     float dark = 1;   // rgb multiplier
@@ -71,6 +77,7 @@ class Renderer {
   void drawUi();
 
   void fillRect(const PixelRect& r, Color c);
+  bool fillDirect(const PixelRect& r, Uint8 red, Uint8 green, Uint8 blue, Uint8 alpha);
   void fillRounded(const PixelRect& r, float radius, Color c);
   void framed(const PixelRect& r, float radius, float border, Color fill, Color edge);
   void fillCircle(float cx, float cy, float diameter, Color c);
@@ -80,6 +87,7 @@ class Renderer {
                 Text::Align align, Text::VAlign valign, Color c);
 
   SDL_Renderer* target_;
+  std::function<SDL_Surface*()> direct_;
   bool bake_ = true;
   std::unique_ptr<TextureCache> textures_;
   std::unique_ptr<TextCache> texts_;

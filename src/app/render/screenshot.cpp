@@ -22,6 +22,7 @@ std::string render(Engine& engine, int width, int height, SDL_Surface*& out) {
   }
   {
     Renderer renderer(sdl);
+    renderer.setDirectTarget([surface] { return surface; });
     renderer.draw(engine);
     SDL_RenderPresent(sdl);  // flushes the queued drawing into the surface
   }

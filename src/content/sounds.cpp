@@ -41,6 +41,16 @@ void peakNormalise(std::vector<float>& s, float peak) {
     for (float& x : s) x *= peak / m;
 }
 
+// Effects sit at one loudness, unless that would push a peak past 0.9.
+void levelEffect(std::vector<float>& s) {
+  constexpr float kEffectLoudness = -14.0f;
+  float peak = 0;
+  for (float x : s) peak = std::max(peak, std::fabs(x));
+  if (peak <= 0) return;
+  float gain = std::min(std::pow(10.0f, (kEffectLoudness - loudness(s, kFxRate)) / 20.0f), 0.9f / peak);
+  for (float& x : s) x *= gain;
+}
+
 void trimTail(std::vector<float>& s, float below = 1e-4f) {
   std::size_t end = s.size();
   while (end > 0 && std::fabs(s[end - 1]) < below) --end;
@@ -336,6 +346,17 @@ std::shared_ptr<AudioClip> make(const std::string& name) {
   auto c = std::make_shared<AudioClip>();
   c->name = name;
   c->sampleRate = kFxRate;
+  if (name == "purr1" || name == "purr2") {
+    c->sampleRate = kPurrRate;
+    c->samples = name == "purr1" ? purrSound({1.15, 0.85, 26, 23, 4, 95, 21})
+                                 : purrSound({1.4, 1.1, 22, 20, 3, 80, 34});
+    return c;
+  }
+  if (music::isPiece(name)) {
+    c->sampleRate = music::kRate;
+    c->samples = music::render(name);
+    return c;
+  }
   if (name == "startGame") c->samples = startGame();
   else if (name == "toggleOn") c->samples = toggleOn();
   else if (name == "toggleOff") c->samples = toggleOff();
@@ -344,16 +365,8 @@ std::shared_ptr<AudioClip> make(const std::string& name) {
   else if (name == "catSoft") c->samples = catSoftSound();
   else if (name == "catHarsh") c->samples = catHarshSound();
   else if (name == "meow") c->samples = meowSound();
-  else if (name == "purr1" || name == "purr2") {
-    c->sampleRate = kPurrRate;
-    c->samples = name == "purr1" ? purrSound({1.15, 0.85, 26, 23, 4, 95, 21})
-                                 : purrSound({1.4, 1.1, 22, 20, 3, 80, 34});
-  } else if (music::isPiece(name)) {
-    c->sampleRate = music::kRate;
-    c->samples = music::render(name);
-  } else {
-    return nullptr;
-  }
+  else return nullptr;
+  levelEffect(c->samples);
   return c;
 }
 

@@ -102,6 +102,15 @@ TEST(Sounds, MusicPiecesAreEquallyLoud) {
   }
 }
 
+TEST(Sounds, EffectsAreEquallyLoud) {
+  std::vector<ClipPtr> all = effects();
+  all.push_back(meow());
+  for (const ClipPtr& c : all) {
+    SCOPED_TRACE(c->name);
+    EXPECT_NEAR(synth::loudness(c->samples, c->sampleRate), -14.0f, 1.0f);
+  }
+}
+
 TEST(Sounds, PurringLoopsWithoutASeam) {
   for (const ClipPtr& c : purring()) {
     SCOPED_TRACE(c->name);

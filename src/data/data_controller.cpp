@@ -128,11 +128,11 @@ void DataController::loadFromFile() {
 
   // The shops and the run index the catalogues with these; a selection the
   // catalogue no longer has falls back to the first entry.
-  if (selectedSkin < 0 || selectedSkin >= static_cast<int>(skins.size())) {
+  if (!skins.empty() && (selectedSkin < 0 || selectedSkin >= static_cast<int>(skins.size()))) {
     Debug::logWarning("The saved skin " + std::to_string(selectedSkin) + " is not in the catalogue; using skin 0.");
     selectedSkin = 0;
   }
-  if (selectedBackground < 0 || selectedBackground >= static_cast<int>(backgrounds.size())) {
+  if (!backgrounds.empty() && (selectedBackground < 0 || selectedBackground >= static_cast<int>(backgrounds.size()))) {
     Debug::logWarning("The saved background " + std::to_string(selectedBackground) +
                       " is not in the catalogue; using background 0.");
     selectedBackground = 0;

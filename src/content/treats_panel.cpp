@@ -28,22 +28,22 @@ GameObject* buildTreatsPanel(GameObject* canvas, UpgradesShop* upgradesShop) {
 
   // Treat packs.
   GameObject* packs = makePanel(panel, "PacksCard", {-420, 40}, {360, 380}, palette::panel)->gameObject();
-  makeImage(packs, "Picture", Sprite{"ui_treat", {1, 1}, ""}, {0, 120}, {110, 110});
-  makeText(packs, "Title", "Treat packs", {0, 45}, {330, 50}, 28, palette::ink)->bold = true;
-  Button* b50 = makeButton(packs, "Buy50", "50 000 treats", {0, -20}, {290, 60}, palette::button, 24);
-  Button* b300 = makeButton(packs, "Buy300", "300 000 treats", {0, -90}, {290, 60}, palette::button, 24);
-  Button* b700 = makeButton(packs, "Buy700", "700 000 treats", {0, -160}, {290, 60}, palette::button, 24);
+  makeImage(packs, "Picture", Sprite{"ui_treat", {1, 1}, ""}, {0, 128}, {100, 100});
+  makeText(packs, "Title", "Treat packs", {0, 58}, {330, 50}, 28, palette::ink)->bold = true;
+  Button* b50 = makeButton(packs, "Buy50", "50 000 treats", {0, -2}, {290, 56}, palette::button, 24);
+  Button* b300 = makeButton(packs, "Buy300", "300 000 treats", {0, -66}, {290, 56}, palette::button, 24);
+  Button* b700 = makeButton(packs, "Buy700", "700 000 treats", {0, -130}, {290, 56}, palette::button, 24);
 
   Button* video = offer(panel, "WatchAdsButton", "Watch a video", "Watch", "ui_video", 0, palette::buttonAlt);
-  Button* invite = offer(panel, "InviteButtonObject", "Invite friends", "Invite", "ui_friends", 420, palette::buttonGood);
-  Text* description =
-      makeText(invite->gameObject()->parent(), "InvitesDescription", "", {0, 230}, {340, 170}, 16, palette::ink);
-  description->wrap = true;
-  // The description belongs to the invite button.
-  description->gameObject()->setParent(invite->gameObject());
-  place(description->gameObject(), {0, 185}, {340, 150});
-  Text* progress = makeText(invite->gameObject()->parent(), "ProgressText", "0/100", {0, -60}, {300, 40}, 24,
-                            palette::ink);
+  // Invites: a smaller picture beside the title leaves room for the rules.
+  GameObject* inviteCard = makePanel(panel, "InviteCard", {420, 40}, {360, 380}, palette::panel)->gameObject();
+  makeImage(inviteCard, "Picture", Sprite{"ui_friends", {1, 1}, ""}, {-125, 140}, {64, 64});
+  makeText(inviteCard, "Title", "Invite friends", {30, 140}, {260, 60}, 28, palette::ink)->bold = true;
+  Button* invite = makeButton(inviteCard, "InviteButtonObject", "Invite", {0, -130}, {280, 70}, palette::buttonGood, 26);
+  // The rules text belongs to the invite button, shown above it.
+  makeText(invite->gameObject(), "InvitesDescription", "", {0, 165}, {330, 140}, 17, palette::ink);
+  Text* progress = makeText(inviteCard, "ProgressText", "0/100", {0, -62}, {300, 40}, 26, palette::ink);
+  progress->bold = true;
 
   // The outcome notice, with a tap to dismiss.
   Image* noticeBg = makePanel(panel, "TreatsNotification", {0, -250}, {900, 90}, palette::panelDark);

@@ -59,8 +59,9 @@ AudioBus::SourceState AudioBus::sourceState(std::uint64_t id) const {
 }
 
 AudioBus& audioBus() {
-  static AudioBus bus;
-  return bus;
+  // Never destroyed: the sound thread may still ask it while the process exits.
+  static AudioBus* bus = new AudioBus;
+  return *bus;
 }
 
 AudioSource::AudioSource() : id_(audioBus().registerSource()) {}

@@ -142,7 +142,8 @@ void Mixer::mix(float* out, int frames) {
   mono_.assign(static_cast<std::size_t>(frames), 0.0f);
 
   // One look at the bus per source and block.
-  std::vector<std::pair<std::uint64_t, AudioBus::SourceState>> states;
+  std::vector<std::pair<std::uint64_t, AudioBus::SourceState>>& states = states_;
+  states.clear();
   for (std::size_t k = 0; k < voices_.size();) {
     Voice& v = voices_[k];
     auto it = std::find_if(states.begin(), states.end(), [&](const auto& p) { return p.first == v.source; });

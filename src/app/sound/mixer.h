@@ -70,6 +70,7 @@ class Mixer {
   std::vector<Voice> voices_;
   std::vector<float> mono_;
   std::vector<float> out_;
+  std::vector<std::pair<std::uint64_t, AudioBus::SourceState>> states_;  // kept to spare the sound thread allocations
   double carry_ = 0;
   float limiterGain_ = 1;
   float fadeInStep_, fadeOutStep_, glide_, limiterRelease_, limiterAttack_;

@@ -292,9 +292,10 @@ TEST_F(MenuControllerTest, ScreenReportsOnlyReport) {
       {&MenuController::setScreenBGs, "BGs"},
       {&MenuController::setScreenPickups, "Pickups"}};
   std::vector<std::string> expected;
-  for (auto& [op, name] : reportsTable) {
-    (menu->*op)();
-    expected.push_back(name);
+  MenuController* m = menu;
+  for (const auto& entry : reportsTable) {
+    (m->*entry.first)();
+    expected.push_back(entry.second);
   }
   EXPECT_EQ(reports->screens(), expected);
   EXPECT_EQ(saves->take(), 0);

@@ -93,6 +93,7 @@ void GameControl::awake() {
 }
 
 void GameControl::start() {
+  if (instance != this) return;  // a second controller is on its way out
   DataController& data = progress();
 
   legendScrollView = isVerboseLegend ? legendScrollviewVerbose : legendScrollviewImages;
@@ -146,6 +147,7 @@ void GameControl::start() {
 }
 
 void GameControl::update() {
+  if (instance != this) return;
   if (gameOver) {
     gameOverBranch();
     return;

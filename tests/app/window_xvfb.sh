@@ -72,22 +72,23 @@ export DISPLAY=":$(head -n1 "$work/display")"
 export SDL_VIDEODRIVER=x11 SDL_FRAMEBUFFER_ACCELERATION=0 SDL_AUDIODRIVER=dummy
 unset WAYLAND_DISPLAY
 
-start_game() {
-  "$PAWVALE" --data-dir "$work/data" --seed 1 --clock 2026-06-01T12:00:00 --log "$log" "$@" \
-    >"$work/game.out" 2>&1 &
-  game_pid=$!
-}
-# The front-end test scene; older command lines take --scene only headless,
-# and then the game starts there anyway.
-start_game --scene Placeholder
-sleep 0.5
-if ! kill -0 "$game_pid" 2>/dev/null; then
-  wait "$game_pid"
-  game_pid=""
-  start_game
-fi
+# The front-end test scene; the dump is written when the window closes.
+"$PAWVALE" --scene Placeholder --data-dir "$work/data" --seed 1 --clock 2026-06-01T12:00:00 \
+  --log "$log" --dump "$work/end.json" >"$work/game.out" 2>&1 &
+game_pid=$!
 
-wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Pawvale$' | head -n1)
+wid=""
+for ((i = 0; i < 200; i++)); do
+  if ! kill -0 "$game_pid" 2>/dev/null; then
+    wait "$game_pid"
+    status=$?
+    game_pid=""
+    fail "the game exited ($status) before its window appeared"
+  fi
+  wid=$(xdotool search --onlyvisible --name '^Pawvale$' 2>/dev/null | head -n1)
+  [ -n "$wid" ] && break
+  sleep 0.1
+done
 [ -n "$wid" ] || fail "no window named Pawvale appeared"
 wait_log "Scene: Placeholder" 10 || fail "the game did not start at the Placeholder scene"
 echo "window $wid on $DISPLAY"
@@ -139,5 +140,8 @@ status=$?
 game_pid=""
 [ "$status" = 0 ] || fail "the game exited with $status"
 grep -qF "Window closed after" "$log" || fail "the window loop did not finish"
+# The dump agrees: the second scene, reached by one load after the first.
+grep -q '^  "scene": "Second",$' "$work/end.json" || fail "the dump does not show the second scene"
+grep -q '"loads": "2"' "$work/end.json" || fail "the dump does not count two scene loads"
 grep "Window open\|Window closed" "$log"
 echo "PASS"

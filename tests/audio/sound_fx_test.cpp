@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <tuple>
 
 #include "audio/sound_fx.h"
@@ -26,13 +27,15 @@ class SoundFXTest : public AudioScene {
 
 // Every operation plays its own entry of the table once, as a one-shot.
 TEST_F(SoundFXTest, EachOperationPlaysItsEntry) {
-  const std::vector<std::pair<void (SoundFX::*)(), int>> table{
-      {&SoundFX::startGame, 0}, {&SoundFX::toggleOn, 1},  {&SoundFX::toggleOff, 2}, {&SoundFX::buySuccess, 3},
-      {&SoundFX::buyFailure, 4}, {&SoundFX::catSoft, 5}, {&SoundFX::catHarsh, 6}};
-  for (auto [operation, position] : table) {
+  const std::vector<std::pair<std::function<void(SoundFX&)>, int>> table{
+      {[](SoundFX& f) { f.startGame(); }, 0},  {[](SoundFX& f) { f.toggleOn(); }, 1},
+      {[](SoundFX& f) { f.toggleOff(); }, 2},  {[](SoundFX& f) { f.buySuccess(); }, 3},
+      {[](SoundFX& f) { f.buyFailure(); }, 4}, {[](SoundFX& f) { f.catSoft(); }, 5},
+      {[](SoundFX& f) { f.catHarsh(); }, 6}};
+  for (const auto& [operation, position] : table) {
     SCOPED_TRACE(position);
     int before = source->oneShotCount;
-    (fx->*operation)();
+    operation(*fx);
     EXPECT_EQ(source->clip, fx->clips[static_cast<std::size_t>(position)]);
     EXPECT_EQ(source->lastOneShot, fx->clips[static_cast<std::size_t>(position)]);
     EXPECT_EQ(source->oneShotCount, before + 1);

@@ -7,6 +7,7 @@
 #include <ostream>
 
 #include "app/headless/headless_run.h"
+#include "app/headless/save_tool.h"
 #include "platform/app.h"
 #include "platform/clock.h"
 #include "platform/files.h"
@@ -15,10 +16,6 @@
 #include "platform/log.h"
 #include "platform/random.h"
 
-#if __has_include("app/headless/save_tool.h")
-#include "app/headless/save_tool.h"
-#define PAWVALE_HAVE_SAVE_TOOL 1
-#endif
 
 namespace pv::headless {
 
@@ -131,12 +128,7 @@ int runCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
   }
 
   if (show->parsed() || check->parsed()) {
-#ifdef PAWVALE_HAVE_SAVE_TOOL
     return show->parsed() ? saveShow(saveFile, out, err) : saveCheck(saveFile, out, err);
-#else
-    err << "pawvale: save " << (show->parsed() ? "show" : "check") << " is not available yet\n";
-    return 2;
-#endif
   }
 
   auto bad = [&](const std::string& why) {

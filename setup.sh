@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Installs what building, playing and testing Pawvale needs on Debian 12.
+# Run as root or as a user who may use sudo. Safe to run again: it only asks
+# apt for packages that are missing.
+set -euo pipefail
+
+packages=(
+  build-essential cmake ninja-build            # compiler and build
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev fonts-dejavu-core  # window, art, text
+  nlohmann-json3-dev libcli11-dev              # JSON, command line
+  libgtest-dev libbenchmark-dev                # tests, benchmarks
+  mono-mcs mono-runtime                        # the .NET peer of the save-file tests
+  xvfb xauth xdotool imagemagick               # the real-window test on a virtual screen
+  sox                                          # sound checks of headless recordings
+  clang libclang-rt-14-dev                     # fuzz targets (libFuzzer)
+)
+
+sudo=()
+if [ "$(id -u)" -ne 0 ]; then
+  command -v sudo >/dev/null || { echo "setup.sh: run as root, or install sudo" >&2; exit 1; }
+  sudo=(sudo)
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ "${#missing[@]}" -gt 0 ]; then
+  echo "setup.sh: installing ${missing[*]}"
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
+fi

@@ -328,9 +328,10 @@ Shop buildShop(GameObject* canvas, MenuController* menu, SoundFX* fx) {
   DataController* d = DataController::instance;
   if (!d) Debug::logError("Menu: no DataController while building the shop; the shop has no rows");
 
-  // The shops start when their tab is first shown.
+  // The shops live outside the panel, so a flash that is running when the
+  // player switches tabs or leaves still ends on time.
   GameObject* skinsTab = groups[0].get();
-  auto* skins = skinsTab->addComponent<SkinsShop>();
+  auto* skins = createObject("SkinsShop")->addComponent<SkinsShop>();
   skins->treatsAmount = Ref<GameObject>(treats->gameObject());
   skins->audioSource = Ref<SoundFX>(fx);
   Ref<SkinsShop> skinsRef(skins);
@@ -343,7 +344,7 @@ Shop buildShop(GameObject* canvas, MenuController* menu, SoundFX* fx) {
   makeText(skinsTab, "Hint", "Tap a cat to buy it, or to dress up in one you own.", {0, 222}, {1000, 34}, 24, kSoft);
 
   GameObject* bgTab = groups[1].get();
-  auto* bgs = bgTab->addComponent<BackgroundsShop>();
+  auto* bgs = createObject("BackgroundsShop")->addComponent<BackgroundsShop>();
   bgs->treatsAmount = Ref<GameObject>(treats->gameObject());
   bgs->audioSource = Ref<SoundFX>(fx);
   Ref<BackgroundsShop> bgsRef(bgs);
@@ -357,7 +358,7 @@ Shop buildShop(GameObject* canvas, MenuController* menu, SoundFX* fx) {
            kSoft);
 
   GameObject* upTab = groups[2].get();
-  auto* ups = upTab->addComponent<UpgradesShop>();
+  auto* ups = createObject("UpgradesShop")->addComponent<UpgradesShop>();
   ups->treatsAmount = Ref<GameObject>(treats->gameObject());
   ups->audioSource = Ref<SoundFX>(fx);
   for (int i = 0; d && i < static_cast<int>(d->pickups.size()); ++i)

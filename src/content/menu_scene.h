@@ -18,7 +18,8 @@
 //   CreditsPanel/ SetScreenHomeButton
 //   GetMoreTreatsPanel/ (the treats panel, TreatsNotification)
 //   AgeScreenPanel/Card/{ConfirmOver13Button, DeclineOver13Button}
-// and the root objects MenuController, SoundFX, MenuPurringAudio.
+// and the root objects MenuController, SkinsShop, BackgroundsShop, UpgradesShop,
+// SoundFX, MenuPurringAudio.
 
 namespace pv {
 

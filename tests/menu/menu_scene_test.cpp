@@ -129,7 +129,7 @@ TEST_F(MenuSceneTest, TheVolumeLabelShowsTheStoredValueAndFollowsTheSlider) {
 
 TEST_F(MenuSceneTest, RowsFollowTheRowConventions) {
   beginMenu();
-  auto* skins = at("Canvas/ShopPanel/SkinsTab")->getComponent<SkinsShop>();
+  auto* skins = at("SkinsShop")->getComponent<SkinsShop>();
   ASSERT_NE(skins, nullptr);
   ASSERT_EQ(skins->skins.size(), data->skins.size());
   for (auto& row : skins->skins) {
@@ -139,7 +139,7 @@ TEST_F(MenuSceneTest, RowsFollowTheRowConventions) {
     EXPECT_NE(row->child(2)->getComponent<Text>(), nullptr);
     EXPECT_NE(row->child(3)->getComponent<RectTransform>(), nullptr);
   }
-  auto* ups = at("Canvas/ShopPanel/UpgradesTab")->getComponent<UpgradesShop>();
+  auto* ups = at("UpgradesShop")->getComponent<UpgradesShop>();
   ASSERT_NE(ups, nullptr);
   ASSERT_EQ(ups->pickups.size(), data->pickups.size());
   int withPower = 0;
@@ -188,6 +188,21 @@ TEST_F(MenuSceneTest, ShopTabsReportTheirScreensAndRowsBuy) {
   EXPECT_TRUE(shown("Canvas/MainMenuPanel"));
   EXPECT_EQ(reports->screens(), (std::vector<std::string>{"Shop", "BGs", "Pickups", "Skins", "Home"}));
   EXPECT_EQ(at("Canvas/MainMenuPanel/HeroCat")->getComponent<Image>()->sprite.asset, "cat_tuxedo_idle");
+}
+
+TEST_F(MenuSceneTest, AFlashEndsOnTimeEvenWhenThePlayerSwitchesTabs) {
+  prepare = [](DataController& d) {
+    d.userIsOver13 = true;
+    d.isFirstLaunch = false;
+  };
+  beginMenu();
+  press("Canvas/MainMenuPanel/ShopButton");
+  press("Canvas/ShopPanel/SkinsTab/Skin5");
+  Text* treats = at("Canvas/ShopPanel/TreatsAmountInShop")->getComponent<Text>();
+  EXPECT_EQ(treats->color, Color::red());
+  press("Canvas/ShopPanel/SetScreenBGsButton");
+  for (int i = 0; i < 40; ++i) engine.step(1 / 60.f);
+  EXPECT_EQ(treats->color, Color::white());
 }
 
 TEST_F(MenuSceneTest, ResetAsksFirstAndThenDeletesTheSaveAndQuits) {

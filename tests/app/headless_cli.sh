@@ -82,6 +82,13 @@ run seconds "${headless[@]}" --seconds 1 --dt 0.1 --dump "$work/seconds.json"
 expect_status seconds 0
 grep -q '"frame": 10,' "$work/seconds.json" || fail "--seconds 1 --dt 0.1 did not run 10 frames"
 
+# --- No display: the plain command plays headless with the autoplay and prints
+# how it went (here for 5 s instead of the default 600 s).
+run nodisplay --data-dir "$work/data-nodisplay" --seconds 5
+expect_status nodisplay 0
+grep -q "no display" "$work/nodisplay.err" || fail "no display: no notice on stderr"
+[ -s "$work/nodisplay.out" ] || fail "no display: the autoplay printed no result"
+
 # --- Help.
 run help --help
 expect_status help 0

@@ -66,6 +66,23 @@ TEST_F(UiTest, RoundedCornersLeaveTheCornerEmpty) {
   EXPECT_TRUE(near(at(px(200), py(101)), kWhite));
 }
 
+TEST_F(UiTest, RoundedCornersDoNotDependOnOtherPanels) {
+  GameObject* c = canvas();
+  panel(c, "Card", {100, 100, 200, 100}, {1, 1, 1, 1}, 16);
+  draw();
+  std::vector<Rgb> alone;
+  for (int y = py(200); y < py(180); ++y)
+    for (int x = 100; x < 120; ++x) alone.push_back(at(x, y));
+  GameObject* under = canvas(-1);  // drawn first: nearby radii in the same frame
+  panel(under, "Other", {600, 100, 200, 100}, {1, 1, 1, 1}, 17);
+  panel(under, "Third", {900, 100, 200, 100}, {1, 1, 1, 1}, 15);
+  resize(1280, 720);  // fresh caches
+  draw();
+  size_t i = 0;
+  for (int y = py(200); y < py(180); ++y)
+    for (int x = 100; x < 120; ++x, ++i) EXPECT_EQ(at(x, y), alone[i]) << x << "," << y;
+}
+
 TEST_F(UiTest, SpriteImageIsStretchedToItsRect) {
   GameObject* c = canvas();
   auto* img = panel(c, "Quad", {100, 100, 400, 100}, {1, 1, 1, 1});

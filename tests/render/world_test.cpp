@@ -178,6 +178,19 @@ TEST_F(WorldTest, RastersAreCachedAndRedoneWhenTheSizeChanges) {
   EXPECT_TRUE(near(at(640 + 120, 360 + 120), kYellow, 3));
 }
 
+TEST_F(WorldTest, OnePictureAtTwoSizesInAFrameIsExactForBoth) {
+  sprite("Small", "quadrants", {-4, 0, 0}, {2, 2});     // 128 pixels
+  sprite("Larger", "quadrants", {4, 0, 0}, {2.2f, 2.2f});  // 141 pixels: near, but not the same
+  draw();
+  draw();
+  EXPECT_EQ(renderer->textures().rasterised(), 2);
+  Vec2 c = worldToTarget(renderer->view(), {4, 0});
+  int left = static_cast<int>(std::lround(c.x - 70.4f)), top = static_cast<int>(std::lround(c.y - 70.4f));
+  EXPECT_TRUE(near(at(left, top), kRed));
+  EXPECT_TRUE(near(at(left + 139, top + 139), kYellow));
+  EXPECT_TRUE(near(at(left - 1, top + 70), background()));
+}
+
 TEST_F(WorldTest, AnimatedSizeDoesNotRasteriseEveryFrame) {
   auto* r = sprite("Pulse", "quadrants", {0, 0, 0});
   for (int i = 0; i < 30; ++i) {

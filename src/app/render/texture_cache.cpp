@@ -64,7 +64,7 @@ TextureCache::Drawn TextureCache::sprite(const std::string& file, int w, int h, 
                                          raster::Tint tint) {
   Source& src = sources_[file];
   if (!src.loaded) load(src, file);
-  return get(src, file, w, h, flipX, flipY, tint, bake_);
+  return get(src, file, w, h, flipX, flipY, tint, bake_, true);
 }
 
 TextureCache::Drawn TextureCache::glyph(const std::string& key, const std::string& svg, int w, int h,
@@ -74,8 +74,9 @@ TextureCache::Drawn TextureCache::glyph(const std::string& key, const std::strin
     src.loaded = true;
     src.svg = svg;
   }
-  // Small and drawn in many colours: modulate instead of keeping a copy per colour.
-  return get(src, key, w, h, false, false, tint, false);
+  // Small and drawn in many colours: modulate instead of keeping a copy per
+  // colour; cheap to rasterise, so always at the exact size.
+  return get(src, key, w, h, false, false, tint, false, false);
 }
 
 bool TextureCache::isMissing(const std::string& file) const {
@@ -84,7 +85,7 @@ bool TextureCache::isMissing(const std::string& file) const {
 }
 
 TextureCache::Drawn TextureCache::get(Source& src, const std::string& name, int w, int h, bool flipX, bool flipY,
-                                      raster::Tint tint, bool bake) {
+                                      raster::Tint tint, bool bake, bool nearby) {
   if (w <= 0 || h <= 0) return {};
   int askW = w, askH = h;
   w = std::min(w, kMaxSide);
@@ -93,7 +94,10 @@ TextureCache::Drawn TextureCache::get(Source& src, const std::string& name, int 
   Base* base = nullptr;
   for (auto& b : src.bases)
     if (std::abs(b.w - w) <= 1 && std::abs(b.h - h) <= 1) base = &b;
-  if (!base && frame_ - src.lastRaster < kAnimatingFrames) {
+  // A size that changed since an earlier frame is being animated; several sizes
+  // within one frame (the same picture drawn twice) are each drawn exactly.
+  long long sinceRaster = frame_ - src.lastRaster;
+  if (!base && nearby && sinceRaster >= 1 && sinceRaster < kAnimatingFrames) {
     int best = 1 << 30;
     for (auto& b : src.bases) {
       int d = std::abs(b.w - w) + std::abs(b.h - h);

@@ -67,7 +67,7 @@ class TextureCache {
   };
 
   Drawn get(Source& src, const std::string& name, int w, int h, bool flipX, bool flipY, raster::Tint tint,
-            bool bake);
+            bool bake, bool nearby);
   void load(Source& src, const std::string& file);
   void freeBase(Base& b);
 

@@ -114,7 +114,8 @@ Button* backButton(GameObject* panel) {
 
 // The treats balance with its picture; the text is the one the behaviours write.
 Text* treatsDisplay(GameObject* parent, const std::string& name, Vec2 pos, int fontSize) {
-  makeImage(parent, name + "Icon", uiSprite("ui_treat"), {pos.x - 70, pos.y}, {fontSize * 1.3f, fontSize * 1.3f});
+  float icon = static_cast<float>(fontSize) * 1.3f;
+  makeImage(parent, name + "Icon", uiSprite("ui_treat"), {pos.x - 62 - icon / 2, pos.y}, {icon, icon});
   Text* t = makeText(parent, name, "0", {pos.x + 40, pos.y}, {190, fontSize * 1.4f}, fontSize, palette::paper,
                      Text::Align::Left);
   t->bold = true;

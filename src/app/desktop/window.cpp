@@ -23,6 +23,7 @@
 #include "platform/clock.h"
 #include "platform/engine.h"
 #include "platform/files.h"
+#include "platform/local/local_services.h"
 #include "platform/log.h"
 #include "platform/ui.h"
 
@@ -279,6 +280,8 @@ int Window::run() {
   view_ = render::letterbox(w, h);
   engine_->setScreenSize(std::max(1, view_.w), std::max(1, view_.h));
   content::registerScenes(*engine_);
+  // The player answers the store, the videos and the friend picker in dialogs.
+  local::setInteractive(true);
   engine_->loadSceneNow(options_.startScene.empty() ? content::firstScene() : options_.startScene);
   scene_ = engine_->activeScene();
   Debug::log("Scene: " + scene_);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "content/scenes.h"
+#include "platform/log.h"
 
 namespace pv::headless {
 
@@ -36,10 +37,22 @@ long long HeadlessGame::framesFor(double seconds) const {
   return n > 0 ? n : 0;
 }
 
+namespace {
+// A part that throws is reported and the run goes on, like a behaviour.
+template <class F>
+void guarded(const char* what, F&& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    Debug::logError(std::string(what) + ": " + e.what());
+  }
+}
+}  // namespace
+
 HeadlessGame::Frame HeadlessGame::frame() {
   if (stopped()) return Frame::Stopped;
   FrameContext ctx{*engine_, input_, dt_, frames_};
-  for (auto& h : hooks_) h->beforeFrame(ctx);
+  for (auto& h : hooks_) guarded("beforeFrame", [&] { h->beforeFrame(ctx); });
   if (auto failure = input_.deliver(*engine_)) {
     inputFailure_ = failure;
     return Frame::InputFailed;
@@ -48,7 +61,7 @@ HeadlessGame::Frame HeadlessGame::frame() {
   ++frames_;
   ctx.frame = frames_;
   for (auto& h : hooks_) {
-    h->afterFrame(ctx);
+    guarded("afterFrame", [&] { h->afterFrame(ctx); });
     hookDone_ = hookDone_ || h->finished();
   }
   return Frame::Ran;

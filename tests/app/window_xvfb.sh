@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The game in a real X window on a virtual screen (Xvfb): the window opens, a
-# key press reaches its control, a click on a button changes the scene, and a
-# capture of the screen shows both.
+# key press reaches its control, a click on a button changes the scene, a
+# capture of the screen shows both; resized to another shape the view is
+# letterboxed and clicks still land; F12 saves a screenshot.
 #
 # Needs PAWVALE (the game), PAWVALE_WORK (a scratch folder). Skips, exit 0,
 # only when Xvfb is not installed.
@@ -61,7 +62,7 @@ is_orange() {  # the buttons' face colour
 }
 
 # Xvfb picks a free display itself and writes its number when it is ready.
-Xvfb -displayfd 3 -screen 0 1600x900x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.out" 2>&1 &
+Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.out" 2>&1 &
 xvfb_pid=$!
 for ((i = 0; i < 100; i++)); do
   [ -s "$work/display" ] && break
@@ -128,6 +129,27 @@ is_orange "$(pixel "$work/after-click.png" "$(sx 1200)" "$(sy 460)")" &&
 # The second scene's "Back" button is where "Next" was.
 is_orange "$(pixel "$work/after-click.png" "$(sx 520)" "$(sy 260)")" || fail "the second scene is not on screen"
 
+# Resized to 1600×1000: a 1600×900 view between black bars 50 pixels high.
+xdotool windowsize --sync "$wid" 1600 1000 && xdotool windowmove --sync "$wid" 0 0
+sleep 0.7
+eval "$(xdotool getwindowgeometry --shell "$wid")"
+[ "$WIDTH" = 1600 ] && [ "$HEIGHT" = 1000 ] || fail "window did not resize (${WIDTH}x${HEIGHT})"
+import -window root "$work/letterboxed.png"
+for spot in "800 20" "800 980"; do
+  [ "$(pixel "$work/letterboxed.png" $spot)" = "0 0 0" ] || fail "no black bar at $spot"
+done
+is_orange "$(pixel "$work/letterboxed.png" 800 $((50 + 900 - 325)))" || fail "BackButton is not where the letterbox puts it"
+# A click in a bar is not in the game; one on "BackButton" (canvas 640, 260 → 800, 625) goes back.
+xdotool mousemove --window "$wid" 800 10 click 1
+xdotool mousemove --window "$wid" 800 $((50 + 900 - 325)) click 1
+wait_log "Scene: Placeholder" 5 || fail "the click through the letterbox did not reach BackButton"
+[ "$(grep -c "Scene: Placeholder" "$log")" = 2 ] || fail "the first scene should have loaded twice"
+
+# F12: a screenshot in the data directory.
+xdotool key F12
+wait_log "Screenshot saved to" 5 || fail "F12 saved no screenshot"
+ls "$work/data"/screenshot-*.png >/dev/null 2>&1 || fail "no screenshot file in the data directory"
+
 # A clean end on the window manager's close request (SIGTERM becomes SDL_QUIT).
 kill -TERM "$game_pid"
 for ((i = 0; i < 50; i++)); do
@@ -140,8 +162,8 @@ status=$?
 game_pid=""
 [ "$status" = 0 ] || fail "the game exited with $status"
 grep -qF "Window closed after" "$log" || fail "the window loop did not finish"
-# The dump agrees: the second scene, reached by one load after the first.
-grep -q '^  "scene": "Second",$' "$work/end.json" || fail "the dump does not show the second scene"
-grep -q '"loads": "2"' "$work/end.json" || fail "the dump does not count two scene loads"
+# The dump agrees: back at the first scene, after three loads.
+grep -q '^  "scene": "Placeholder",$' "$work/end.json" || fail "the dump does not show the first scene"
+grep -q '"loads": "3"' "$work/end.json" || fail "the dump does not count three scene loads"
 grep "Window open\|Window closed" "$log"
 echo "PASS"

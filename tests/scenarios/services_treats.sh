@@ -48,7 +48,16 @@ invite ann bob cy
 frames 2
 expect Canvas/GetMoreTreatsPanel/TreatsNotification/Text text "Congrats! You have received 300 treats!"
 expect ProgressText text "3/100"
+
+# Friend identifiers are data, whatever they look like.
+press InviteButtonObject
+frames 1
+invite "../../data" "a \"quoted\" friend" "line\nbreak" ann LONG_ID
+frames 2
+expect ProgressText text "7/100"
 SCRIPT
+long_id=$(printf 'cat%.0s' $(seq 1 400))
+sed -i "s/LONG_ID/$long_id/" "$work/treats.pvs"
 
 "$PAWVALE" --headless --seed 7 --clock 2026-06-01T12:00:00 --data-dir "$work/data" --script "$work/treats.pvs" \
   --log "$work/log.txt"
@@ -58,16 +67,18 @@ SCRIPT
 
 field() { grep -E "\"$1\": " "$work/save.json" | head -n 1 | sed -E 's/.*: ([^,]*),?$/\1/'; }
 treats=$(field treats)
-reward=$((treats - 300000 - 300))
+reward=$((treats - 300000 - 700))
 case "$reward" in
   500|1000|2000|4000|15000) ;;
-  *) echo "treats $treats: not 300000 + a video reward + 300"; exit 1 ;;
+  *) echo "treats $treats: not 300000 + a video reward + 700"; exit 1 ;;
 esac
 [ "$(field totalTreats)" = "0" ] || { echo "totalTreats changed: $(field totalTreats)"; exit 1; }
-[ "$(field invitesSoFar)" = "3" ] || { echo "invitesSoFar $(field invitesSoFar)"; exit 1; }
+[ "$(field invitesSoFar)" = "7" ] || { echo "invitesSoFar $(field invitesSoFar)"; exit 1; }
 for friend in ann bob cy; do
   grep -q "\"$friend\": \"2026-06-01T" "$work/save.json" || { echo "friend $friend not saved with today's date"; exit 1; }
 done
+grep -q "\"$long_id\"" "$work/save.json" || { echo "the long friend identifier was not kept"; exit 1; }
+grep -q '"../../data": "2026-06-01T' "$work/save.json" || { echo "the path-like friend identifier was not kept as a key"; exit 1; }
 grep -q "Video completed. The player got $reward treats" "$work/log.txt" || { echo "no video log line"; exit 1; }
 grep -q "ProcessPurchase: PASS. Product: '300k_treats'" "$work/log.txt" || { echo "no purchase log line"; exit 1; }
 echo "treats from outside a run: pack, video ($reward) and invites credited"

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "cat/cat_scene.h"
+#include "data/game_data.h"
+#include "data/save_file.h"
 #include "platform/input.h"
 
 namespace pv {
@@ -171,7 +173,15 @@ TEST_F(CatMovement, TheExtraLivesOfEntry13AreUsedOnceAndSaved) {
   EXPECT_EQ(cat->getHP(), 7);
   EXPECT_FALSE(data->pickups[13].upgradedFrequency);
   EXPECT_FALSE(data->pickups[13].upgradedPower);
-  EXPECT_TRUE(std::filesystem::exists(dataDir / "data"));
+  // Both flags are cleared in the save file too.
+  std::string error;
+  auto bytes = savefile::readAll(dataDir / "data", error);
+  ASSERT_TRUE(bytes) << error;
+  GameData saved;
+  savedata::deserialize(*bytes, saved);
+  ASSERT_EQ(saved.pickups.size(), 14u);
+  EXPECT_FALSE(saved.pickups[13].upgradedFrequency);
+  EXPECT_FALSE(saved.pickups[13].upgradedPower);
 
   // The next run starts without them.
   prepare = [](DataController& d) { d.userDifficulty = 1; };

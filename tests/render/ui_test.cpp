@@ -102,6 +102,23 @@ TEST_F(UiTest, SpriteImageIsStretchedToItsRect) {
   EXPECT_TRUE(near(at(px(110), py(190)), background()));
 }
 
+TEST_F(UiTest, ScaleGrowsAndMirrorsAboutThePivotWithTheChildren) {
+  GameObject* c = canvas();
+  auto* img = panel(c, "Quad", {500, 300, 200, 100}, {1, 1, 1, 1});
+  img->sprite = Sprite{"quadrants", {1, 1}, ""};
+  img->gameObject()->getComponent<RectTransform>()->pivot = {0.5f, 0.5f};
+  img->gameObject()->getComponent<RectTransform>()->anchoredPosition = {600, 350};  // centred on (600, 350)
+  auto* dot = panel(img->gameObject(), "Dot", {0, 0, 20, 20}, {0, 0, 0, 1});       // bottom-left corner
+  img->gameObject()->localScale = {-2, 1, 1};
+  draw();
+  // 400 wide now, left and right swapped; the child moved with its parent.
+  EXPECT_TRUE(near(at(px(405), py(390)), {0, 255, 0}));
+  EXPECT_TRUE(near(at(px(795), py(390)), {255, 0, 0}));
+  EXPECT_TRUE(near(at(px(795), py(305)), {0, 0, 0}));
+  EXPECT_TRUE(near(at(px(395), py(350)), background()));
+  (void)dot;
+}
+
 TEST_F(UiTest, InactiveUiIsNotDrawn) {
   GameObject* c = canvas();
   GameObject* group = box(c, "Group", {0, 0, 1280, 720});

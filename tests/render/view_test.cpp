@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "app/render/raster.h"
+#include "app/render/renderer.h"
 #include "app/render/text_cache.h"
 
 namespace pv::render {
@@ -63,6 +66,18 @@ TEST(Letterbox, WorldAndCanvasToTarget) {
   EXPECT_EQ(r.y, 670);
   EXPECT_EQ(r.w, 100);
   EXPECT_EQ(r.h, 50);
+}
+
+TEST(AssetsDirectory, EnvironmentOverridesTheBuiltInFolder) {
+  const char* before = std::getenv("PAWVALE_ASSETS");
+  std::string saved = before ? before : "";
+  setenv("PAWVALE_ASSETS", "/elsewhere/art", 1);
+  EXPECT_EQ(assetsDirectory(), std::filesystem::path("/elsewhere/art"));
+  setenv("PAWVALE_ASSETS", "", 1);  // empty counts as unset
+  EXPECT_EQ(assetsDirectory(), std::filesystem::path(PAWVALE_SOURCE_DIR) / "assets");
+  unsetenv("PAWVALE_ASSETS");
+  EXPECT_EQ(assetsDirectory(), std::filesystem::path(PAWVALE_SOURCE_DIR) / "assets");
+  if (before) setenv("PAWVALE_ASSETS", saved.c_str(), 1);
 }
 
 TEST(StretchedSvg, RewritesTheRootSizeOnly) {

@@ -67,7 +67,9 @@ std::string stretchedSvg(const std::string& svg, int w, int h) {
 }
 
 SDL_Surface* rasteriseSvg(const std::string& svg, int w, int h) {
-  if (w <= 0 || h <= 0) return nullptr;
+  // SDL_image leaks a little on every file it cannot parse: turn away what is
+  // plainly not SVG (the cache tries a broken file only once anyway).
+  if (w <= 0 || h <= 0 || rootTag(svg) == std::string::npos) return nullptr;
   std::string text = stretchedSvg(svg, w, h);
   SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
   if (!rw) return nullptr;

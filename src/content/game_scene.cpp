@@ -75,6 +75,13 @@ void LegendPager::layOut() {
   if (pageLabel) pageLabel->text = pages > 1 ? std::to_string(page + 1) + " / " + std::to_string(pages) : "";
 }
 
+void NewItemsPictures::lateUpdate() {
+  if (!first || !second || !secondImage) return;
+  bool pair = secondImage->color.a > 0;
+  first->anchoredPosition.x = pair ? -spacing : 0;
+  second->anchoredPosition.x = spacing;
+}
+
 // --- The scene -------------------------------------------------------------
 
 namespace {
@@ -371,9 +378,13 @@ void buildGameScene() {
   ui::makeText(newItemsUnlocked, "Title", "New items unlocked!", {0, -52}, {600, 60}, 44, palette::ink,
                Text::Align::Center, Anchor::top())
       ->bold = true;
-  ui::makeImage(newItemsUnlocked, "Image", itemSprite("item_scoreboost"), {-85, 15}, {160, 160});
-  ui::makeImage(newItemsUnlocked, "Image (1)", itemSprite("item_scoreboost"), {85, 15}, {160, 160},
-                Color{1, 1, 1, 0});
+  Image* firstPicture = ui::makeImage(newItemsUnlocked, "Image", itemSprite("item_scoreboost"), {0, 15}, {160, 160});
+  Image* secondPicture = ui::makeImage(newItemsUnlocked, "Image (1)", itemSprite("item_scoreboost"), {85, 15},
+                                       {160, 160}, Color{1, 1, 1, 0});
+  auto* pictures = newItemsUnlocked->addComponent<NewItemsPictures>();
+  pictures->first = firstPicture->gameObject()->getComponent<RectTransform>();
+  pictures->second = secondPicture->gameObject()->getComponent<RectTransform>();
+  pictures->secondImage = secondPicture;
   ui::makeText(newItemsUnlocked, "Hint", "See what they do in the pause menu.\nTap anywhere to go on.", {0, 62},
                {600, 80}, 26, palette::ink, Text::Align::Center, Anchor::bottom());
   newItemsUnlocked->setActive(false);

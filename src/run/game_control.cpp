@@ -5,6 +5,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <limits>
+#include <sstream>
 
 #include "audio/sound_fx.h"
 #include "cat/cat.h"
@@ -45,6 +46,13 @@ std::string display(int n) {
 
 std::string flag(bool b) { return b ? "true" : "false"; }
 
+// 2, 0.2, 10.5: no trailing zeros.
+std::string number(float v) {
+  std::ostringstream out;
+  out << v;
+  return out.str();
+}
+
 // A direct child the scene must provide.
 GameObject& childNamed(GameObject& parent, const std::string& name) {
   if (GameObject* c = parent.find(name)) return *c;
@@ -79,7 +87,7 @@ GameControl::~GameControl() {
 }
 
 std::vector<std::pair<std::string, std::string>> GameControl::debugFields() const {
-  return {{"score", std::to_string(score)},       {"difficulty", std::to_string(difficulty)},
+  return {{"score", std::to_string(score)},       {"difficulty", number(difficulty)},
           {"isPaused", flag(isPaused)},           {"died", flag(died)},
           {"gameOver", flag(gameOver)},           {"timesSaved", std::to_string(timesSaved)}};
 }

@@ -102,6 +102,7 @@ bad_args=(
   "frames_negative|--headless --frames -3"
   "frames_and_seconds|--headless --frames 3 --seconds 1"
   "dt_zero|--headless --dt 0"
+  "dt_tiny|--headless --dt 1e-300"
   "dt_not_a_number|--headless --dt fast"
   "seconds_too_long|--headless --seconds 1e300"
   "script_missing|--headless --script $work/missing.pvs"

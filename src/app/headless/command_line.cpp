@@ -135,7 +135,7 @@ int runCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
     err << "pawvale: " << why << " (see pawvale --help)\n";
     return 2;
   };
-  if (!std::isfinite(o.dt) || o.dt <= 0 || o.dt > 1) return bad("--dt: a frame time is more than 0 and at most 1 s");
+  if (!std::isfinite(o.dt) || o.dt < 1e-4 || o.dt > 1) return bad("--dt: a frame time from 0.0001 to 1 s");
   if (*framesOpt) {
     if (frames < 0 || frames > kMaxFrames) return bad("--frames: a number of frames from 0 to 1000000000");
     o.frames = frames;

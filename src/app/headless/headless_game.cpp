@@ -33,8 +33,9 @@ void HeadlessGame::addHook(std::unique_ptr<FrameHook> hook) {
 bool HeadlessGame::stopped() const { return hookDone_ || (budget_ && frames_ >= *budget_); }
 
 long long HeadlessGame::framesFor(double seconds) const {
-  long long n = std::llround(seconds / dt_);
-  return n > 0 ? n : 0;
+  double n = std::round(seconds / dt_);
+  if (!(n > 0)) return 0;
+  return n < 1e15 ? static_cast<long long>(n) : static_cast<long long>(1e15);
 }
 
 namespace {

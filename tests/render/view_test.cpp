@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <limits>
 
 #include "app/render/raster.h"
 #include "app/render/renderer.h"
@@ -78,6 +79,18 @@ TEST(AssetsDirectory, EnvironmentOverridesTheBuiltInFolder) {
   unsetenv("PAWVALE_ASSETS");
   EXPECT_EQ(assetsDirectory(), std::filesystem::path(PAWVALE_SOURCE_DIR) / "assets");
   if (before) setenv("PAWVALE_ASSETS", saved.c_str(), 1);
+}
+
+TEST(ToPixel, RoundsAndKeepsBadNumbersFarAway) {
+  EXPECT_EQ(toPixel(1.5f), 2);
+  EXPECT_EQ(toPixel(-1.5f), -2);
+  EXPECT_EQ(toPixel(1e30f), 10000000);
+  EXPECT_EQ(toPixel(-1e30f), -10000000);
+  EXPECT_EQ(toPixel(std::numeric_limits<float>::infinity()), 10000000);
+  EXPECT_EQ(toPixel(std::numeric_limits<float>::quiet_NaN()), -10000000);
+  PixelRect r = canvasRectToTarget(letterbox(1280, 720), {std::numeric_limits<float>::quiet_NaN(), 0, 10, 10});
+  EXPECT_EQ(r.w, 0);
+  EXPECT_EQ(r.h, 0);
 }
 
 TEST(StretchedSvg, RewritesTheRootSizeOnly) {

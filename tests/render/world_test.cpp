@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "platform/log.h"
 #include "render/render_fixture.h"
 
@@ -203,6 +205,34 @@ TEST_F(WorldTest, AnimatedSizeDoesNotRasteriseEveryFrame) {
   float half = 64 * 1.145f;
   EXPECT_TRUE(near(at(640 - static_cast<int>(half) + 3, 300), kRed));
   EXPECT_TRUE(near(at(640 + static_cast<int>(half) - 3, 420), kYellow));
+}
+
+TEST_F(WorldTest, BadNumbersDrawNothingAndDoNotStopTheFrame) {
+  const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    Vec3 pos, scale;
+  };
+  const Case cases[] = {
+      {{nan, 0, 0}, {1, 1, 1}}, {{0, inf, 0}, {1, 1, 1}}, {{0, 0, 0}, {nan, 1, 1}},
+      {{0, 0, 0}, {1e30f, 1e30f, 1}}, {{1e30f, -1e30f, 0}, {1, 1, 1}}, {{0, 0, 0}, {0, 0, 1}},
+  };
+  for (const auto& c : cases) {
+    auto* r = sprite("Bad", "quadrants", c.pos);
+    r->gameObject()->localScale = c.scale;
+  }
+  GameObject* cv = canvas();
+  panel(cv, "NaN", {nan, 0, 100, 100}, {1, 0, 0, 1});
+  panel(cv, "Huge", {-1e30f, -1e30f, 3e30f, 3e30f}, {0, 1, 0, 0.5f}, 1e30f);
+  auto* t = box(cv, "HugeText", {0, 0, 1e30f, 100})->addComponent<Text>();
+  t->text = "x";
+  t->fontSize = 2000000000;
+  sprite("Good", "quadrants", {8, 4, 0}, {1, 1});  // still drawn after all that
+  draw();
+  // The huge half-green panel covers the whole view; the good sprite shows through.
+  Vec2 good = worldToTarget(renderer->view(), {8, 4});
+  EXPECT_TRUE(near(at(static_cast<int>(good.x) - 10, static_cast<int>(good.y) - 10), {127, 128, 0}));
+  Rgb bg = background();
+  EXPECT_TRUE(near(at(20, 700), {bg.r / 2, (bg.g + 255) / 2, bg.b / 2}));
 }
 
 TEST_F(WorldTest, LetterboxedWorldStaysInsideTheView) {

@@ -50,7 +50,7 @@ raster::Tint pack(Color c) {
          (static_cast<raster::Tint>(to8(c.b)) << 8) | to8(c.a);
 }
 
-int iround(float v) { return static_cast<int>(std::lround(v)); }
+int iround(float v) { return toPixel(v); }
 
 bool offscreen(const PixelRect& r, const ViewRect& v) {
   return r.w <= 0 || r.h <= 0 || r.x >= v.x + v.w || r.y >= v.y + v.h || r.x + r.w <= v.x || r.y + r.h <= v.y;
@@ -175,10 +175,11 @@ void Renderer::drawWorld(Engine& engine) {
     Vec3 s = go->lossyScale();
     float w = std::fabs(r->sprite.size.x * s.x) * ppu;
     float h = std::fabs(r->sprite.size.y * s.y) * ppu;
-    if (!std::isfinite(w) || !std::isfinite(h) || !std::isfinite(p.x) || !std::isfinite(p.y)) continue;
+    // Bad numbers draw nothing (a million pixels is no picture either).
+    if (!(w < 1e6f) || !(h < 1e6f) || !std::isfinite(p.x) || !std::isfinite(p.y)) continue;
     Vec2 c = worldToTarget(view_, {p.x, p.y});
-    int x0 = iround(c.x - w / 2), x1 = iround(c.x + w / 2);
-    int y0 = iround(c.y - h / 2), y1 = iround(c.y + h / 2);
+    int x0 = toPixel(c.x - w / 2), x1 = toPixel(c.x + w / 2);
+    int y0 = toPixel(c.y - h / 2), y1 = toPixel(c.y + h / 2);
     PixelRect pr{x0, y0, std::max(x1 - x0, w >= 0.5f ? 1 : 0), std::max(y1 - y0, h >= 0.5f ? 1 : 0)};
     if (offscreen(pr, view_)) continue;
     drawSprite(r->sprite.file(), pr, s.x < 0, s.y < 0, r->color);
@@ -186,13 +187,38 @@ void Renderer::drawWorld(Engine& engine) {
   }
 }
 
+void Renderer::blit(SDL_Texture* texture, SDL_Rect src, const PixelRect& dst) {
+  if (!texture || dst.w <= 0 || dst.h <= 0 || src.w <= 0 || src.h <= 0) return;
+  int x0 = std::max(dst.x, view_.x), y0 = std::max(dst.y, view_.y);
+  int x1 = std::min(dst.x + dst.w, view_.x + view_.w), y1 = std::min(dst.y + dst.h, view_.y + view_.h);
+  if (x0 >= x1 || y0 >= y1) return;
+  if (x0 == dst.x && y0 == dst.y && x1 == dst.x + dst.w && y1 == dst.y + dst.h) {
+    SDL_Rect d{dst.x, dst.y, dst.w, dst.h};
+    SDL_RenderCopy(target_, texture, &src, &d);
+    return;
+  }
+  // The part of the source under the visible part (whole source pixels).
+  double fx = static_cast<double>(src.w) / dst.w, fy = static_cast<double>(src.h) / dst.h;
+  int sx0 = static_cast<int>(std::floor((x0 - dst.x) * fx)), sx1 = static_cast<int>(std::ceil((x1 - dst.x) * fx));
+  int sy0 = static_cast<int>(std::floor((y0 - dst.y) * fy)), sy1 = static_cast<int>(std::ceil((y1 - dst.y) * fy));
+  sx1 = std::min(sx1, src.w);
+  sy1 = std::min(sy1, src.h);
+  if (sx0 >= sx1 || sy0 >= sy1) return;
+  SDL_Rect s{src.x + sx0, src.y + sy0, sx1 - sx0, sy1 - sy0};
+  // Where those source pixels land, so the picture does not slide.
+  SDL_Rect d{dst.x + static_cast<int>(std::lround(sx0 / fx)), dst.y + static_cast<int>(std::lround(sy0 / fy)), 0, 0};
+  d.w = dst.x + static_cast<int>(std::lround(sx1 / fx)) - d.x;
+  d.h = dst.y + static_cast<int>(std::lround(sy1 / fy)) - d.y;
+  SDL_RenderCopy(target_, texture, &s, &d);
+}
+
 void Renderer::drawSprite(const std::string& file, const PixelRect& r, bool flipX, bool flipY, Color c) {
   if (r.w <= 0 || r.h <= 0 || !(c.a > 0)) return;
   auto d = textures_->sprite(file, r.w, r.h, flipX, flipY, pack(c));
   if (!d.texture) return;
-  SDL_Rect dst{r.x, r.y, r.w, r.h};
+  PixelRect dst = r;
   if (d.exact) dst = {r.x + (r.w - d.w) / 2, r.y + (r.h - d.h) / 2, d.w, d.h};
-  SDL_RenderCopy(target_, d.texture, nullptr, &dst);
+  blit(d.texture, {0, 0, d.w, d.h}, dst);
 }
 
 bool Renderer::fillDirect(const PixelRect& r, Uint8 red, Uint8 green, Uint8 blue, Uint8 a) {
@@ -249,7 +275,8 @@ void Renderer::fillRect(const PixelRect& r, Color c) {
 
 void Renderer::fillRounded(const PixelRect& r, float radius, Color c) {
   if (r.w <= 0 || r.h <= 0 || to8(c.a) == 0) return;
-  int rad = std::min({iround(radius), r.w / 2, r.h / 2});
+  // No real corner is rounder than half the view (and a huge one costs a huge circle).
+  int rad = std::min({iround(radius), r.w / 2, r.h / 2, std::max(1, view_.h / 2)});
   if (rad < 1) {
     fillRect(r, c);
     return;
@@ -263,11 +290,11 @@ void Renderer::fillRounded(const PixelRect& r, float radius, Color c) {
   }
   int q = d.w / 2;
   SDL_Rect srcs[4] = {{0, 0, q, q}, {q, 0, q, q}, {0, q, q, q}, {q, q, q, q}};
-  SDL_Rect dsts[4] = {{r.x, r.y, rad, rad},
-                      {r.x + r.w - rad, r.y, rad, rad},
-                      {r.x, r.y + r.h - rad, rad, rad},
-                      {r.x + r.w - rad, r.y + r.h - rad, rad, rad}};
-  for (int i = 0; i < 4; ++i) SDL_RenderCopy(target_, d.texture, &srcs[i], &dsts[i]);
+  PixelRect dsts[4] = {{r.x, r.y, rad, rad},
+                       {r.x + r.w - rad, r.y, rad, rad},
+                       {r.x, r.y + r.h - rad, rad, rad},
+                       {r.x + r.w - rad, r.y + r.h - rad, rad, rad}};
+  for (int i = 0; i < 4; ++i) blit(d.texture, srcs[i], dsts[i]);
   fillRect({r.x + rad, r.y, r.w - 2 * rad, r.h}, c);
   fillRect({r.x, r.y + rad, rad, r.h - 2 * rad}, c);
   fillRect({r.x + r.w - rad, r.y + rad, rad, r.h - 2 * rad}, c);
@@ -283,16 +310,14 @@ void Renderer::fillCircle(float cx, float cy, float diameter, Color c) {
   int d = std::max(1, iround(diameter));
   auto g = textures_->glyph("circle", glyphSvg("circle"), d, d, pack(c));
   if (!g.texture) return;
-  SDL_Rect dst{iround(cx - g.w / 2.0f), iround(cy - g.h / 2.0f), g.w, g.h};
-  SDL_RenderCopy(target_, g.texture, nullptr, &dst);
+  blit(g.texture, {0, 0, g.w, g.h}, {iround(cx - d / 2.0f), iround(cy - d / 2.0f), d, d});
 }
 
 void Renderer::drawGlyph(const char* name, const PixelRect& r, Color c) {
   if (r.w <= 0 || r.h <= 0) return;
   auto g = textures_->glyph(name, glyphSvg(name), r.w, r.h, pack(c));
   if (!g.texture) return;
-  SDL_Rect dst{r.x, r.y, r.w, r.h};
-  SDL_RenderCopy(target_, g.texture, nullptr, &dst);
+  blit(g.texture, {0, 0, g.w, g.h}, r);
 }
 
 void Renderer::drawText(const std::string& text, const PixelRect& r, int pixelSize, bool bold, bool wrap,
@@ -313,8 +338,7 @@ void Renderer::drawText(const std::string& text, const PixelRect& r, int pixelSi
   if (valign == Text::VAlign::Middle) y = r.y + (r.h - d.h) / 2;
   if (valign == Text::VAlign::Bottom) y = r.y + r.h - d.h;
   SDL_SetTextureAlphaMod(d.texture, a);
-  SDL_Rect dst{x, y, d.w, d.h};
-  SDL_RenderCopy(target_, d.texture, nullptr, &dst);
+  blit(d.texture, {0, 0, d.w, d.h}, {x, y, d.w, d.h});
 }
 
 void Renderer::drawUi() {
@@ -426,7 +450,7 @@ void Renderer::drawUi() {
     }
 
     if (auto* t = g->getComponent<Text>(); t && t->enabled && !t->text.empty()) {
-      int px = iround(t->fontSize * scaleY);
+      int px = iround(std::min(static_cast<float>(t->fontSize) * scaleY, 1e6f));
       drawText(t->text, pr, px, t->bold, t->wrap, t->alignment, t->verticalAlignment, look.apply(t->color));
       ++stats_.texts;
     }

@@ -76,6 +76,10 @@ class Renderer {
   void drawWorld(Engine& engine);
   void drawUi();
 
+  // Copies (part of) a texture to a target rectangle, clipped to the view
+  // first: SDL's software renderer allocates the whole destination of a
+  // scaled copy, however little of it shows.
+  void blit(SDL_Texture* texture, SDL_Rect src, const PixelRect& dst);
   void fillRect(const PixelRect& r, Color c);
   bool fillDirect(const PixelRect& r, Uint8 red, Uint8 green, Uint8 blue, Uint8 alpha);
   void fillRounded(const PixelRect& r, float radius, Color c);

@@ -50,11 +50,20 @@ Vec2 canvasToTarget(const ViewRect& v, Vec2 c, Vec2 ref) {
           static_cast<float>(v.y + v.h) - c.y * static_cast<float>(v.h) / ref.y};
 }
 
+int toPixel(float v) {
+  // Far outside any target, and safe to add and subtract.
+  constexpr float kFar = 1e7f;
+  if (!(v > -kFar)) return -static_cast<int>(kFar);
+  if (!(v < kFar)) return static_cast<int>(kFar);
+  return static_cast<int>(std::lround(v));
+}
+
 PixelRect canvasRectToTarget(const ViewRect& v, const Rect& r, Vec2 ref) {
+  if (!std::isfinite(r.x) || !std::isfinite(r.y) || !std::isfinite(r.w) || !std::isfinite(r.h)) return {};
   Vec2 a = canvasToTarget(v, {r.x, r.y + r.h}, ref);  // top-left
   Vec2 b = canvasToTarget(v, {r.x + r.w, r.y}, ref);  // bottom-right
-  int x0 = static_cast<int>(std::lround(a.x)), y0 = static_cast<int>(std::lround(a.y));
-  int x1 = static_cast<int>(std::lround(b.x)), y1 = static_cast<int>(std::lround(b.y));
+  int x0 = toPixel(a.x), y0 = toPixel(a.y);
+  int x1 = toPixel(b.x), y1 = toPixel(b.y);
   // Negative sizes (a rect turned inside out by its anchors) draw nothing.
   return {x0, y0, x1 > x0 ? x1 - x0 : 0, y1 > y0 ? y1 - y0 : 0};
 }

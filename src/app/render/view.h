@@ -39,7 +39,12 @@ Vec2 worldToTarget(const ViewRect& view, Vec2 world);
 float pixelsPerUnit(const ViewRect& view);
 Vec2 canvasToTarget(const ViewRect& view, Vec2 canvas, Vec2 referenceSize = {1280, 720});
 
+// A pixel coordinate: rounded, and clamped far outside any target (NaN goes
+// far left) so that bad numbers stay harmless.
+int toPixel(float v);
+
 // A canvas rectangle in target pixels, edges rounded so neighbours abut.
+// Empty when a number is not finite.
 struct PixelRect {
   int x = 0, y = 0, w = 0, h = 0;  // top-left corner, y down
 };

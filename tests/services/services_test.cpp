@@ -49,10 +49,13 @@ class Services : public ::testing::Test {
   }
 
   void buildMenu() {
-    GameObject* dataObject = createObject("DataController");
-    data = dataObject->addComponent<DataController>();
-    data->enabled = false;  // no start-up: the test owns the progress
-    DataController::instance = data;
+    if (!data) {
+      GameObject* dataObject = createObject("DataController");
+      data = dataObject->addComponent<DataController>();
+      data->enabled = false;  // no start-up: the test owns the progress
+      DataController::instance = data;
+      dontDestroyOnLoad(dataObject);
+    }
     GameObject* canvas = ui::makeCanvas();
     GameObject* panel = ui::makeGroup(canvas, "GetMoreTreatsPanel");
     noticeText = ui::makeText(panel, "TreatsNotification", "", {}, {600, 80});
@@ -95,18 +98,18 @@ class Services : public ::testing::Test {
 
 TEST_F(Services, EachTreatPackIsCreditedSavedAndAnnounced) {
   struct Case {
-    void (BuyTreats::*press)();
+    const char* button;
     int treats;
     const char* text;
-  } cases[] = {{&BuyTreats::Buy50k, 50000, "Congrats! You have received 50000 treats!"},
-               {&BuyTreats::Buy300k, 300000, "Congrats! You have received 300000 treats!"},
-               {&BuyTreats::Buy700k, 700000, "Congrats! You have received 700000 treats!"}};
+  } cases[] = {{"Buy50", 50000, "Congrats! You have received 50000 treats!"},
+               {"Buy300", 300000, "Congrats! You have received 300000 treats!"},
+               {"Buy700", 700000, "Congrats! You have received 700000 treats!"}};
   frames();  // the store connects
   for (const Case& c : cases) {
     data->treats = 7;
     data->totalTreats = 40;
     std::filesystem::remove(dir / "data");
-    (buy->*c.press)();
+    engine->find(c.button)->getComponent<Button>()->pressFromPlayer();
     EXPECT_EQ(local::localStore().answer(local::LocalStore::Answer::Approve), "");
     frames();
     EXPECT_EQ(data->treats, 7 + c.treats);
@@ -163,8 +166,7 @@ TEST_F(Services, ConfirmationWithoutMenuWaitsForTheNextMenu) {
   frames();
   EXPECT_EQ(data->treats, 1);
   EXPECT_EQ(local::localStore().unfinished(), 1);
-  engine->loadSceneNow("Menu");  // a fresh menu with a fresh data controller
-  data->treats = 1;
+  engine->loadSceneNow("Menu");  // a fresh menu
   frames(3);
   EXPECT_EQ(data->treats, 700001);
   EXPECT_EQ(noticeText->text, "Congrats! You have received 700000 treats!");

@@ -34,9 +34,7 @@ class Catcher : public Behaviour {
   int ticks = 0;
   void start() override { startRoutine("tick", tick()); }
   void onTriggerEnter2D(Collider2D&) override { ++contacts; }
-  void lateUpdate() override {
-    score->text = ' ' + std::to_string(contacts + ticks);
-  }
+  void lateUpdate() override { score->text = ' ' + std::to_string(contacts + ticks); }
   Routine tick() {
     while (true) {
       ++ticks;
@@ -57,7 +55,8 @@ void buildScene(Engine& engine) {
   for (int i = 0; i < 60; ++i) {
     GameObject* item = engine.create("Item" + std::to_string(i));
     item->tag = "HPIncrease";
-    item->localPosition = {-11.0f + static_cast<float>(i % 12) * 2.0f, -4.0f + static_cast<float>(i % 5) * 2.0f, 0};
+    item->localPosition = {-11.0f + static_cast<float>(i % 12) * 2.0f,
+                           -4.0f + static_cast<float>(i % 5) * 2.0f, 0};
     item->addComponent<SpriteRenderer>()->sprite = Sprite{"item_fish", {1, 1}, ""};
     item->addComponent<Rigidbody2D>()->velocity = {-3.0f - static_cast<float>(i % 3), 0};
     item->addComponent<Collider2D>()->size = {0.8f, 0.8f};
@@ -71,9 +70,15 @@ void buildScene(Engine& engine) {
     rt->sizeDelta = {140, 80};
     control->addComponent<Image>();
     switch (i % 3) {
-      case 0: control->addComponent<Button>()->addListener([] {}); break;
-      case 1: control->addComponent<Toggle>(); break;
-      default: control->addComponent<Slider>(); break;
+      case 0:
+        control->addComponent<Button>()->addListener([] {});
+        break;
+      case 1:
+        control->addComponent<Toggle>();
+        break;
+      default:
+        control->addComponent<Slider>();
+        break;
     }
     GameObject* label = engine.create("Text", control);
     label->addComponent<RectTransform>();

@@ -32,8 +32,8 @@ class PlaceholderProbe : public Behaviour {
       }
     }
     if (display)
-      display->text = "touches " + std::to_string(touchesBegan) + "/" + std::to_string(touchesEnded) + " swipes " +
-                      std::to_string(swipesUp) + "/" + std::to_string(swipesDown) + " buttons " +
+      display->text = "touches " + std::to_string(touchesBegan) + "/" + std::to_string(touchesEnded) +
+                      " swipes " + std::to_string(swipesUp) + "/" + std::to_string(swipesDown) + " buttons " +
                       std::to_string(upPresses) + "/" + std::to_string(downPresses);
   }
 
@@ -76,9 +76,11 @@ void buildPlaceholder() {
   next->addListener([] { SceneManager::loadScene(kSecondScene); });
 
   Toggle* toggle = makeToggle(canvas, "TestToggle", "Toggle", {-400, 80}, {300, 60});
-  toggle->onValueChanged.push_back([lastRef](bool on) { lastRef->text = std::string("toggle ") + (on ? "on" : "off"); });
+  toggle->onValueChanged.push_back(
+      [lastRef](bool on) { lastRef->text = std::string("toggle ") + (on ? "on" : "off"); });
   Slider* slider = makeSlider(canvas, "TestSlider", {0, 80}, {300, 40}, 0, 10, 5);
-  slider->onValueChanged.push_back([lastRef](float v) { lastRef->text = "slider " + std::to_string(static_cast<int>(v)); });
+  slider->onValueChanged.push_back(
+      [lastRef](float v) { lastRef->text = "slider " + std::to_string(static_cast<int>(v)); });
   Dropdown* dropdown = makeDropdown(canvas, "TestDropdown", {"One", "Two", "Three"}, {400, 80}, {300, 60});
   dropdown->onValueChanged.push_back([lastRef](int i) { lastRef->text = "dropdown " + std::to_string(i); });
 

@@ -1,13 +1,14 @@
 // The script runner on the placeholder scenes: every step, delivered the way a
 // player's input is, and failures that name their line.
 
+#include "app/headless/script.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "app/headless/headless_game.h"
 #include "app/headless/scene_dump.h"
-#include "app/headless/script.h"
 #include "content/placeholder_scenes.h"
 #include "platform/local/local_services.h"
 #include "platform/log.h"
@@ -104,18 +105,21 @@ TEST_P(FailingSteps, NameTheirLineAndWhy) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, FailingSteps,
     ::testing::Values(
-        FailCase{"missing_object", "frames 1\npress NoSuchButton\nframes 1\n", "2: no object \"NoSuchButton\""},
+        FailCase{"missing_object", "frames 1\npress NoSuchButton\nframes 1\n",
+                 "2: no object \"NoSuchButton\""},
         FailCase{"missing_at_the_end", "press NoSuchButton\n", "1: no object"},
         FailCase{"inside_inactive", "press HiddenButton\nframes 1\n",
                  "1: \"Canvas/HiddenPanel/HiddenButton\" is inside an inactive object"},
-        FailCase{"not_interactable", "press ButtonDown\nframes 1\n", "1: \"Canvas/ButtonDown\" is not interactable"},
+        FailCase{"not_interactable", "press ButtonDown\nframes 1\n",
+                 "1: \"Canvas/ButtonDown\" is not interactable"},
         FailCase{"not_a_button", "press Canvas/Title\n", "1: \"Canvas/Title\" has no button"},
         FailCase{"ambiguous", "expect Text text Next\n", "1: \"Text\" names several objects"},
         FailCase{"wrong_text", "# a comment\n\nexpect Canvas/Title text Other\n",
                  "3: Canvas/Title text is \"Pawvale\""},
         FailCase{"wrong_position", "expect Cat position 6,0,0\n", "1: Cat position is -6,0,0"},
         FailCase{"no_option", "dropdown TestDropdown 3\nframes 1\n", "1: \"TestDropdown\" has 3 options"},
-        FailCase{"until_times_out", "until LastChange text never 0.5\n", "1: Canvas/LastChange text is \"\" after 0.5 s"},
+        FailCase{"until_times_out", "until LastChange text never 0.5\n",
+                 "1: Canvas/LastChange text is \"\" after 0.5 s"},
         FailCase{"unknown_scene", "scene Nowhere\n", "1: there is no scene \"Nowhere\""},
         FailCase{"scene_never_comes", "scene Second\n", "1: still in scene \"Placeholder\" after 10 s"},
         FailCase{"nothing_to_buy", "store approve\nframes 1\n", "1: no purchase is waiting"},
@@ -231,7 +235,8 @@ TEST_F(ScriptRun, TheDumpListsTheSceneAndTheKeptAliveObjects) {
   EXPECT_EQ(dump["scene"], "Placeholder");
   std::vector<std::string> paths;
   for (auto& o : dump["objects"]) paths.push_back(o["path"]);
-  for (const char* want : {"Keeper", "Canvas", "Canvas/LoadSecondButton", "Canvas/HiddenPanel/HiddenButton", "Cat"})
+  for (const char* want :
+       {"Keeper", "Canvas", "Canvas/LoadSecondButton", "Canvas/HiddenPanel/HiddenButton", "Cat"})
     EXPECT_NE(std::find(paths.begin(), paths.end(), want), paths.end()) << want;
   for (auto& o : dump["objects"]) {
     if (o["path"] == "Cat") {

@@ -39,29 +39,29 @@ TEST_P(ControlValues, CodeChangesAreSilentAndAPlayerChangeCallsOnce) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, ControlValues,
-    ::testing::Values(
-        ControlCase{"toggle",
-                    [](GameObject* go, int* calls) {
-                      go->addComponent<Toggle>()->onValueChanged.push_back([calls](bool) { ++*calls; });
-                    },
-                    [](GameObject* go) { go->getComponent<Toggle>()->setIsOn(true); },
-                    [](GameObject* go) { go->getComponent<Toggle>()->setFromPlayer(false); }},
-        ControlCase{"slider",
-                    [](GameObject* go, int* calls) {
-                      auto* s = go->addComponent<Slider>();
-                      s->maxValue = 10;
-                      s->onValueChanged.push_back([calls](float) { ++*calls; });
-                    },
-                    [](GameObject* go) { go->getComponent<Slider>()->setValue(3); },
-                    [](GameObject* go) { go->getComponent<Slider>()->setFromPlayer(7); }},
-        ControlCase{"dropdown",
-                    [](GameObject* go, int* calls) {
-                      auto* d = go->addComponent<Dropdown>();
-                      d->options = {"a", "b", "c"};
-                      d->onValueChanged.push_back([calls](int) { ++*calls; });
-                    },
-                    [](GameObject* go) { go->getComponent<Dropdown>()->setValue(1); },
-                    [](GameObject* go) { go->getComponent<Dropdown>()->setFromPlayer(2); }}),
+    ::testing::Values(ControlCase{"toggle",
+                                  [](GameObject* go, int* calls) {
+                                    go->addComponent<Toggle>()->onValueChanged.push_back(
+                                        [calls](bool) { ++*calls; });
+                                  },
+                                  [](GameObject* go) { go->getComponent<Toggle>()->setIsOn(true); },
+                                  [](GameObject* go) { go->getComponent<Toggle>()->setFromPlayer(false); }},
+                      ControlCase{"slider",
+                                  [](GameObject* go, int* calls) {
+                                    auto* s = go->addComponent<Slider>();
+                                    s->maxValue = 10;
+                                    s->onValueChanged.push_back([calls](float) { ++*calls; });
+                                  },
+                                  [](GameObject* go) { go->getComponent<Slider>()->setValue(3); },
+                                  [](GameObject* go) { go->getComponent<Slider>()->setFromPlayer(7); }},
+                      ControlCase{"dropdown",
+                                  [](GameObject* go, int* calls) {
+                                    auto* d = go->addComponent<Dropdown>();
+                                    d->options = {"a", "b", "c"};
+                                    d->onValueChanged.push_back([calls](int) { ++*calls; });
+                                  },
+                                  [](GameObject* go) { go->getComponent<Dropdown>()->setValue(1); },
+                                  [](GameObject* go) { go->getComponent<Dropdown>()->setFromPlayer(2); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Controls, ASliderClampsAndRoundsAPlayersValue) {

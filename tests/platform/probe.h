@@ -45,7 +45,8 @@ class Probe : public Behaviour {
 };
 
 // An object with a probe on it.
-inline Probe* probeOn(Engine& engine, Journal& journal, const std::string& name, GameObject* parent = nullptr) {
+inline Probe* probeOn(Engine& engine, Journal& journal, const std::string& name,
+                      GameObject* parent = nullptr) {
   return engine.create(name, parent)->addComponent<Probe>(&journal, name);
 }
 

@@ -58,13 +58,13 @@ TEST_P(RoutineWaits, ResumeOnTheFrameTheGameTimeIsDue) {
   EXPECT_EQ(engine.routineCount(), c.framesToResume < 0 ? 1 : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, RoutineWaits,
-    ::testing::Values(WaitCase{"half_second", 1, 0.125f, 0.5, 4}, WaitCase{"half_speed", 0.5f, 0.125f, 0.5, 8},
-                      WaitCase{"zero_wait_is_next_frame", 1, 0.125f, 0, 1},
-                      WaitCase{"not_before_it_is_due", 1, 0.125f, 0.51, 5},
-                      WaitCase{"time_scale_zero_never_ends", 0, 0.125f, 0.5, -1}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, RoutineWaits,
+                         ::testing::Values(WaitCase{"half_second", 1, 0.125f, 0.5, 4},
+                                           WaitCase{"half_speed", 0.5f, 0.125f, 0.5, 8},
+                                           WaitCase{"zero_wait_is_next_frame", 1, 0.125f, 0, 1},
+                                           WaitCase{"not_before_it_is_due", 1, 0.125f, 0.51, 5},
+                                           WaitCase{"time_scale_zero_never_ends", 0, 0.125f, 0.5, -1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Routines, StoppingByNameStopsOnlyThatOne) {
   Journal j;  // outlives the engine, which reports onDestroy into it

@@ -16,7 +16,6 @@
 #include "platform/log.h"
 #include "platform/random.h"
 
-
 namespace pv::headless {
 
 namespace {
@@ -63,7 +62,8 @@ std::string applySharedOptions(const RunOptions& o) {
   if (!o.dataDir.empty()) {
     std::error_code ec;
     fs::create_directories(o.dataDir, ec);
-    if (!fs::is_directory(o.dataDir, ec)) return "--data-dir: cannot use " + o.dataDir.string() + " as a folder";
+    if (!fs::is_directory(o.dataDir, ec))
+      return "--data-dir: cannot use " + o.dataDir.string() + " as a folder";
     Files::setDataDir(o.dataDir);
   }
   if (!o.clock.empty()) {
@@ -94,29 +94,34 @@ int runCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
   app.get_formatter()->column_width(34);
   auto* headless = app.add_flag("--headless", o.headless, "Run without a window, sound card or display");
   auto* framesOpt = app.add_option("--frames", frames, "Run this many frames")->type_name("N");
-  auto* secondsOpt = app.add_option("--seconds", seconds, "Run this many seconds of game time")->type_name("S");
+  auto* secondsOpt =
+      app.add_option("--seconds", seconds, "Run this many seconds of game time")->type_name("S");
   framesOpt->excludes(secondsOpt);
-  auto* dtOpt = app.add_option("--dt", o.dt, "Headless: the fixed frame time (default 1/60)")->type_name("SECONDS");
+  auto* dtOpt =
+      app.add_option("--dt", o.dt, "Headless: the fixed frame time (default 1/60)")->type_name("SECONDS");
   auto* scriptOpt = app.add_option("--script", script, "Headless: run this script")->type_name("FILE");
   auto* autoplayOpt = app.add_flag("--autoplay", o.autoplay, "Headless: let the autoplay play the game");
   app.add_option("--dump", dump, "Write the scene dump (JSON) at the end")->type_name("FILE");
   app.add_option("--screenshot", screenshot, "Save the last frame as PNG")->type_name("FILE.png");
-  auto* audioOpt = app.add_option("--audio-out", audioOut, "Headless: record the sound as WAV")
-                       ->type_name("FILE.wav");
+  auto* audioOpt =
+      app.add_option("--audio-out", audioOut, "Headless: record the sound as WAV")->type_name("FILE.wav");
   app.add_option("--scene", o.startScene, "For developers: start at this scene")->type_name("NAME");
   // The window honours the length of a run, the dump, the screenshot and the
   // start scene too (window tests use them); the rest is headless only.
   for (auto* opt : {dtOpt, scriptOpt, autoplayOpt, audioOpt}) opt->needs(headless);
   app.add_option("--data-dir", dataDir, "Folder of the save file and the analytics log")->type_name("DIR");
-  auto* seedOpt = app.add_option("--seed", seed, "Seed every random generator (repeatable runs)")->type_name("N");
+  auto* seedOpt =
+      app.add_option("--seed", seed, "Seed every random generator (repeatable runs)")->type_name("N");
   app.add_option("--clock", o.clock, "Start the clock at this local time")->type_name("YYYY-MM-DDTHH:MM:SS");
   app.add_option("--log", log, "Append the debug log to this file")->type_name("FILE");
 
   auto* save = app.add_subcommand("save", "Inspect a save file");
   save->require_subcommand(1);
-  auto* show = save->add_subcommand("show", "Print the save file as JSON: every GameData field, in file order");
+  auto* show =
+      save->add_subcommand("show", "Print the save file as JSON: every GameData field, in file order");
   show->add_option("FILE", saveFile, "The save file")->required();
-  auto* check = save->add_subcommand("check", "Exit 0 if the file loads as the game would load it, else 1 and why");
+  auto* check =
+      save->add_subcommand("check", "Exit 0 if the file loads as the game would load it, else 1 and why");
   check->add_option("FILE", saveFile, "The save file")->required();
 
   try {
@@ -152,8 +157,10 @@ int runCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
   o.audioOut = audioOut;
   o.dataDir = dataDir;
   o.log = log;
-  for (auto [option, file] : {std::pair{"--dump", &o.dump}, {"--screenshot", &o.screenshot},
-                              {"--audio-out", &o.audioOut}, {"--log", &o.log}})
+  for (auto [option, file] : {std::pair{"--dump", &o.dump},
+                              {"--screenshot", &o.screenshot},
+                              {"--audio-out", &o.audioOut},
+                              {"--log", &o.log}})
     if (auto e = checkOutput(option, *file); !e.empty()) return bad(e);
   if (!o.script.empty()) {
     std::error_code ec;
@@ -167,7 +174,8 @@ int runCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
     o.autoplay = true;
     if (!o.frames && !o.seconds) o.seconds = kNoDisplaySeconds;
     err << "pawvale: no display; playing headless with the autoplay for "
-        << (o.frames ? std::to_string(*o.frames) + " frames" : std::to_string(static_cast<long long>(*o.seconds)) + " s")
+        << (o.frames ? std::to_string(*o.frames) + " frames"
+                     : std::to_string(static_cast<long long>(*o.seconds)) + " s")
         << "\n";
     window = false;
   }

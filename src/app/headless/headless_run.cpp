@@ -92,7 +92,8 @@ int runHeadless(const RunOptions& options, std::ostream& out, std::ostream& err)
   if (!options.script.empty()) {
     Script::Failure failure;
     switch (script.run(game, failure)) {
-      case Script::Outcome::Finished: break;
+      case Script::Outcome::Finished:
+        break;
       case Script::Outcome::Failed:
         report(err, options, failure);
         status = 1;

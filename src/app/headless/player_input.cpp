@@ -11,9 +11,12 @@ namespace pv::headless {
 
 const char* keyButton(Key key) {
   switch (key) {
-    case Key::Up: return "ButtonUp";
-    case Key::Down: return "ButtonDown";
-    case Key::Pause: return "ButtonPausePlay";
+    case Key::Up:
+      return "ButtonUp";
+    case Key::Down:
+      return "ButtonDown";
+    case Key::Pause:
+      return "ButtonPausePlay";
   }
   return "";
 }
@@ -173,11 +176,18 @@ std::string PlayerInput::deliverTouch(Engine& engine, const TouchEvent& t) {
   // The UI sees the first touch too, in canvas units.
   Vec2 canvas{w > 0 ? px.x * 1280.0f / w : px.x, h > 0 ? px.y * 720.0f / h : px.y};
   switch (t.phase) {
-    case TouchPhase::Began: UiPointer::down(canvas); break;
-    case TouchPhase::Moved: UiPointer::move(canvas); break;
+    case TouchPhase::Began:
+      UiPointer::down(canvas);
+      break;
+    case TouchPhase::Moved:
+      UiPointer::move(canvas);
+      break;
     case TouchPhase::Ended:
-    case TouchPhase::Canceled: UiPointer::up(canvas); break;
-    case TouchPhase::Stationary: break;
+    case TouchPhase::Canceled:
+      UiPointer::up(canvas);
+      break;
+    case TouchPhase::Stationary:
+      break;
   }
   return "";
 }

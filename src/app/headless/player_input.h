@@ -72,9 +72,9 @@ class PlayerInput {
  private:
   struct TouchEvent {
     TouchPhase phase;
-    Vec2 px;            // absolute pixels, or
-    bool fromMiddle;    // a swipe's offsets from the middle of the screen
-    float quarters;     // ... in quarters of the screen height
+    Vec2 px;          // absolute pixels, or
+    bool fromMiddle;  // a swipe's offsets from the middle of the screen
+    float quarters;   // ... in quarters of the screen height
   };
   struct Action {
     int line = 0;

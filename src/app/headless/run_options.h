@@ -24,19 +24,19 @@ class PlayerInput;
 
 struct RunOptions {
   bool headless = false;
-  std::optional<long long> frames;      // --frames
-  std::optional<double> seconds;        // --seconds
-  double dt = 1.0 / 60.0;               // --dt, the fixed frame time of headless runs
-  std::filesystem::path script;         // --script (empty: none)
-  bool autoplay = false;                // --autoplay
-  std::filesystem::path dump;           // --dump, written when the run ends
-  std::filesystem::path screenshot;     // --screenshot, the last frame as PNG
-  std::filesystem::path audioOut;       // --audio-out, the whole run as WAV
-  std::filesystem::path dataDir;        // --data-dir
-  std::optional<std::uint64_t> seed;    // --seed
-  std::string clock;                    // --clock YYYY-MM-DDTHH:MM:SS
-  std::filesystem::path log;            // --log
-  std::string startScene;               // --scene (developer option; empty: the game's first scene)
+  std::optional<long long> frames;    // --frames
+  std::optional<double> seconds;      // --seconds
+  double dt = 1.0 / 60.0;             // --dt, the fixed frame time of headless runs
+  std::filesystem::path script;       // --script (empty: none)
+  bool autoplay = false;              // --autoplay
+  std::filesystem::path dump;         // --dump, written when the run ends
+  std::filesystem::path screenshot;   // --screenshot, the last frame as PNG
+  std::filesystem::path audioOut;     // --audio-out, the whole run as WAV
+  std::filesystem::path dataDir;      // --data-dir
+  std::optional<std::uint64_t> seed;  // --seed
+  std::string clock;                  // --clock YYYY-MM-DDTHH:MM:SS
+  std::filesystem::path log;          // --log
+  std::string startScene;             // --scene (developer option; empty: the game's first scene)
 };
 
 // What a hook sees every frame.

@@ -52,12 +52,16 @@ Json object(const GameObject& go) {
     if (auto* rt = dynamic_cast<const RectTransform*>(c)) {
       j["rect"] = {{"anchoredPosition", vec(rt->anchoredPosition)}, {"size", vec(rt->sizeDelta)}};
     } else if (auto* t = dynamic_cast<const Text*>(c)) {
-      j["text"] = {{"text", t->text}, {"fontSize", t->fontSize}, {"color", color(t->color)}, {"enabled", t->enabled}};
+      j["text"] = {
+          {"text", t->text}, {"fontSize", t->fontSize}, {"color", color(t->color)}, {"enabled", t->enabled}};
     } else if (auto* im = dynamic_cast<const Image*>(c)) {
       j["image"] = {{"sprite", im->sprite.name}, {"color", color(im->color)}, {"enabled", im->enabled}};
     } else if (auto* sr = dynamic_cast<const SpriteRenderer*>(c)) {
-      j["sprite"] = {{"sprite", sr->sprite.name}, {"size", vec(sr->sprite.size)}, {"color", color(sr->color)},
-                     {"order", sr->order}, {"enabled", sr->enabled}};
+      j["sprite"] = {{"sprite", sr->sprite.name},
+                     {"size", vec(sr->sprite.size)},
+                     {"color", color(sr->color)},
+                     {"order", sr->order},
+                     {"enabled", sr->enabled}};
     } else if (auto* b = dynamic_cast<const Button*>(c)) {
       Json k;
       selectable(k, *b);
@@ -93,8 +97,11 @@ Json object(const GameObject& go) {
     } else if (auto* an = dynamic_cast<const Animator*>(c)) {
       j["animator"] = {{"state", an->currentState()}, {"frame", an->currentFrame().name}};
     } else if (auto* au = dynamic_cast<const AudioSource*>(c)) {
-      j["audio"] = {{"clip", au->clip ? au->clip->name : ""}, {"volume", tidy(au->volume())},
-                    {"pitch", tidy(au->pitch())}, {"loop", au->loop()}, {"playing", au->isPlaying()}};
+      j["audio"] = {{"clip", au->clip ? au->clip->name : ""},
+                    {"volume", tidy(au->volume())},
+                    {"pitch", tidy(au->pitch())},
+                    {"loop", au->loop()},
+                    {"playing", au->isPlaying()}};
     } else if (auto* be = dynamic_cast<const Behaviour*>(c)) {
       Json k;
       k["class"] = be->className();

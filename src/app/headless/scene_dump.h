@@ -6,9 +6,8 @@
 // addresses, no wall-clock values; floats written in their shortest form).
 
 #include <filesystem>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 namespace pv {
 class Engine;

@@ -39,7 +39,8 @@ bool parseList(const std::string& s, std::vector<double>& out) {
   while (true) {
     size_t comma = s.find(',', at);
     double v;
-    if (!parseNumber(s.substr(at, comma == std::string::npos ? std::string::npos : comma - at), v)) return false;
+    if (!parseNumber(s.substr(at, comma == std::string::npos ? std::string::npos : comma - at), v))
+      return false;
     out.push_back(v);
     if (comma == std::string::npos) return true;
     at = comma + 1;
@@ -76,12 +77,15 @@ std::string list(const std::vector<double>& v) {
 }
 
 const std::map<std::string, Property>& propertyNames() {
-  static const std::map<std::string, Property> names{
-      {"active", Property::Active},     {"text", Property::Text},
-      {"fontSize", Property::FontSize}, {"color", Property::Color},
-      {"sprite", Property::Sprite},     {"position", Property::Position},
-      {"interactable", Property::Interactable}, {"isOn", Property::IsOn},
-      {"value", Property::Value}};
+  static const std::map<std::string, Property> names{{"active", Property::Active},
+                                                     {"text", Property::Text},
+                                                     {"fontSize", Property::FontSize},
+                                                     {"color", Property::Color},
+                                                     {"sprite", Property::Sprite},
+                                                     {"position", Property::Position},
+                                                     {"interactable", Property::Interactable},
+                                                     {"isOn", Property::IsOn},
+                                                     {"value", Property::Value}};
   return names;
 }
 
@@ -95,9 +99,12 @@ enum class Ran { Ok, Stopped, InputFailed };
 
 Ran runOneFrame(HeadlessGame& game) {
   switch (game.frame()) {
-    case HeadlessGame::Frame::Ran: return Ran::Ok;
-    case HeadlessGame::Frame::Stopped: return Ran::Stopped;
-    case HeadlessGame::Frame::InputFailed: return Ran::InputFailed;
+    case HeadlessGame::Frame::Ran:
+      return Ran::Ok;
+    case HeadlessGame::Frame::Stopped:
+      return Ran::Stopped;
+    case HeadlessGame::Frame::InputFailed:
+      return Ran::InputFailed;
   }
   return Ran::Stopped;
 }
@@ -189,7 +196,9 @@ std::string parseExpected(const std::string& property, const std::string& value,
       if (!parseBool(value, out.flag)) return property + " is true or false, not \"" + value + "\"";
       break;
     case Property::Text:
-    case Property::Sprite: out.text = value; break;
+    case Property::Sprite:
+      out.text = value;
+      break;
     case Property::FontSize:
       if (!parseInteger(value, k)) return "fontSize is a whole number, not \"" + value + "\"";
       out.numbers = {static_cast<double>(k)};
@@ -229,7 +238,8 @@ std::string compareProperty(GameObject* go, const Expected& e) {
   auto f = [](float v) { return static_cast<double>(tidy(v)); };
 
   switch (e.property) {
-    case Property::Active: return flag("active", go->activeInHierarchy());
+    case Property::Active:
+      return flag("active", go->activeInHierarchy());
     case Property::Text: {
       auto* t = comp<Text>(go);
       if (!t) return missing("text");
@@ -350,7 +360,8 @@ std::string Script::parse(std::string_view source, Script& script, Failure& fail
       run = [isWait, s, n](HeadlessGame& game, bool& stopped) {
         long long frames = isWait ? game.framesFor(s) : n;
         Ran ran;
-        runUntil(game, frames, [] { return false; }, ran);
+        runUntil(
+            game, frames, [] { return false; }, ran);
         return stepResult(ran, stopped);
       };
     } else if (verb == "scene") {
@@ -360,8 +371,9 @@ std::string Script::parse(std::string_view source, Script& script, Failure& fail
         Engine& engine = game.engine();
         if (!engine.hasScene(name)) return "there is no scene \"" + name + "\"";
         Ran ran;
-        bool done = runUntil(game, game.framesFor(kSceneTimeout),
-                             [&] { return engine.activeScene() == name && !engine.loadPending(); }, ran);
+        bool done = runUntil(
+            game, game.framesFor(kSceneTimeout),
+            [&] { return engine.activeScene() == name && !engine.loadPending(); }, ran);
         if (done) return "";
         if (ran != Ran::Ok) return stepResult(ran, stopped);
         return "still in scene \"" + engine.activeScene() + "\" after " + number(kSceneTimeout) + " s";
@@ -424,7 +436,8 @@ std::string Script::parse(std::string_view source, Script& script, Failure& fail
       };
     } else if (verb == "swipe") {
       if (auto e = count(1, 1, "swipe up|down"); !e.empty()) return fail(e);
-      if (args[0] != "up" && args[0] != "down") return fail("swipe takes up or down, not \"" + args[0] + "\"");
+      if (args[0] != "up" && args[0] != "down")
+        return fail("swipe takes up or down, not \"" + args[0] + "\"");
       bool up = args[0] == "up";
       run = [up, line_](HeadlessGame& game, bool&) {
         game.input().swipe(up, line_);
@@ -432,7 +445,8 @@ std::string Script::parse(std::string_view source, Script& script, Failure& fail
       };
     } else if (verb == "key") {
       if (auto e = count(1, 1, "key up|down|pause"); !e.empty()) return fail(e);
-      static const std::map<std::string, Key> keys{{"up", Key::Up}, {"down", Key::Down}, {"pause", Key::Pause}};
+      static const std::map<std::string, Key> keys{
+          {"up", Key::Up}, {"down", Key::Down}, {"pause", Key::Pause}};
       auto k = keys.find(args[0]);
       if (k == keys.end()) return fail("key takes up, down or pause, not \"" + args[0] + "\"");
       Key key = k->second;
@@ -491,9 +505,10 @@ std::string Script::parse(std::string_view source, Script& script, Failure& fail
         return error;
       };
     } else {
-      return fail("unknown step \"" + verb +
-                  "\" (wait, frames, scene, press, toggle, slider, dropdown, tap, touch, swipe, key, store, ad, "
-                  "invite, expect, until, dump)");
+      return fail(
+          "unknown step \"" + verb +
+          "\" (wait, frames, scene, press, toggle, slider, dropdown, tap, touch, swipe, key, store, ad, "
+          "invite, expect, until, dump)");
     }
     script.steps_.push_back({lineNo, std::move(run)});
     if (end == source.size()) break;

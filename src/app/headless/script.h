@@ -56,8 +56,8 @@ std::string splitWords(std::string_view line, std::vector<std::string>& words);
 class Script {
  public:
   struct Failure {
-    int line = 0;          // 1-based
-    std::string text;      // the line as written
+    int line = 0;      // 1-based
+    std::string text;  // the line as written
     std::string why;
   };
 

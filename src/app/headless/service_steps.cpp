@@ -26,7 +26,8 @@ ServiceStep storeStep() {
             if (!e.empty()) return e;
             if (args.size() == 2 && args[0] != "fail") return "only \"store fail\" takes a reason";
             if (args.size() == 2 && !store::parsePurchaseFailureReason(args[1]))
-              return "unknown failure reason \"" + args[1] + "\" (e.g. PaymentDeclined, UserCancelled, Unknown)";
+              return "unknown failure reason \"" + args[1] +
+                     "\" (e.g. PaymentDeclined, UserCancelled, Unknown)";
             return std::string();
           },
           [](const StepArgs& args) -> std::string {
@@ -41,7 +42,9 @@ ServiceStep storeStep() {
 
 // ad ready | notready | finished | skipped | failed
 ServiceStep adStep() {
-  return {[](const StepArgs& args) { return oneOf(args, {"ready", "notready", "finished", "skipped", "failed"}, 1); },
+  return {[](const StepArgs& args) {
+            return oneOf(args, {"ready", "notready", "finished", "skipped", "failed"}, 1);
+          },
           [](const StepArgs& args) -> std::string {
             auto& a = local::localAds();
             const std::string& w = args[0];

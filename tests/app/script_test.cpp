@@ -72,6 +72,7 @@ struct ValueCase {
   const char* steps;
   const char* lastChange;  // what the bound operation wrote
 };
+void PrintTo(const ValueCase& c, std::ostream* os) { *os << c.name; }
 
 class PlayerValues : public ScriptRun, public ::testing::WithParamInterface<ValueCase> {};
 
@@ -94,6 +95,7 @@ struct FailCase {
   const char* script;
   const char* failure;  // "LINE: why" (a prefix)
 };
+void PrintTo(const FailCase& c, std::ostream* os) { *os << c.name; }
 
 class FailingSteps : public ScriptRun, public ::testing::WithParamInterface<FailCase> {};
 

@@ -20,6 +20,8 @@ struct ControlCase {
   std::function<void(GameObject* go)> setByPlayer;
 };
 
+void PrintTo(const ControlCase& c, std::ostream* os) { *os << c.name; }
+
 class ControlValues : public ::testing::TestWithParam<ControlCase> {};
 
 TEST_P(ControlValues, CodeChangesAreSilentAndAPlayerChangeCallsOnce) {

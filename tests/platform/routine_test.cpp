@@ -39,6 +39,7 @@ struct WaitCase {
   double wait;
   int framesToResume;  // -1: never
 };
+void PrintTo(const WaitCase& c, std::ostream* os) { *os << c.name; }
 
 class RoutineWaits : public ::testing::TestWithParam<WaitCase> {};
 

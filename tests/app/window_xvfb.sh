@@ -71,6 +71,10 @@ done
 [ -s "$work/display" ] || fail "Xvfb did not start"
 export DISPLAY=":$(head -n1 "$work/display")"
 export SDL_VIDEODRIVER=x11 SDL_FRAMEBUFFER_ACCELERATION=0 SDL_AUDIODRIVER=dummy
+# In sanitizer builds: the X11 and D-Bus client libraries keep a few
+# allocations at exit (one from a library SDL has unloaded, so it cannot be
+# suppressed by name). Our own leaks are checked by the headless tests.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 unset WAYLAND_DISPLAY
 
 # The front-end test scene; the dump is written when the window closes.

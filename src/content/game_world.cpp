@@ -112,13 +112,18 @@ GameWorld buildGameWorld(const GameWorldInputs& in) {
   world.BG1 = bg1;
   world.BG2 = bg2;
 
-  // Items. Base list positions 0 to 12 stay for the whole game; 13 to 20 are
-  // stand-by entries that the unlock steps displace from the highest down.
+  // Items. Base list positions 0 to 12 and 21 on stay for the whole game; 13
+  // to 20 are stand-by entries that the unlock steps displace from the
+  // highest down. A wave needs five idle items while the waves before it are
+  // still on screen: in the steady placement mode up to four waves are (20
+  // items), and frequency upgrades may take three bad ones out, hence 30.
   std::vector<GameObject*> base;
   for (const ItemKind* kind : {&milk, &doggo, &luckUp, &luckDown, &lightning, &water, &blowDryer, &fureball, &cutesy,
                                &milk, &doggo, &lightning, &cutesy,
                                // stand-by
-                               &cutesy, &milk, &doggo, &cutesy, &luckUp, &water, &cutesy, &doggo})
+                               &cutesy, &milk, &doggo, &cutesy, &luckUp, &water, &cutesy, &doggo,
+                               // for the busiest screens
+                               &milk, &cutesy, &luckUp, &doggo, &water, &lightning, &blowDryer, &fureball, &luckDown})
     base.push_back(makeItem(*kind, world));
   // What the unlock steps add, by position: step 1 adds 7, step 2 adds 3,
   // step 3 adds 0, 8, 9, 10, step 4 adds 1, 2, step 5 adds 4, step 6 adds 5,

@@ -113,9 +113,10 @@ TEST_F(GameWorldScene, ThePoolListsFollowTheUnlockSteps) {
     seen[stepOf[i]].insert(name);
   }
   EXPECT_EQ(seen, stepKinds);
-  // Each kind the base list holds appears among positions 0 to 12 too, so displacing 13 to 20 keeps it in play.
+  // Each kind of the stand-by entries 13 to 20 has an entry that stays, so displacing them keeps it in play.
   std::set<std::string> kept, standBy;
-  for (size_t i = 0; i < pool.pickUps.size(); ++i) (i < 13 ? kept : standBy).insert(pool.pickUps[i]->tag);
+  for (size_t i = 0; i < pool.pickUps.size(); ++i)
+    (i >= 13 && i <= 20 ? standBy : kept).insert(pool.pickUps[i]->tag);
   for (const std::string& tag : standBy) EXPECT_TRUE(kept.count(tag)) << tag;
   // The removable items are entries of the lists.
   auto inList = [](const std::vector<Ref<GameObject>>& list, const Ref<GameObject>& it) {
@@ -247,6 +248,41 @@ TEST_F(GameWorldScene, ItemsScrollIntoTheCatAndTakeEffect) {
   EXPECT_LT(milk->position().x, -11);
   EXPECT_EQ(milk->position().y, 2);
   EXPECT_EQ(world.cat->getHP(), 4);
+}
+
+}  // namespace
+}  // namespace pv
+
+namespace pv {
+namespace {
+
+struct BusyCase {
+  int spawnMode;
+  float difficulty;
+  bool fewerBadItems;  // the frequency upgrades that take items out are owned
+};
+
+TEST_F(GameWorldScene, ThereAreAlwaysFiveIdleItemsForAWave) {
+  for (BusyCase c : {BusyCase{0, 5, false}, BusyCase{1, 5, false}, BusyCase{0, 20, false}, BusyCase{1, 20, false},
+                     BusyCase{1, 2, false}, BusyCase{1, 5, true}, BusyCase{0, 5, true}}) {
+    SCOPED_TRACE("mode " + std::to_string(c.spawnMode) + " at difficulty " + std::to_string(c.difficulty) +
+                 (c.fewerBadItems ? " with fewer bad items" : ""));
+    prepare = [c](DataController& d) {
+      catalogue::applyCatalogue(d);
+      lockAllSteps(d);
+      d.spawnMode = c.spawnMode;
+      for (Pickup& p : d.pickups)
+        if (c.fewerBadItems && (p.name == "LuckDown" || p.name == "Doggo" || p.name == "Lightning"))
+          p.upgradedFrequency = true;
+    };
+    Debug::Capture log;
+    begin();
+    run->scrollSpeed = c.spawnMode == 0 ? -4.f : -2.f;
+    run->difficulty = c.difficulty;
+    world.cat->gameObject()->localPosition.y = 10;  // out of the way: nothing is parked early
+    for (int i = 0; i < 60 * 120; ++i) engine.step(1 / 60.f);
+    EXPECT_EQ(log.count(LogLevel::Warning), 0);
+  }
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ namespace {
 
 using namespace pv;
 
-const char* kItems[] = {"item_fish",  "item_milk",   "item_doggo",  "item_vacuum", "item_lightning",
+const char* kItems[] = {"item_fish",   "item_milk",    "item_doggo", "item_vacuum",     "item_lightning",
                         "item_clover", "item_octopus", "item_water", "item_scoreboost", "item_fureball"};
 
 struct Scene {
@@ -67,16 +67,20 @@ Scene build(Engine& e, bool overlay) {
 
   GameObject* canvas = e.create("Canvas");
   canvas->addComponent<Canvas>();
-  if (overlay) rect(e, canvas, "Backdrop", {0, 0, 1280, 720})->addComponent<Image>()->color = {0.1f, 0.08f, 0.16f, 0.85f};
+  if (overlay)
+    rect(e, canvas, "Backdrop", {0, 0, 1280, 720})->addComponent<Image>()->color = {0.1f, 0.08f, 0.16f,
+                                                                                    0.85f};
   for (int i = 0; i < 10; ++i) {
-    auto* img = rect(e, canvas, "Panel" + std::to_string(i), {40.0f + (i % 5) * 245, 40.0f + (i / 5) * 330, 220, 300})
-                    ->addComponent<Image>();
+    auto* img =
+        rect(e, canvas, "Panel" + std::to_string(i), {40.0f + (i % 5) * 245, 40.0f + (i / 5) * 330, 220, 300})
+            ->addComponent<Image>();
     img->color = i % 3 == 0 ? Color{0.24f, 0.19f, 0.33f, 0.9f} : Color{0.99f, 0.95f, 0.88f, 1};
     img->cornerRadius = 18;
   }
   for (int i = 0; i < 30; ++i) {
-    auto* t = rect(e, canvas, "Text" + std::to_string(i), {50.0f + (i % 5) * 245, 60.0f + (i / 5) * 105, 200, 60})
-                  ->addComponent<Text>();
+    auto* t =
+        rect(e, canvas, "Text" + std::to_string(i), {50.0f + (i % 5) * 245, 60.0f + (i / 5) * 105, 200, 60})
+            ->addComponent<Text>();
     t->text = i == 0 ? "Score 0" : "Label " + std::to_string(i);
     t->fontSize = 24 + (i % 4) * 6;
     t->bold = i % 3 == 0;
@@ -96,7 +100,7 @@ void RenderFrame(benchmark::State& state) {
     Scene scene = build(engine, overlay);
     render::Renderer renderer(sdl);
     renderer.setDirectTarget([surface] { return surface; });  // as screenshots and the window do
-    renderer.draw(engine);  // rasterise and build the labels once
+    renderer.draw(engine);                                    // rasterise and build the labels once
     SDL_RenderPresent(sdl);
     long long frame = 0;
     for (auto _ : state) {

@@ -57,7 +57,8 @@ class RenderTest : public ::testing::Test {
     ASSERT_NE(surface, nullptr);
     sdl = SDL_CreateSoftwareRenderer(surface);
     ASSERT_NE(sdl, nullptr);
-    renderer = std::make_unique<Renderer>(sdl, std::filesystem::path(PAWVALE_SOURCE_DIR) / "tests" / "fixtures");
+    renderer =
+        std::make_unique<Renderer>(sdl, std::filesystem::path(PAWVALE_SOURCE_DIR) / "tests" / "fixtures");
     // Fills go straight into the surface, as in screenshots and the window.
     SDL_Surface* target = surface;
     renderer->setDirectTarget([target] { return target; });
@@ -75,9 +76,11 @@ class RenderTest : public ::testing::Test {
   }
 
   Rgb at(int x, int y) const {
-    auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+    auto* row =
+        reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
     Uint32 p = row[x];
-    return {static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF), static_cast<int>(p & 0xFF)};
+    return {static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF),
+            static_cast<int>(p & 0xFF)};
   }
 
   Rgb background() const { return rgb8(renderer->background); }

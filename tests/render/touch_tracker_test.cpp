@@ -28,11 +28,21 @@ std::string frames(TouchTracker& t, int n) {
     EXPECT_EQ(touches[0].fingerId, 0);
     const char* p = "?";
     switch (touches[0].phase) {
-      case TouchPhase::Began: p = "B"; break;
-      case TouchPhase::Moved: p = "M"; break;
-      case TouchPhase::Stationary: p = "S"; break;
-      case TouchPhase::Ended: p = "E"; break;
-      case TouchPhase::Canceled: p = "C"; break;
+      case TouchPhase::Began:
+        p = "B";
+        break;
+      case TouchPhase::Moved:
+        p = "M";
+        break;
+      case TouchPhase::Stationary:
+        p = "S";
+        break;
+      case TouchPhase::Ended:
+        p = "E";
+        break;
+      case TouchPhase::Canceled:
+        p = "C";
+        break;
     }
     out += std::string(p) + "@" + std::to_string(static_cast<int>(touches[0].position.x)) + "," +
            std::to_string(static_cast<int>(touches[0].position.y));

@@ -1,8 +1,7 @@
 // The user interface: images, texts and the look of every control.
 
-#include <gtest/gtest.h>
-
 #include <SDL_image.h>
+#include <gtest/gtest.h>
 
 #include <filesystem>
 
@@ -28,7 +27,8 @@ TEST_F(UiTest, PlainImageWithAlphaBlendsOverWhatIsUnder) {
   EXPECT_TRUE(near(at(px(200), py(150)), {255, 0, 0}));    // red alone
   EXPECT_TRUE(near(at(px(400), py(300)), {128, 0, 127}));  // half blue over red
   Rgb bg = background();
-  EXPECT_TRUE(near(at(px(650), py(450)), {bg.r / 2, bg.g / 2, (bg.b + 255) / 2}));  // half blue over the world
+  EXPECT_TRUE(
+      near(at(px(650), py(450)), {bg.r / 2, bg.g / 2, (bg.b + 255) / 2}));  // half blue over the world
   EXPECT_EQ(renderer->lastFrame().images, 2);
 }
 
@@ -39,7 +39,8 @@ TEST_F(UiTest, DirectFillsMatchSdlBlending) {
   panel(c, "Opaque", {100, 100, 300, 300}, {0.3f, 0.6f, 0.9f, 1}, 20);
   const Color colours[] = {{1, 0, 0, 0.5f}, {0, 1, 0.5f, 0.1f}, {0.2f, 0.1f, 0.9f, 0.85f}, {1, 1, 1, 0.99f}};
   for (int i = 0; i < 4; ++i)
-    panel(c, "See-through" + std::to_string(i), {200.0f + i * 150, 150.0f + i * 60, 400, 250}, colours[i], i * 8.0f);
+    panel(c, "See-through" + std::to_string(i), {200.0f + i * 150, 150.0f + i * 60, 400, 250}, colours[i],
+          i * 8.0f);
   draw();
   std::vector<Rgb> direct;
   for (int y = 0; y < 720; y += 3)
@@ -51,7 +52,8 @@ TEST_F(UiTest, DirectFillsMatchSdlBlending) {
   for (int y = 0; y < 720; y += 3)
     for (int x = 0; x < 1280; x += 3, ++i) {
       Rgb p = at(x, y);
-      worst = std::max({worst, std::abs(p.r - direct[i].r), std::abs(p.g - direct[i].g), std::abs(p.b - direct[i].b)});
+      worst = std::max(
+          {worst, std::abs(p.r - direct[i].r), std::abs(p.g - direct[i].g), std::abs(p.b - direct[i].b)});
     }
   EXPECT_EQ(worst, 0);
 }
@@ -108,7 +110,7 @@ TEST_F(UiTest, ScaleGrowsAndMirrorsAboutThePivotWithTheChildren) {
   img->sprite = Sprite{"quadrants", {1, 1}, ""};
   img->gameObject()->getComponent<RectTransform>()->pivot = {0.5f, 0.5f};
   img->gameObject()->getComponent<RectTransform>()->anchoredPosition = {600, 350};  // centred on (600, 350)
-  auto* dot = panel(img->gameObject(), "Dot", {0, 0, 20, 20}, {0, 0, 0, 1});       // bottom-left corner
+  auto* dot = panel(img->gameObject(), "Dot", {0, 0, 20, 20}, {0, 0, 0, 1});        // bottom-left corner
   img->gameObject()->localScale = {-2, 1, 1};
   draw();
   // 400 wide now, left and right swapped; the child moved with its parent.
@@ -388,7 +390,7 @@ TEST_F(ControlTest, DropdownShowsItsOptionAndOpensAList) {
   Rect row2 = d->optionRect(2);
   EXPECT_TRUE(near(at(px(row1.x + 250), py(row1.y + 5)), {199, 222, 255}, 4));
   EXPECT_TRUE(near(at(px(row2.x + 250), py(row2.y + 30)), kWhite));  // over the black panel
-  EXPECT_GE(renderer->texts().built(), 3);  // every option is written out
+  EXPECT_GE(renderer->texts().built(), 3);                           // every option is written out
 }
 
 TEST_F(ControlTest, ScrollbarHandleLengthIsItsSize) {
@@ -419,7 +421,8 @@ TEST_F(ControlTest, ScrollbarHandleLengthIsItsSize) {
 
 TEST_F(ControlTest, ScreenshotWritesWhatIsDrawn) {
   panel(c, "Mark", {0, 620, 100, 100}, {0, 0, 1, 1});
-  auto file = std::filesystem::temp_directory_path() / ("pawvale-shot-" + std::to_string(::getpid()) + "/a.png");
+  auto file =
+      std::filesystem::temp_directory_path() / ("pawvale-shot-" + std::to_string(::getpid()) + "/a.png");
   ASSERT_TRUE(saveScreenshot(engine, file, 640, 360));
   SDL_Surface* s = IMG_Load(file.string().c_str());
   ASSERT_NE(s, nullptr);
@@ -427,7 +430,8 @@ TEST_F(ControlTest, ScreenshotWritesWhatIsDrawn) {
   EXPECT_EQ(s->h, 360);
   SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
   auto pixel = [&](int x, int y) {
-    return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch)[x] & 0xFFFFFF;
+    return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch)[x] &
+           0xFFFFFF;
   };
   EXPECT_EQ(pixel(10, 10), 0x0000FFu);
   EXPECT_EQ(pixel(300, 200), 0xE6E6E6u);

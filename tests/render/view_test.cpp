@@ -39,11 +39,11 @@ TEST(Letterbox, TargetPixelsMapToViewAndCanvas) {
     bool inside;
   };
   const Case cases[] = {
-      {{160, 720}, {0, 0}, {0, 0}, false},           // bottom-left corner of the view (just below it)
-      {{160, 0}, {0, 720}, {0, 720}, true},          // top-left
-      {{800, 360}, {640, 360}, {640, 360}, true},    // centre
-      {{1439, 719}, {1279, 1}, {1279, 1}, true},     // last pixel
-      {{100, 360}, {-60, 360}, {-60, 360}, false},   // in the left bar
+      {{160, 720}, {0, 0}, {0, 0}, false},          // bottom-left corner of the view (just below it)
+      {{160, 0}, {0, 720}, {0, 720}, true},         // top-left
+      {{800, 360}, {640, 360}, {640, 360}, true},   // centre
+      {{1439, 719}, {1279, 1}, {1279, 1}, true},    // last pixel
+      {{100, 360}, {-60, 360}, {-60, 360}, false},  // in the left bar
   };
   for (const auto& c : cases) {
     Vec2 vp = targetToView(v, c.target);
@@ -88,7 +88,8 @@ TEST(ToPixel, RoundsAndKeepsBadNumbersFarAway) {
   EXPECT_EQ(toPixel(-1e30f), -10000000);
   EXPECT_EQ(toPixel(std::numeric_limits<float>::infinity()), 10000000);
   EXPECT_EQ(toPixel(std::numeric_limits<float>::quiet_NaN()), -10000000);
-  PixelRect r = canvasRectToTarget(letterbox(1280, 720), {std::numeric_limits<float>::quiet_NaN(), 0, 10, 10});
+  PixelRect r =
+      canvasRectToTarget(letterbox(1280, 720), {std::numeric_limits<float>::quiet_NaN(), 0, 10, 10});
   EXPECT_EQ(r.w, 0);
   EXPECT_EQ(r.h, 0);
 }
@@ -97,8 +98,10 @@ TEST(StretchedSvg, RewritesTheRootSizeOnly) {
   std::string svg =
       R"(<?xml version="1.0"?><svg xmlns="http://www.w3.org/2000/svg" width="10px" height='20' viewBox="0 0 10 20" preserveAspectRatio="xMidYMid"><rect width="5" height="5" stroke-width="2"/></svg>)";
   std::string out = raster::stretchedSvg(svg, 64, 32);
-  EXPECT_NE(out.find(R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 20" width="64" height="32" preserveAspectRatio="none">)"),
-            std::string::npos)
+  EXPECT_NE(
+      out.find(
+          R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 20" width="64" height="32" preserveAspectRatio="none">)"),
+      std::string::npos)
       << out;
   EXPECT_NE(out.find(R"(<rect width="5" height="5" stroke-width="2"/>)"), std::string::npos) << out;
 }
@@ -139,16 +142,17 @@ TEST(LayoutLines, BreaksAtWordsAndNewlines) {
   const Case cases[] = {
       {"one two three", 0, {"one two three"}},
       {"one two three", 75, {"one two", "three"}},
-      {"one two three", 70, {"one two", "three"}},      // exactly fits
+      {"one two three", 70, {"one two", "three"}},  // exactly fits
       {"one two three", 69, {"one", "two", "three"}},
       {"a\nb", 0, {"a", "b"}},
-      {"a\n\nb", 100, {"a", "", "b"}},                 // blank line kept
-      {"enormousword x", 50, {"enormousword", "x"}},   // a long word overflows whole
-      {"ab  cd", 100, {"ab  cd"}},                     // spaces kept inside a line
-      {"ab cd ", 40, {"ab", "cd"}},                    // and dropped at a break
+      {"a\n\nb", 100, {"a", "", "b"}},                // blank line kept
+      {"enormousword x", 50, {"enormousword", "x"}},  // a long word overflows whole
+      {"ab  cd", 100, {"ab  cd"}},                    // spaces kept inside a line
+      {"ab cd ", 40, {"ab", "cd"}},                   // and dropped at a break
       {"", 100, {""}},
   };
-  for (const auto& c : cases) EXPECT_EQ(layoutLines(c.text, c.wrap, width), c.lines) << c.text << " @" << c.wrap;
+  for (const auto& c : cases)
+    EXPECT_EQ(layoutLines(c.text, c.wrap, width), c.lines) << c.text << " @" << c.wrap;
 }
 
 }  // namespace

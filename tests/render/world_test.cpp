@@ -82,8 +82,8 @@ TEST_F(WorldTest, ColourAndAlphaModulate) {
   for (const auto& c : cases) {
     r->color = c.color;
     draw();
-    EXPECT_TRUE(near(at(640, 360), c.want, 4)) << c.color.r << "," << c.color.g << "," << c.color.b << ","
-                                                << c.color.a;
+    EXPECT_TRUE(near(at(640, 360), c.want, 4))
+        << c.color.r << "," << c.color.g << "," << c.color.b << "," << c.color.a;
   }
 }
 
@@ -181,7 +181,7 @@ TEST_F(WorldTest, RastersAreCachedAndRedoneWhenTheSizeChanges) {
 }
 
 TEST_F(WorldTest, OnePictureAtTwoSizesInAFrameIsExactForBoth) {
-  sprite("Small", "quadrants", {-4, 0, 0}, {2, 2});     // 128 pixels
+  sprite("Small", "quadrants", {-4, 0, 0}, {2, 2});        // 128 pixels
   sprite("Larger", "quadrants", {4, 0, 0}, {2.2f, 2.2f});  // 141 pixels: near, but not the same
   draw();
   draw();
@@ -213,7 +213,7 @@ TEST_F(WorldTest, BadNumbersDrawNothingAndDoNotStopTheFrame) {
     Vec3 pos, scale;
   };
   const Case cases[] = {
-      {{nan, 0, 0}, {1, 1, 1}}, {{0, inf, 0}, {1, 1, 1}}, {{0, 0, 0}, {nan, 1, 1}},
+      {{nan, 0, 0}, {1, 1, 1}},       {{0, inf, 0}, {1, 1, 1}},        {{0, 0, 0}, {nan, 1, 1}},
       {{0, 0, 0}, {1e30f, 1e30f, 1}}, {{1e30f, -1e30f, 0}, {1, 1, 1}}, {{0, 0, 0}, {0, 0, 1}},
   };
   for (const auto& c : cases) {

@@ -70,9 +70,11 @@ bool openVideo(Video& v) {
   std::string want = pick ? pick : "";
   if (want != "software") {
     v.window = makeWindow("Pawvale", 0);
-    if (v.window) v.renderer = SDL_CreateRenderer(v.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (v.window)
+      v.renderer = SDL_CreateRenderer(v.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     SDL_RendererInfo info{};
-    bool keep = v.renderer && SDL_GetRendererInfo(v.renderer, &info) == 0 && std::strcmp(info.name, "software") != 0;
+    bool keep =
+        v.renderer && SDL_GetRendererInfo(v.renderer, &info) == 0 && std::strcmp(info.name, "software") != 0;
     if (keep && want.empty() && std::strncmp(info.name, "opengl", 6) == 0 && openGlInSoftware()) keep = false;
     if (keep) {
       v.name = info.name;
@@ -115,12 +117,16 @@ std::filesystem::path screenshotName() {
 std::optional<headless::Key> shortcut(SDL_Keycode k) {
   switch (k) {
     case SDLK_UP:
-    case SDLK_w: return headless::Key::Up;
+    case SDLK_w:
+      return headless::Key::Up;
     case SDLK_DOWN:
-    case SDLK_s: return headless::Key::Down;
+    case SDLK_s:
+      return headless::Key::Down;
     case SDLK_ESCAPE:
-    case SDLK_p: return headless::Key::Pause;
-    default: return std::nullopt;
+    case SDLK_p:
+      return headless::Key::Pause;
+    default:
+      return std::nullopt;
   }
 }
 
@@ -203,7 +209,9 @@ void Window::key(const SDL_KeyboardEvent& k) {
 void Window::handle(const SDL_Event& e) {
   using Kind = TouchTracker::Pointer::Kind;
   switch (e.type) {
-    case SDL_QUIT: quit_ = true; break;
+    case SDL_QUIT:
+      quit_ = true;
+      break;
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) Application::notifyFocus(true);
@@ -216,11 +224,13 @@ void Window::handle(const SDL_Event& e) {
     // make carry SDL_TOUCH_MOUSEID and are skipped, so each press counts once.
     case SDL_MOUSEBUTTONDOWN:
       if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-        pointerDown({Kind::Mouse, 0}, toPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+        pointerDown({Kind::Mouse, 0},
+                    toPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
       break;
     case SDL_MOUSEMOTION:
       if (e.motion.which != SDL_TOUCH_MOUSEID)
-        pointerMove({Kind::Mouse, 0}, toPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+        pointerMove({Kind::Mouse, 0},
+                    toPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
       break;
     case SDL_MOUSEBUTTONUP:
       if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
@@ -239,8 +249,11 @@ void Window::handle(const SDL_Event& e) {
       if (e.type == SDL_FINGERUP) pointerUp(p, px);
       break;
     }
-    case SDL_KEYDOWN: key(e.key); break;
-    default: break;
+    case SDL_KEYDOWN:
+      key(e.key);
+      break;
+    default:
+      break;
   }
 }
 

@@ -62,7 +62,8 @@ std::string stretchedSvg(const std::string& svg, int w, int h) {
   // Without a viewBox the old size is the drawing's coordinate system.
   if (!std::regex_search(rest, viewBoxAttr) && oldW > 0 && oldH > 0)
     rest += " viewBox=\"0 0 " + std::to_string(oldW) + " " + std::to_string(oldH) + "\"";
-  rest += " width=\"" + std::to_string(w) + "\" height=\"" + std::to_string(h) + "\" preserveAspectRatio=\"none\"";
+  rest += " width=\"" + std::to_string(w) + "\" height=\"" + std::to_string(h) +
+          "\" preserveAspectRatio=\"none\"";
   return svg.substr(0, start + 4) + rest + svg.substr(attrEnd);
 }
 

@@ -165,7 +165,8 @@ void Renderer::drawWorld(Engine& engine) {
       items.push_back({r->order, index++, r});
     }
   }
-  std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.order < b.order; });
+  std::stable_sort(items.begin(), items.end(),
+                   [](const Item& a, const Item& b) { return a.order < b.order; });
 
   float ppu = pixelsPerUnit(view_);
   for (auto& it : items) {
@@ -199,14 +200,17 @@ void Renderer::blit(SDL_Texture* texture, SDL_Rect src, const PixelRect& dst) {
   }
   // The part of the source under the visible part (whole source pixels).
   double fx = static_cast<double>(src.w) / dst.w, fy = static_cast<double>(src.h) / dst.h;
-  int sx0 = static_cast<int>(std::floor((x0 - dst.x) * fx)), sx1 = static_cast<int>(std::ceil((x1 - dst.x) * fx));
-  int sy0 = static_cast<int>(std::floor((y0 - dst.y) * fy)), sy1 = static_cast<int>(std::ceil((y1 - dst.y) * fy));
+  int sx0 = static_cast<int>(std::floor((x0 - dst.x) * fx)),
+      sx1 = static_cast<int>(std::ceil((x1 - dst.x) * fx));
+  int sy0 = static_cast<int>(std::floor((y0 - dst.y) * fy)),
+      sy1 = static_cast<int>(std::ceil((y1 - dst.y) * fy));
   sx1 = std::min(sx1, src.w);
   sy1 = std::min(sy1, src.h);
   if (sx0 >= sx1 || sy0 >= sy1) return;
   SDL_Rect s{src.x + sx0, src.y + sy0, sx1 - sx0, sy1 - sy0};
   // Where those source pixels land, so the picture does not slide.
-  SDL_Rect d{dst.x + static_cast<int>(std::lround(sx0 / fx)), dst.y + static_cast<int>(std::lround(sy0 / fy)), 0, 0};
+  SDL_Rect d{dst.x + static_cast<int>(std::lround(sx0 / fx)), dst.y + static_cast<int>(std::lround(sy0 / fy)),
+             0, 0};
   d.w = dst.x + static_cast<int>(std::lround(sx1 / fx)) - d.x;
   d.h = dst.y + static_cast<int>(std::lround(sy1 / fy)) - d.y;
   SDL_RenderCopy(target_, texture, &s, &d);
@@ -229,7 +233,8 @@ bool Renderer::fillDirect(const PixelRect& r, Uint8 red, Uint8 green, Uint8 blue
   if (fmt != SDL_PIXELFORMAT_ARGB8888 && fmt != SDL_PIXELFORMAT_RGB888) return false;
   // Inside the view (the clip) and the surface.
   int x0 = std::max({r.x, view_.x, 0}), y0 = std::max({r.y, view_.y, 0});
-  int x1 = std::min({r.x + r.w, view_.x + view_.w, s->w}), y1 = std::min({r.y + r.h, view_.y + view_.h, s->h});
+  int x1 = std::min({r.x + r.w, view_.x + view_.w, s->w}),
+      y1 = std::min({r.y + r.h, view_.y + view_.h, s->h});
   if (x0 >= x1 || y0 >= y1) return true;
   SDL_RenderFlush(target_);  // what was queued before lies underneath
   if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
@@ -475,8 +480,9 @@ void Renderer::drawUi() {
     for (int i = 0; i < n; ++i) {
       PixelRect r = rows[i];
       bool current = i == d->value();
-      if (current) fillRect({r.x + e, std::max(r.y, top + e), r.w - 2 * e, std::min(r.h, bottom - e - r.y)},
-                            st.look.apply(kHighlight));
+      if (current)
+        fillRect({r.x + e, std::max(r.y, top + e), r.w - 2 * e, std::min(r.h, bottom - e - r.y)},
+                 st.look.apply(kHighlight));
       if (i > 0) fillRect({r.x + e, r.y, r.w - 2 * e, 1}, st.look.apply({kInk.r, kInk.g, kInk.b, 0.25f}));
       int padX = r.h * 3 / 10;
       drawText(d->options[i], {r.x + padX, r.y, r.w - 2 * padX, r.h}, iround(r.h * 0.48f), current, false,

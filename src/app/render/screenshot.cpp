@@ -45,7 +45,8 @@ std::string writeScreenshot(Engine& engine, const std::filesystem::path& file, i
   if (!why.empty()) return why;
   std::error_code ec;
   if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-  if (IMG_SavePNG(s, file.string().c_str()) != 0) why = "couldn't write " + file.string() + ": " + IMG_GetError();
+  if (IMG_SavePNG(s, file.string().c_str()) != 0)
+    why = "couldn't write " + file.string() + ": " + IMG_GetError();
   SDL_FreeSurface(s);
   return why;
 }

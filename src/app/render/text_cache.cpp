@@ -90,8 +90,8 @@ TextCache::Drawn TextCache::get(const std::string& text, const Style& style) {
   if (text.empty() || style.pixelSize <= 0) return {};
   int px = std::min(style.pixelSize, kMaxPixelSize);
   std::string key = std::to_string(px) + (style.bold ? "b" : "r") + std::to_string(style.wrapWidth) + "a" +
-                    std::to_string(static_cast<int>(style.align)) + "c" + std::to_string(style.color.r) + "," +
-                    std::to_string(style.color.g) + "," + std::to_string(style.color.b) + "|" + text;
+                    std::to_string(static_cast<int>(style.align)) + "c" + std::to_string(style.color.r) +
+                    "," + std::to_string(style.color.g) + "," + std::to_string(style.color.b) + "|" + text;
   auto it = entries_.find(key);
   if (it != entries_.end()) {
     it->second.lastUsed = frame_;

@@ -84,8 +84,8 @@ bool TextureCache::isMissing(const std::string& file) const {
   return it != sources_.end() && it->second.missing;
 }
 
-TextureCache::Drawn TextureCache::get(Source& src, const std::string& name, int w, int h, bool flipX, bool flipY,
-                                      raster::Tint tint, bool bake, bool nearby) {
+TextureCache::Drawn TextureCache::get(Source& src, const std::string& name, int w, int h, bool flipX,
+                                      bool flipY, raster::Tint tint, bool bake, bool nearby) {
   if (w <= 0 || h <= 0) return {};
   int askW = w, askH = h;
   w = std::min(w, kMaxSide);
@@ -132,8 +132,9 @@ TextureCache::Drawn TextureCache::get(Source& src, const std::string& name, int 
     if (v.flipX == fx && v.flipY == fy && v.tint == key) var = &v;
   if (!var) {
     if (base->variants.size() >= kMaxVariants) {
-      auto oldest = std::min_element(base->variants.begin(), base->variants.end(),
-                                     [](const Variant& a, const Variant& b) { return a.lastUsed < b.lastUsed; });
+      auto oldest =
+          std::min_element(base->variants.begin(), base->variants.end(),
+                           [](const Variant& a, const Variant& b) { return a.lastUsed < b.lastUsed; });
       SDL_DestroyTexture(oldest->texture);
       base->variants.erase(oldest);
     }

@@ -26,8 +26,8 @@ class TextureCache {
 
   struct Drawn {
     SDL_Texture* texture = nullptr;
-    int w = 0, h = 0;     // texture size
-    bool exact = false;   // within a pixel of the asked size: copy without scaling
+    int w = 0, h = 0;    // texture size
+    bool exact = false;  // within a pixel of the asked size: copy without scaling
   };
 
   // The art file spritesDir/<file>.svg; the stand-in when it is missing or broken.

@@ -74,6 +74,15 @@ for file in first.json second.json final.json; do
 done
 cd "$work"
 
+# --- The real game too: the autoplay with the same seed plays the same 20 s.
+for n in 1 2; do
+  run "game$n" --headless --autoplay --seconds 20 --seed 11 --clock 2026-06-01T12:00:00 \
+    --data-dir "$work/data-game$n" --dump "$work/game$n.json"
+  expect_status "game$n" 0
+done
+cmp -s "$work/game1.json" "$work/game2.json" || fail "two autoplay runs with the same seed differ"
+cmp -s "$work/game1.out" "$work/game2.out" || fail "two autoplay runs with the same seed report differently"
+
 # --- A run of a given length, no script.
 run frames "${headless[@]}" --frames 30 --dump "$work/frames.json"
 expect_status frames 0

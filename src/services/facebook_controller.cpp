@@ -9,6 +9,14 @@
 
 namespace pv {
 
+namespace {
+// The progress record; a scene without one is reported by the engine.
+DataController& progress() {
+  if (!DataController::instance) throw MissingObject("no DataController");
+  return *DataController::instance;
+}
+}  // namespace
+
 void FacebookController::awake() {
   auto& fb = social::network();
   if (fb.isInitialized()) {
@@ -35,7 +43,7 @@ void FacebookController::awake() {
 void FacebookController::showProgress() {
   if (progressText)
     progressText->text =
-        std::to_string(DataController::instance->invitesSoFar) + "/" + std::to_string(invitesTillUpgrade);
+        std::to_string(progress().invitesSoFar) + "/" + std::to_string(invitesTillUpgrade);
 }
 
 void FacebookController::FBLogin() {
@@ -45,14 +53,15 @@ void FacebookController::FBLogin() {
 void FacebookController::FBLogout() { social::network().logOut(); }
 
 void FacebookController::InviteThroughGameRequest() {
-  auto& invited = *DataController::instance->friendsInvitedThisWeek;
+  DataController& data = progress();
+  auto& invited = *data.friendsInvitedThisWeek;
   DateTime weekAgo = Clock::now().addDays(-7);
   std::vector<std::string> expired;
   for (auto& [friendId, when] : invited.entries())
     if (when <= weekAgo) expired.push_back(friendId);
   for (auto& friendId : expired) {
     invited.remove(friendId);
-    DataController::instance->saveToFile();
+    data.saveToFile();
   }
 
   Ref<FacebookController> self(this);
@@ -65,7 +74,7 @@ void FacebookController::InviteThroughGameRequest() {
 
 void FacebookController::HandleRequestResult(const social::AppRequestResult& result) {
   if (!result.to) return;  // cancelled or failed: nothing happened
-  DataController& data = *DataController::instance;
+  DataController& data = progress();
   for (const std::string& friendId : *result.to) {
     if (!data.friendsInvitedThisWeek->contains(friendId)) {
       data.friendsInvitedThisWeek->add(friendId, Clock::now());

@@ -56,6 +56,7 @@ void WatchAds::HandleShowResult(ads::ShowResult result) {
       return;
   }
 
+  if (!DataController::instance) throw MissingObject("no DataController");
   int roll = drawRoll ? drawRoll() : clockSeededRandom().next(1, 101);
 
   if (firstFive < 20)

@@ -217,10 +217,15 @@ GameWorld buildGameWorld(const GameWorldInputs& in) {
   cat->effects = effects;
 
   // The number beside the cat: canvas units from the canvas centre; the cat
-  // moves it with its lane (60 units per world unit of height, 40 below).
+  // moves it with its lane (60 units per world unit of height, 40 below). It
+  // belongs to the world, so it sits on a canvas of its own just under the
+  // given one: the pause menu and the other screens cover it.
   if (in.canvas) {
+    auto* hud = in.canvas->getComponent<Canvas>();
+    GameObject* layer = ui::makeCanvas("EffectsCanvas", hud ? hud->sortOrder - 1 : -1);
+    if (hud) layer->getComponent<Canvas>()->referenceSize = hud->referenceSize;
     float besideCat = catX * canvasUnitsPerWorldUnit + 110;
-    Text* magnitude = ui::makeText(in.canvas, "EffectMagnitude", "", {besideCat, -40}, {90, 56}, 40,
+    Text* magnitude = ui::makeText(layer, "EffectMagnitude", "", {besideCat, -40}, {90, 56}, 40,
                                    Color{0, 1, 0, 0});
     magnitude->bold = true;
     cat->effectMagnitude = magnitude;

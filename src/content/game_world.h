@@ -19,7 +19,8 @@ class Cat;
 class PickUpPool;
 
 struct GameWorldInputs {
-  // The scene's UI canvas; the magnitude text "EffectMagnitude" is made under it.
+  // The scene's UI canvas. The magnitude text "EffectMagnitude" is placed in
+  // its units, on a canvas of its own ("EffectsCanvas") drawn just under it.
   GameObject* canvas = nullptr;
   // The movement buttons "ButtonUp" / "ButtonDown"; buildGameWorld binds their
   // clicks to the cat (move(1) / move(-1), then logControlsButton).

@@ -178,7 +178,11 @@ TEST_F(GameWorldScene, TheCatStartsOnTheMiddleLaneWithEverythingWired) {
     EXPECT_EQ(icon->parent(), engine.find("Effects"));
   }
   EXPECT_EQ(cat.effectMagnitude->color.a, 0);
-  EXPECT_EQ(cat.effectMagnitude->gameObject()->parent(), canvas);
+  // The number is drawn under the game's screens, above the world.
+  GameObject* layer = cat.effectMagnitude->gameObject()->parent();
+  ASSERT_NE(layer, nullptr);
+  ASSERT_NE(layer->getComponent<Canvas>(), nullptr);
+  EXPECT_LT(layer->getComponent<Canvas>()->sortOrder, canvas->getComponent<Canvas>()->sortOrder);
   EXPECT_FALSE(world.fureballCast->activeSelf());
   EXPECT_NE(world.fureballCast->getComponent<Rigidbody2D>(), nullptr);
   EXPECT_EQ(world.fureballCast->getComponent<Collider2D>(), nullptr);  // only a picture in flight

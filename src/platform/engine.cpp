@@ -148,6 +148,13 @@ void Engine::physics() {
     c->bounds(a.min, a.max);
     areas.push_back(a);
   }
+  auto waitsForStart = [](const Collider2D* c) {
+    for (auto& comp : c->gameObject()->components()) {
+      auto* b = dynamic_cast<const Behaviour*>(comp.get());
+      if (b && !b->started_ && liveAndActive(b)) return true;
+    }
+    return false;
+  };
   std::set<std::pair<long long, long long>> now;
   std::vector<std::pair<Collider2D*, Collider2D*>> fresh;
   for (size_t i = 0; i < areas.size(); ++i) {
@@ -160,7 +167,14 @@ void Engine::physics() {
       long long ida = a.c->instanceId(), idb = b.c->instanceId();
       std::pair<long long, long long> key{std::min(ida, idb), std::max(ida, idb)};
       now.insert(key);
-      if (!contacts_.count(key)) fresh.emplace_back(a.c, b.c);
+      if (contacts_.count(key)) continue;
+      // Physics runs before start: a contact on an object's first frame waits
+      // for its behaviours to start instead of being swallowed unreported.
+      if (waitsForStart(a.c) || waitsForStart(b.c)) {
+        now.erase(key);
+        continue;
+      }
+      fresh.emplace_back(a.c, b.c);
     }
   }
   contacts_ = std::move(now);

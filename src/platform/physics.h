@@ -15,6 +15,8 @@ class Rigidbody2D : public Component {
 // An axis-aligned box around the object's position, scaled by its world scale.
 // Switching `enabled` off ends its contacts; switching it on again while it
 // overlaps something reports a new contact.
+// Physics runs before start, so an overlap on an object's first frame is
+// reported on the frame after, once its behaviours have started.
 class Collider2D : public Component {
  public:
   Vec2 size{1, 1};

@@ -91,6 +91,20 @@ TEST(Physics, ABodyMovingIntoAnAreaIsReportedTheFrameItArrives) {
   EXPECT_EQ(arrived, 5);
 }
 
+TEST(Physics, AnOverlapOnTheFirstFrameIsReportedOnceTheBehavioursHaveStarted) {
+  Journal j;
+  Engine engine;
+  probeOn(engine, j, "cat")->gameObject()->addComponent<Collider2D>();
+  probeOn(engine, j, "fish")->gameObject()->addComponent<Collider2D>();  // on top of the cat
+  engine.step(0.1f);
+  engine.step(0.1f);
+  engine.step(0.1f);
+  Journal calls;
+  for (auto& l : j)
+    if (l.find(".start") != std::string::npos || l.find(".enter") != std::string::npos) calls.push_back(l);
+  EXPECT_EQ(calls, (Journal{"cat.start", "fish.start", "cat.enter fish", "fish.enter cat"}));
+}
+
 TEST(Physics, TouchingEdgesDoNotCount) {
   Pair p;
   p.fish->localPosition = {1, 0, 0};

@@ -45,9 +45,11 @@ void BM_GameFrame(benchmark::State& state) {
     *shown = true;
   for (size_t i = 0; i < data.pickups.size(); ++i)
     if (i != 13) data.pickups[i].upgradedFrequency = data.pickups[i].upgradedPower = true;
-  data.userDifficulty = 4;  // no ceiling: the run only gets busier
+  data.userDifficulty = 3;  // ten thousand lives: the run never ends
 
   engine.loadSceneNow("Game");
+  engine.step(1 / 60.f);
+  pv::GameControl::instance->difficulty = 10;  // twice the base speed: a busy screen
   for (int i = 0; i < 600; ++i) engine.step(1 / 60.f);  // ten seconds in: items on every lane
 
   pv::Cat* cat = pv::GameControl::instance->cat.get();

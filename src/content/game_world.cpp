@@ -1,6 +1,7 @@
 #include "content/game_world.h"
 
 #include "cat/cat.h"
+#include "content/catalogue.h"
 #include "content/ui_kit.h"
 #include "platform/physics.h"
 #include "world/pick_up_pool.h"
@@ -12,10 +13,10 @@ namespace pv {
 
 namespace {
 
-constexpr Vec2 itemSize{1.5f, 1.5f};
+constexpr Vec2 itemSize = catalogue::pickupSpriteSize;
 constexpr Vec2 itemArea{1.2f, 1.2f};
 constexpr Vec3 parkingSpot{-12, -10, 0};
-constexpr Vec2 catSize{2.0f, 1.6f};
+constexpr Vec2 catSize = catalogue::catSpriteSize;
 constexpr float catX = -6;
 constexpr float canvasUnitsPerWorldUnit = 64;  // 1280 canvas units over 20 world units
 
@@ -97,7 +98,7 @@ GameWorld buildGameWorld(const GameWorldInputs& in) {
   world.plus50 = Sprite{"plus50", itemSize, "item_scoreboost50"};
 
   // Two strips side by side, touching; the run gives both the selected background.
-  Sprite backdrop{"bg_livingroom", {22.5f, 11.25f}, ""};
+  Sprite backdrop{"bg_livingroom", catalogue::backgroundSpriteSize, ""};
   GameObject* bg1 = ui::makeSprite(nullptr, "BG1", backdrop, {0, 0, 0}, Layer::background)->gameObject();
   GameObject* bg2 = ui::makeSprite(nullptr, "BG2", backdrop, {backdrop.size.x, 0, 0}, Layer::background)->gameObject();
   bg1->tag = "Background1";

@@ -1,5 +1,6 @@
 #include "data/game_data.h"
 
+#include <array>
 #include <unordered_set>
 
 namespace pv::savedata {
@@ -158,11 +159,64 @@ std::string describe(const Value& v) {
   return withArticle(r->className()) + " object";
 }
 
+// Where the members a reader asks for sit in one class description. Records
+// of a class share its description (and the reader hands out the same one
+// for the same class in every file), so the search runs once. The layout
+// holds on to the description so that its address cannot stand for another.
+struct Layout {
+  std::shared_ptr<const nrbf::ClassInfo> pinned;
+  std::array<int, 48> slots{};
+  std::size_t known = 0;
+};
+
+struct Layouts {
+  Layout root, settings, skin, background, pickup, musicPacks, friends, musicPair, friendPair;
+};
+thread_local Layouts layouts;
+
 struct Reading {
   const Record& r;
   const char* owner;
+  Layout* layout = nullptr;
+  const Document* doc = nullptr;
+  // Members are asked for in file order: search from the last one found on.
+  mutable std::size_t next = 0;
+  mutable std::size_t asked = 0;
 
-  const Value* find(const char* name) const { return r.member(name); }
+  const Value* find(const char* name) const {
+    const std::size_t k = asked++;
+    if (layout && layout->pinned.get() == r.classInfo && r.classInfo && k < layout->known) {
+      int i = layout->slots[k];
+      return i < 0 || static_cast<std::size_t>(i) >= r.values.size() ? nullptr : &r.values[static_cast<std::size_t>(i)];
+    }
+    const Value* v = search(name);
+    if (layout && doc) {
+      if (layout->pinned.get() != r.classInfo) {
+        layout->pinned = doc->shared(r.classInfo);
+        layout->known = 0;
+      }
+      if (layout->pinned && k == layout->known && k < layout->slots.size()) {
+        layout->slots[k] = v ? static_cast<int>(v - r.values.data()) : -1;
+        ++layout->known;
+      }
+    }
+    return v;
+  }
+
+  const Value* search(const char* cname) const {
+    const std::string_view name(cname);
+    if (!r.classInfo) return nullptr;
+    const auto& members = r.classInfo->members;
+    const std::size_t n = std::min(members.size(), r.values.size());
+    for (std::size_t j = 0; j < n; ++j) {
+      std::size_t i = next + j < n ? next + j : next + j - n;
+      if (members[i].name == name) {
+        next = i + 1;
+        return &r.values[i];
+      }
+    }
+    return nullptr;
+  }
 
   template <class T>
   void primitive(const char* name, T& out, const char* typeName) const {
@@ -207,17 +261,20 @@ struct Reading {
 };
 
 template <class T, class Fill>
-void readArray(const Reading& parent, const char* name, const char* className, std::vector<T>& out, Fill fill) {
+void readArray(const Reading& parent, const char* name, const char* className, Layout& layout, std::vector<T>& out,
+               Fill fill) {
   const Record* a = parent.array(name);
   if (!a) return;
   std::vector<T> items;
   items.reserve(a->values.size());
   for (const Value& v : a->values) {
     const Record* o = v.record();
-    if (!o || !o->isClass() || o->className() != className)
+    // Items that share the first item's description are of its class.
+    const bool known = o && o->classInfo && o->classInfo == layout.pinned.get();
+    if (!known && (!o || !o->isClass() || o->className() != className))
       damaged(std::string("an item of GameData.") + name + " is " + describe(v) + ", not a " + className + " object");
     T item;
-    fill(Reading{*o, className}, item);
+    fill(Reading{*o, className, &layout, parent.doc}, item);
     items.push_back(std::move(item));
   }
   out = std::move(items);
@@ -225,13 +282,13 @@ void readArray(const Reading& parent, const char* name, const char* className, s
 
 template <class V, class FromValue>
 std::shared_ptr<NetDictionary<V>> readDictionary(const Reading& parent, const char* name, const char* valueType,
-                                                 FromValue fromValue) {
+                                                 Layout& dictLayout, Layout& pairLayout, FromValue fromValue) {
   const Value* v = parent.find(name);
   if (!v) return nullptr;
   const Record* d = v->record();
   if (!d || !d->isClass() || d->className().rfind(dictionaryPrefix, 0) != 0)
     damaged(std::string("GameData.") + name + " is " + describe(*v) + ", not a dictionary");
-  Reading dict{*d, name};
+  Reading dict{*d, name, &dictLayout, parent.doc};
   int version = 0, hashSize = 0;
   dict.integer("Version", version);
   dict.integer("HashSize", hashSize);
@@ -252,8 +309,13 @@ std::shared_ptr<NetDictionary<V>> readDictionary(const Reading& parent, const ch
     };
     for (const Value& pv : pairs->values) {
       const Record* pair = pv.record();
-      const Value* key = pair && pair->isClass() ? pair->member("key") : nullptr;
-      const Value* value = pair && pair->isClass() ? pair->member("value") : nullptr;
+      const Value* key = nullptr;
+      const Value* value = nullptr;
+      if (pair && pair->isClass()) {
+        Reading entry{*pair, name, &pairLayout, parent.doc};
+        key = entry.find("key");
+        value = entry.find("value");
+      }
       if (!key || !value) damaged(std::string("an entry of ") + name + " is " + describe(pv) + ", not a key and value");
       const std::string* k = key->string();
       if (!k) damaged(std::string("a key of ") + name + " is " + describe(*key) + ", not a String");
@@ -363,30 +425,30 @@ void fromDocument(const nrbf::Document& doc, GameData& g) {
   const Record* root = doc.root;
   if (!root || !root->isClass() || root->className() != "GameData")
     damaged("the root object is " + (root ? describe(Value(root)) : std::string("missing")) + ", not a GameData");
-  Reading r{*root, "GameData"};
+  Reading r{*root, "GameData", &layouts.root, &doc};
 
   r.integer("treats", g.treats);
   r.integer("highScore", g.highScore);
   if (const Record* s = r.object("settings", "Settings")) {
     auto settings = std::make_shared<Settings>(g.settings ? *g.settings : Settings{});
-    Reading rs{*s, "Settings"};
+    Reading rs{*s, "Settings", &layouts.settings, &doc};
     rs.primitive("volume", settings->volume, "Single");
     rs.flag("enableSoundFX", settings->enableSoundFX);
     g.settings = settings;
   }
-  readArray(r, "skins", "SkinSerializable", g.skins, [](const Reading& e, SkinSerializable& s) {
+  readArray(r, "skins", "SkinSerializable", layouts.skin, g.skins, [](const Reading& e, SkinSerializable& s) {
     e.integer("price", s.price);
     e.flag("isUnlocked", s.isUnlocked);
     e.flag("isSelected", s.isSelected);
     e.optionalString("name", s.name);
   });
-  readArray(r, "backgrounds", "BackgroundSerializable", g.backgrounds, [](const Reading& e, BackgroundSerializable& b) {
+  readArray(r, "backgrounds", "BackgroundSerializable", layouts.background, g.backgrounds, [](const Reading& e, BackgroundSerializable& b) {
     e.integer("price", b.price);
     e.flag("isUnlocked", b.isUnlocked);
     e.flag("isSelected", b.isSelected);
     e.optionalString("name", b.name);
   });
-  readArray(r, "pickups", "PickupSerializable", g.pickups, [](const Reading& e, PickupSerializable& p) {
+  readArray(r, "pickups", "PickupSerializable", layouts.pickup, g.pickups, [](const Reading& e, PickupSerializable& p) {
     e.optionalString("name", p.name);
     e.integer("priceFrequency", p.priceFrequency);
     e.integer("pricePower", p.pricePower);
@@ -397,12 +459,12 @@ void fromDocument(const nrbf::Document& doc, GameData& g) {
   r.integer("selectedBackground", g.selectedBackground);
   r.integer("spawnMode", g.spawnMode);
   r.flag("userIsOver13", g.userIsOver13);
-  if (auto d = readDictionary<bool>(r, "musicPacks", "Boolean", [](const Value& v) -> std::optional<bool> {
+  if (auto d = readDictionary<bool>(r, "musicPacks", "Boolean", layouts.musicPacks, layouts.musicPair, [](const Value& v) -> std::optional<bool> {
         if (const bool* b = v.as<bool>()) return *b;
         return std::nullopt;
       }))
     g.musicPacks = d;
-  if (auto d = readDictionary<DateTime>(r, "friendsInvitedThisWeek", "DateTime",
+  if (auto d = readDictionary<DateTime>(r, "friendsInvitedThisWeek", "DateTime", layouts.friends, layouts.friendPair,
                                         [](const Value& v) -> std::optional<DateTime> {
                                           if (const auto* t = v.as<nrbf::DateTime>()) return DateTime{t->ticks};
                                           return std::nullopt;

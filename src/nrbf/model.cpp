@@ -1,5 +1,8 @@
 #include "nrbf/nrbf.h"
 
+#include <cstring>
+#include <new>
+
 namespace pv::nrbf {
 
 PrimitiveType primitiveType(const Primitive& p) {
@@ -63,22 +66,75 @@ Value* Record::member(std::string_view name) {
   return const_cast<Value*>(static_cast<const Record*>(this)->member(name));
 }
 
-Document::Document() = default;
-Document::~Document() = default;
-Document::Document(Document&&) noexcept = default;
-Document& Document::operator=(Document&&) noexcept = default;
+Decimal::Decimal(std::string_view text) {
+  if (text.size() > maxLength) throw FormatError("decimal text longer than " + std::to_string(maxLength) + " characters");
+  std::memcpy(text_, text.data(), text.size());
+  size_ = static_cast<std::uint8_t>(text.size());
+}
+
+// Room for a chunk's records, built one by one as they are added.
+struct Document::Chunk {
+  alignas(Record) unsigned char bytes[chunkSize * sizeof(Record)];
+  Record* at(std::size_t i) { return std::launder(reinterpret_cast<Record*>(bytes + i * sizeof(Record))); }
+};
+
+// One allocation holds the arena and its first block, which fits a save file.
+struct Document::Arena {
+  Arena() : resource(first, sizeof first) {}
+  std::pmr::monotonic_buffer_resource resource;
+  alignas(std::max_align_t) std::byte first[24 * 1024];
+};
+
+Document::Document() : arena_(std::make_unique<Arena>()) {}
+
+Document::~Document() { destroyRecords(); }
+
+// Chunks live in the arena, which frees them with itself.
+void Document::destroyRecords() {
+  for (std::size_t i = 0; i < count_; ++i) chunks_[i / chunkSize]->at(i % chunkSize)->~Record();
+  chunks_.clear();
+  count_ = 0;
+}
+
+Document::Document(Document&& o) noexcept
+    : root(o.root),
+      arena_(std::move(o.arena_)),
+      chunks_(std::move(o.chunks_)),
+      count_(o.count_),
+      classes_(std::move(o.classes_)) {
+  o.chunks_.clear();
+  o.count_ = 0;
+  o.root = nullptr;
+}
+
+Document& Document::operator=(Document&& o) noexcept {
+  if (this != &o) {
+    destroyRecords();
+    root = o.root;
+    arena_ = std::move(o.arena_);
+    chunks_ = std::move(o.chunks_);
+    count_ = o.count_;
+    classes_ = std::move(o.classes_);
+    o.chunks_.clear();
+    o.count_ = 0;
+    o.root = nullptr;
+  }
+  return *this;
+}
 
 Record& Document::addRecord() {
-  if (count_ == chunks_.size() * chunkSize) chunks_.push_back(std::make_unique<Record[]>(chunkSize));
-  Record& r = chunks_[count_ / chunkSize][count_ % chunkSize];
-  r.index = count_;
+  if (!arena_) arena_ = std::make_unique<Arena>();
+  if (count_ == chunks_.size() * chunkSize)
+    chunks_.push_back(static_cast<Chunk*>(arena_->resource.allocate(sizeof(Chunk), alignof(Chunk))));
+  Record* r = new (chunks_[count_ / chunkSize]->at(count_ % chunkSize)) Record(&arena_->resource);
+  r->index = count_;
   ++count_;
-  return r;
+  return *r;
 }
 
 Record& Document::at(std::size_t i) {
   if (i >= count_) throw std::out_of_range("nrbf::Document::at");
-  return chunks_[i / chunkSize][i % chunkSize];
+  return *chunks_[i / chunkSize]->at(i % chunkSize);
 }
 
 const Record& Document::at(std::size_t i) const { return const_cast<Document*>(this)->at(i); }
@@ -90,11 +146,25 @@ Record& Document::addString(std::string text) {
   return r;
 }
 
-Record& Document::addClass(std::shared_ptr<const ClassInfo> info) {
+const ClassInfo* Document::keep(const std::shared_ptr<const ClassInfo>& info) {
+  // Objects of one class mostly come one after another.
+  if (info && (classes_.empty() || classes_.back() != info)) classes_.push_back(info);
+  return info.get();
+}
+
+std::shared_ptr<const ClassInfo> Document::shared(const ClassInfo* info) const {
+  for (const auto& c : classes_)
+    if (c.get() == info) return c;
+  return nullptr;
+}
+
+Record& Document::addClass(const std::shared_ptr<const ClassInfo>& info) { return addClass(keep(info)); }
+
+Record& Document::addClass(const ClassInfo* kept) {
   Record& r = addRecord();
   r.kind = Record::Kind::Class;
-  r.values.resize(info ? info->members.size() : 0);
-  r.classInfo = std::move(info);
+  r.values.resize(kept ? kept->members.size() : 0);
+  r.classInfo = kept;
   return r;
 }
 

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <memory_resource>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -72,10 +73,20 @@ struct DateTime {
   friend bool operator==(const DateTime&, const DateTime&) = default;
 };
 
-// Decimals travel as their invariant text ("12.50").
-struct Decimal {
-  std::string text;
-  friend bool operator==(const Decimal&, const Decimal&) = default;
+// Decimals travel as their invariant text ("12.50"), at most 31 characters
+// (a .NET decimal never needs more). Kept inline so that values stay plain.
+class Decimal {
+ public:
+  static constexpr std::size_t maxLength = 31;
+  Decimal() = default;
+  // Throws FormatError when the text is longer than maxLength.
+  Decimal(std::string_view text);
+  std::string_view text() const { return {text_, size_}; }
+  friend bool operator==(const Decimal& a, const Decimal& b) { return a.text() == b.text(); }
+
+ private:
+  char text_[maxLength] = {};
+  std::uint8_t size_ = 0;
 };
 
 // One primitive value; the alternative says its type.
@@ -145,6 +156,12 @@ class Value {
   // The text of a string record, or null.
   const std::string* string() const;
 
+  // Puts a primitive in place (no temporary copies).
+  template <class T>
+  void emplace(T x) {
+    v_.template emplace<Primitive>(std::in_place_type<T>, std::move(x));
+  }
+
  private:
   std::variant<std::monostate, Primitive, const Record*> v_;
 };
@@ -155,6 +172,8 @@ class Record {
  public:
   enum class Kind : std::uint8_t { Class, Array, String };
 
+  explicit Record(std::pmr::memory_resource* arena = std::pmr::get_default_resource()) : values(arena) {}
+
   Kind kind = Kind::Class;
   // The id in the stream as read; the writer hands out its own.
   std::int32_t id = 0;
@@ -164,14 +183,16 @@ class Record {
   // Position in its document.
   std::size_t index = 0;
 
-  // Class objects.
-  std::shared_ptr<const ClassInfo> classInfo;
+  // Class objects. The description is kept alive by the document
+  // (Document::keep).
+  const ClassInfo* classInfo = nullptr;
   // Arrays.
   TypeInfo elementType;
   ArrayShape shape = ArrayShape::Single;
   std::int32_t lowerBound = 0;
-  // Class: one value per member, in member order. Array: the items.
-  std::vector<Value> values;
+  // Class: one value per member, in member order. Array: the items. The
+  // storage comes from the document's arena.
+  std::pmr::vector<Value> values;
   // Strings.
   std::string text;
 
@@ -197,7 +218,11 @@ class Document {
 
   Record& addString(std::string text);
   // A class object with every member null.
-  Record& addClass(std::shared_ptr<const ClassInfo> info);
+  Record& addClass(const std::shared_ptr<const ClassInfo>& info);
+  // Keeps a class description alive as long as the document; returns it.
+  const ClassInfo* keep(const std::shared_ptr<const ClassInfo>& info);
+  // The owner of a description the document keeps (null if it keeps none such).
+  std::shared_ptr<const ClassInfo> shared(const ClassInfo* info) const;
   // An array of `length` nulls.
   Record& addArray(TypeInfo elementType, std::size_t length);
 
@@ -210,9 +235,15 @@ class Document {
  private:
   friend class Reader;
   Record& addRecord();
-  static constexpr std::size_t chunkSize = 64;
-  std::vector<std::unique_ptr<Record[]>> chunks_;
+  Record& addClass(const ClassInfo* kept);
+  void destroyRecords();
+  static constexpr std::size_t chunkSize = 32;
+  struct Chunk;
+  struct Arena;
+  std::unique_ptr<Arena> arena_;
+  std::vector<Chunk*> chunks_;
   std::size_t count_ = 0;
+  std::vector<std::shared_ptr<const ClassInfo>> classes_;
 };
 
 struct ReadOptions {

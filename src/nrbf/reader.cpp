@@ -28,20 +28,71 @@ bool validPrimitive(std::uint8_t t) {
   return (t >= 1 && t <= 16 && t != 4);
 }
 
-// A value read in a member or item position.
-struct Slot {
-  enum Kind { Plain, Reference, NullRun } kind = Plain;
-  Value value;
-  std::int32_t id = 0;     // Reference
-  std::uint32_t nulls = 0;  // NullRun
+// Class descriptions met in earlier streams, by their bytes and the names of
+// the libraries they name: a save file holds the same few classes every time,
+// and building their long names again is most of the cost of a read.
+class MetadataCache {
+ public:
+  // A library id inside cached bytes, and the name it must stand for.
+  struct LibraryUse {
+    std::size_t offset;
+    std::string name;
+  };
+  struct Entry {
+    std::vector<std::uint8_t> bytes;
+    std::vector<LibraryUse> libraries;
+    std::shared_ptr<const ClassInfo> info;
+  };
+
+  // The entry whose bytes `data` starts with, if its library ids name the
+  // same libraries in this stream.
+  template <class LibraryName>
+  const Entry* find(const std::uint8_t* data, std::size_t available, LibraryName&& libraryName) const {
+    for (const Entry& e : entries_) {
+      if (e.bytes.size() > available || std::memcmp(e.bytes.data(), data, e.bytes.size()) != 0) continue;
+      bool same = true;
+      for (const LibraryUse& use : e.libraries) {
+        std::int32_t id;
+        std::memcpy(&id, data + use.offset, sizeof id);
+        const std::string* name = libraryName(id);
+        if (!name || *name != use.name) {
+          same = false;
+          break;
+        }
+      }
+      if (same) return &e;
+    }
+    return nullptr;
+  }
+  void add(Entry e) {
+    if (e.bytes.size() > maxBytes) return;
+    if (entries_.size() < capacity)
+      entries_.push_back(std::move(e));
+    else
+      entries_[next_++ % capacity] = std::move(e);
+  }
+
+ private:
+  static constexpr std::size_t capacity = 32;
+  static constexpr std::size_t maxBytes = 4096;
+  std::vector<Entry> entries_;
+  std::size_t next_ = 0;
 };
+
+thread_local MetadataCache metadataCache;
+
+// What a member or item position held besides a plain value: a reference
+// (to the id in `number`) or a run of `number` nulls.
+enum class Slot { Plain, Reference, NullRun };
 
 }  // namespace
 
 class Reader {
  public:
   Reader(std::span<const std::uint8_t> bytes, const ReadOptions& options)
-      : begin_(bytes.data()), p_(bytes.data()), end_(bytes.data() + bytes.size()), options_(options) {}
+      : begin_(bytes.data()), p_(bytes.data()), end_(bytes.data() + bytes.size()), options_(options) {
+    pending_.reserve(64);
+  }
 
   Document run() {
     if (u8() != SerializedStreamHeader) fail("the stream does not start with a header record");
@@ -63,10 +114,10 @@ class Reader {
       if (!r) fail("unexpected record " + hex(type) + " at the top level", at);
     }
     resolve();
-    Record** root = ids_.find(rootId);
+    Record* root = findId(rootId);
     if (!root) fail("the root object (id " + std::to_string(rootId) + ") is missing");
-    doc_.root = *root;
-    if (!options_.allowCycles) checkCycles();
+    doc_.root = root;
+    if (!options_.allowCycles && mayHaveCycles_) checkCycles();
     return std::move(doc_);
   }
 
@@ -125,25 +176,27 @@ class Reader {
     return s;
   }
 
-  Primitive primitive(PrimitiveType t) {
+  // Reads a primitive of type `t` straight into `out`.
+  void primitive(PrimitiveType t, Value& out) {
     switch (t) {
-      case PrimitiveType::Boolean: return u8() != 0;
-      case PrimitiveType::Byte: return u8();
-      case PrimitiveType::SByte: return static_cast<std::int8_t>(u8());
-      case PrimitiveType::Char: return utf8Char();
-      case PrimitiveType::Decimal: return Decimal{lengthPrefixedString()};
-      case PrimitiveType::Double: return fixed<double>();
-      case PrimitiveType::Single: return fixed<float>();
-      case PrimitiveType::Int16: return fixed<std::int16_t>();
-      case PrimitiveType::Int32: return fixed<std::int32_t>();
-      case PrimitiveType::Int64: return fixed<std::int64_t>();
-      case PrimitiveType::UInt16: return fixed<std::uint16_t>();
-      case PrimitiveType::UInt32: return fixed<std::uint32_t>();
-      case PrimitiveType::UInt64: return fixed<std::uint64_t>();
-      case PrimitiveType::TimeSpan: return TimeSpan{fixed<std::int64_t>()};
+      case PrimitiveType::Boolean: return out.emplace<bool>(u8() != 0);
+      case PrimitiveType::Byte: return out.emplace<std::uint8_t>(u8());
+      case PrimitiveType::SByte: return out.emplace<std::int8_t>(static_cast<std::int8_t>(u8()));
+      case PrimitiveType::Char: return out.emplace<char32_t>(utf8Char());
+      case PrimitiveType::Decimal: return out.emplace<Decimal>(Decimal(lengthPrefixedString()));
+      case PrimitiveType::Double: return out.emplace<double>(fixed<double>());
+      case PrimitiveType::Single: return out.emplace<float>(fixed<float>());
+      case PrimitiveType::Int16: return out.emplace<std::int16_t>(fixed<std::int16_t>());
+      case PrimitiveType::Int32: return out.emplace<std::int32_t>(fixed<std::int32_t>());
+      case PrimitiveType::Int64: return out.emplace<std::int64_t>(fixed<std::int64_t>());
+      case PrimitiveType::UInt16: return out.emplace<std::uint16_t>(fixed<std::uint16_t>());
+      case PrimitiveType::UInt32: return out.emplace<std::uint32_t>(fixed<std::uint32_t>());
+      case PrimitiveType::UInt64: return out.emplace<std::uint64_t>(fixed<std::uint64_t>());
+      case PrimitiveType::TimeSpan: return out.emplace<TimeSpan>(TimeSpan{fixed<std::int64_t>()});
       case PrimitiveType::DateTime: {
         std::uint64_t raw = fixed<std::uint64_t>();
-        return DateTime{static_cast<std::int64_t>(raw & 0x3FFFFFFFFFFFFFFFull), static_cast<std::uint8_t>(raw >> 62)};
+        return out.emplace<DateTime>(
+            DateTime{static_cast<std::int64_t>(raw & 0x3FFFFFFFFFFFFFFFull), static_cast<std::uint8_t>(raw >> 62)});
       }
       case PrimitiveType::Null:
       case PrimitiveType::String: break;
@@ -197,8 +250,33 @@ class Reader {
     return *name;
   }
 
+  // Ids are mostly small numbers counted up from 1 (structs count down from
+  // -1): those go in plain tables, the rest in a hash table.
+  static constexpr std::int32_t denseIds = 1 << 16;
+  Record** denseSlot(std::int32_t id, bool grow) {
+    std::vector<Record*>& table = id >= 0 ? positive_ : negative_;
+    const std::int64_t i = id >= 0 ? std::int64_t{id} : -std::int64_t{id};
+    if (i >= denseIds) return nullptr;
+    const auto index = static_cast<std::size_t>(i);
+    if (index >= table.size()) {
+      if (!grow) return nullptr;
+      table.resize(std::max<std::size_t>(index + 1, std::min<std::size_t>(table.size() * 2, denseIds)), nullptr);
+    }
+    return &table[index];
+  }
   void registerId(std::int32_t id, Record* r, std::size_t at) {
+    if (Record** slot = denseSlot(id, true)) {
+      if (*slot) fail("object id " + std::to_string(id) + " used twice", at);
+      *slot = r;
+      return;
+    }
     if (!ids_.insert(id, r)) fail("object id " + std::to_string(id) + " used twice", at);
+  }
+  Record* findId(std::int32_t id) {
+    if (Record** slot = denseSlot(id, false)) return *slot;
+    if (id >= -denseIds + 1 && id < denseIds) return nullptr;
+    Record** found = ids_.find(id);
+    return found ? *found : nullptr;
   }
 
   void spend(std::size_t n) {
@@ -242,8 +320,7 @@ class Reader {
       case BinaryType::SystemClass: t.className = lengthPrefixedString(); break;
       case BinaryType::Class: {
         t.className = lengthPrefixedString();
-        std::size_t at = offset();
-        t.library = libraryName(i32(), at);
+        t.library = libraryRef();
         break;
       }
       default: break;
@@ -260,7 +337,7 @@ class Reader {
 
   Record* readClass(std::uint8_t type, std::size_t at, int depth) {
     std::int32_t id = i32();
-    std::shared_ptr<const ClassInfo> info;
+    const ClassInfo* info;
     if (type == ClassWithId) {
       std::size_t metaAt = offset();
       std::int32_t metadataId = i32();
@@ -268,37 +345,62 @@ class Reader {
       if (!found) fail("class record refers to unknown metadata id " + std::to_string(metadataId), metaAt);
       info = *found;
     } else {
-      auto c = std::make_shared<ClassInfo>();
-      c->name = lengthPrefixedString();
-      std::size_t n = count(i32(), 1, "member count");
-      c->members.resize(n);
-      for (auto& m : c->members) m.name = lengthPrefixedString();
-      for (auto& m : c->members) m.type.type = binaryTypeByte();
-      for (auto& m : c->members) m.type = additionalInfo(m.type.type);
-      if (type == ClassWithMembersAndTypes) {
-        std::size_t libAt = offset();
-        c->library = libraryName(i32(), libAt);
+      const bool withLibrary = type == ClassWithMembersAndTypes;
+      const MetadataCache::Entry* cached = metadataCache.find(p_, left(), [this](std::int32_t libId) {
+        return libraries_.find(libId);
+      });
+      if (cached) {
+        p_ += cached->bytes.size();
+        info = doc_.keep(cached->info);
+      } else {
+        const std::uint8_t* start = p_;
+        libraryUses_.clear();
+        auto parsed = classMetadata(withLibrary);
+        const auto base = static_cast<std::size_t>(start - begin_);
+        for (auto& use : libraryUses_) use.offset -= base;
+        MetadataCache::Entry e{{start, p_}, std::move(libraryUses_), parsed};
+        metadataCache.add(std::move(e));
+        info = doc_.keep(parsed);
       }
-      info = c;
       if (!metadata_.insert(id, info)) fail("metadata id " + std::to_string(id) + " used twice", at);
     }
     Record& r = doc_.addClass(info);
     r.id = id;
     registerId(id, &r, at);
-    spend(info->members.size());
-    for (std::size_t i = 0; i < info->members.size(); ++i) {
-      const TypeInfo& t = info->members[i].type;
+    const ClassInfo& cls = *r.classInfo;
+    spend(cls.members.size());
+    for (std::size_t i = 0; i < cls.members.size(); ++i) {
+      const TypeInfo& t = cls.members[i].type;
       if (t.type == BinaryType::Primitive) {
-        r.values[i] = primitive(t.primitive);
+        primitive(t.primitive, r.values[i]);
         continue;
       }
-      Slot s = slot(depth, false);
-      if (s.kind == Slot::Reference)
-        pending_.push_back({&r, i, s.id});
-      else
-        r.values[i] = std::move(s.value);
+      std::int64_t number = 0;
+      if (slot(depth, false, r.values[i], number) == Slot::Reference)
+        pending_.push_back({&r, i, static_cast<std::int32_t>(number)});
     }
     return &r;
+  }
+
+  std::shared_ptr<const ClassInfo> classMetadata(bool withLibrary) {
+    auto c = std::make_shared<ClassInfo>();
+    c->name = lengthPrefixedString();
+    std::size_t n = count(i32(), 1, "member count");
+    c->members.resize(n);
+    for (auto& m : c->members) m.name = lengthPrefixedString();
+    for (auto& m : c->members) m.type.type = binaryTypeByte();
+    for (auto& m : c->members) m.type = additionalInfo(m.type.type);
+    if (withLibrary) c->library = libraryRef();
+    return c;
+  }
+
+  // A library id in a class description: its name, noting where it was for
+  // the metadata cache.
+  std::string libraryRef() {
+    std::size_t at = offset();
+    const std::string& name = libraryName(i32(), at);
+    libraryUses_.push_back({at, name});
+    return name;
   }
 
   Record* readArray(std::uint8_t type, std::size_t at, int depth) {
@@ -345,19 +447,21 @@ class Reader {
     while (r.values.size() < length) {
       if (raw) {
         spend(1);
-        r.values.emplace_back(primitive(r.elementType.primitive));
+        primitive(r.elementType.primitive, r.values.emplace_back());
         continue;
       }
-      Slot s = slot(depth, true);
-      if (s.kind == Slot::NullRun) {
-        if (s.nulls > length - r.values.size()) fail("a run of nulls goes past the end of its array", offset());
-        spend(s.nulls);
-        r.values.resize(r.values.size() + s.nulls);
+      Value& item = r.values.emplace_back();
+      std::int64_t number = 0;
+      Slot got = slot(depth, true, item, number);
+      if (got == Slot::NullRun) {
+        const auto nulls = static_cast<std::size_t>(number);
+        if (nulls > length - (r.values.size() - 1)) fail("a run of nulls goes past the end of its array", offset());
+        spend(nulls);
+        r.values.resize(r.values.size() - 1 + nulls);
         continue;
       }
       spend(1);
-      if (s.kind == Slot::Reference) pending_.push_back({&r, r.values.size(), s.id});
-      r.values.push_back(std::move(s.value));
+      if (got == Slot::Reference) pending_.push_back({&r, r.values.size() - 1, static_cast<std::int32_t>(number)});
     }
     return &r;
   }
@@ -378,54 +482,54 @@ class Reader {
 
   // A value in a member or item position: a record of its own or a null, a
   // reference or a boxed primitive.
-  Slot slot(int depth, bool inArray) {
+  Slot slot(int depth, bool inArray, Value& out, std::int64_t& number) {
     for (;;) {
       std::size_t at = offset();
       std::uint8_t type = u8();
-      Slot s;
       switch (type) {
-        case ObjectNull: return s;
+        case ObjectNull: return Slot::Plain;
         case MemberReference:
-          s.kind = Slot::Reference;
-          s.id = i32();
-          return s;
+          number = i32();
+          return Slot::Reference;
         case MemberPrimitiveTyped: {
           PrimitiveType p = primitiveTypeByte();
           if (p == PrimitiveType::Null || p == PrimitiveType::String) fail("bad boxed primitive type", at);
-          s.value = primitive(p);
-          return s;
+          primitive(p, out);
+          return Slot::Plain;
         }
         case ObjectNullMultiple256:
         case ObjectNullMultiple: {
           if (!inArray) fail("a run of nulls outside an array", at);
-          s.kind = Slot::NullRun;
           if (type == ObjectNullMultiple256) {
-            s.nulls = u8();
+            number = u8();
           } else {
-            std::int32_t n = i32();
-            if (n < 0) fail("negative run of nulls", at);
-            s.nulls = static_cast<std::uint32_t>(n);
+            number = i32();
+            if (number < 0) fail("negative run of nulls", at);
           }
-          if (s.nulls == 0) fail("empty run of nulls", at);
-          return s;
+          if (number == 0) fail("empty run of nulls", at);
+          return Slot::NullRun;
         }
         case BinaryLibrary: readLibrary(); continue;
         default: {
           Record* r = readReferenceable(type, at, depth + 1);
           if (!r) fail("unexpected record " + hex(type) + " in a member", at);
           r->inlined = r->id < 0;
-          s.value = Value(r);
-          return s;
+          out = Value(r);
+          return Slot::Plain;
         }
       }
     }
   }
 
+  // Records are numbered in reading order and records inside records come
+  // after their parent, so only a reference back to an earlier object (other
+  // than a string, which refers to nothing) can close a circle.
   void resolve() {
     for (const Pending& p : pending_) {
-      Record** target = ids_.find(p.id);
+      Record* target = findId(p.id);
       if (!target) fail("reference to missing object id " + std::to_string(p.id));
-      p.owner->values[p.index] = Value(static_cast<const Record*>(*target));
+      if (target->index <= p.owner->index && !target->isString()) mayHaveCycles_ = true;
+      p.owner->values[p.index] = Value(static_cast<const Record*>(target));
     }
   }
 
@@ -472,11 +576,15 @@ class Reader {
   const std::uint8_t* end_;
   ReadOptions options_;
   Document doc_;
-  IdTable<std::int32_t, Record*> ids_;
-  IdTable<std::int32_t, std::shared_ptr<const ClassInfo>> metadata_{16};
+  IdTable<std::int32_t, Record*> ids_{8};
+  std::vector<Record*> positive_ = std::vector<Record*>(64, nullptr);
+  std::vector<Record*> negative_ = std::vector<Record*>(64, nullptr);
+  IdTable<std::int32_t, const ClassInfo*> metadata_{8};
   IdTable<std::int32_t, std::string> libraries_{8};
   std::vector<Pending> pending_;
   std::size_t valuesSoFar_ = 0;
+  std::vector<MetadataCache::LibraryUse> libraryUses_;
+  bool mayHaveCycles_ = false;
 };
 
 Document read(std::span<const std::uint8_t> bytes, const ReadOptions& options) {

@@ -39,7 +39,16 @@ struct Where {
 
 class Writer {
  public:
-  Writer(const Document& doc, std::vector<std::uint8_t>& out) : doc_(doc), out_(out) {}
+  Writer(const Document& doc, std::vector<std::uint8_t>& out) : doc_(doc), out_(out) {
+    queue_.reserve(64);
+    metadata_.reserve(16);
+    std::size_t start = out_.size();
+    out_.resize(start + 8192);
+    p_ = out_.data() + start;
+    end_ = out_.data() + out_.size();
+  }
+  // Cuts the output to what was written.
+  void finish() { out_.resize(static_cast<std::size_t>(p_ - out_.data())); }
 
   void run() {
     const Record* root = doc_.root;
@@ -97,9 +106,15 @@ class Writer {
   // 0 for the system library; otherwise the library's id, writing its record
   // when it is first met.
   std::int32_t libraryId(const std::string& name) {
-    if (name.empty() || name == systemLibrary) return 0;
+    if (name.empty()) return 0;
+    if (&name == lastLibraryName_) return lastLibraryId_;
+    if (name == systemLibrary) return 0;
     for (auto& [n, id] : libraries_)
-      if (n == name) return id;
+      if (n == name) {
+        lastLibraryName_ = &name;
+        lastLibraryId_ = id;
+        return id;
+      }
     std::int32_t id = nextId_++;
     previous_ = nullptr;  // the lookup was of an object nothing else refers to
     libraries_.emplace_back(name, id);
@@ -149,11 +164,11 @@ class Writer {
     std::int32_t libId = libraryId(info.library);
     const Metadata* meta = nullptr;
     for (const Metadata& m : metadata_)
-      if (m.info->name == info.name) {
+      if (m.info == &info || m.info->name == info.name) {
         meta = &m;
         break;
       }
-    if (meta && meta->info->library == info.library && meta->info->members == info.members) {
+    if (meta && (meta->info == &info || (meta->info->library == info.library && meta->info->members == info.members))) {
       u8(ClassWithId);
       i32(id);
       i32(meta->id);
@@ -221,7 +236,7 @@ class Writer {
   }
 
   // A member or array item of declared type `t`.
-  void item(const Value& v, const TypeInfo& t, int depth, Where what) {
+  void item(const Value& v, const TypeInfo& t, int depth, const Where& what) {
     if (t.type == BinaryType::Primitive) {
       primitive(v, t.primitive, what);
       return;
@@ -293,11 +308,27 @@ class Writer {
     }
   }
 
-  void primitive(const Value& v, PrimitiveType declared, Where what) {
+  // A value of a declared primitive type. The common types go straight out;
+  // the declared type follows the member order, so the branches predict well.
+  void primitive(const Value& v, PrimitiveType declared, const Where& what) {
     const Primitive* p = v.primitive();
-    if (!p || primitiveType(*p) != declared)
-      throw FormatError(what.text() + ": not a " + std::string(primitiveTypeName(declared)));
-    primitiveBytes(*p);
+    if (p) {
+      switch (declared) {
+        case PrimitiveType::Boolean:
+          if (const bool* b = std::get_if<bool>(p)) return u8(*b ? 1 : 0);
+          break;
+        case PrimitiveType::Int32:
+          if (const std::int32_t* i = std::get_if<std::int32_t>(p)) return fixed(*i);
+          break;
+        case PrimitiveType::Single:
+          if (const float* f = std::get_if<float>(p)) return fixed(*f);
+          break;
+        default:
+          if (primitiveType(*p) == declared) return primitiveBytes(*p);
+          break;
+      }
+    }
+    throw FormatError(what.text() + ": not a " + std::string(primitiveTypeName(declared)));
   }
 
   void primitiveBytes(const Primitive& p) {
@@ -309,7 +340,7 @@ class Writer {
           } else if constexpr (std::is_same_v<T, char32_t>) {
             utf8(x);
           } else if constexpr (std::is_same_v<T, Decimal>) {
-            string(x.text);
+            string(x.text());
           } else if constexpr (std::is_same_v<T, TimeSpan>) {
             fixed(x.ticks);
           } else if constexpr (std::is_same_v<T, DateTime>) {
@@ -324,24 +355,37 @@ class Writer {
 
   // --- bytes ---
 
-  void u8(std::uint8_t b) { out_.push_back(b); }
+  // The output grows in big steps; `p_` is where the next byte goes.
+  void reserve(std::size_t n) {
+    if (static_cast<std::size_t>(end_ - p_) >= n) return;
+    std::size_t used = static_cast<std::size_t>(p_ - out_.data());
+    out_.resize(std::max(out_.size() * 2, used + n + 4096));
+    p_ = out_.data() + used;
+    end_ = out_.data() + out_.size();
+  }
+  void u8(std::uint8_t b) {
+    reserve(1);
+    *p_++ = b;
+  }
   void i32(std::int32_t v) { fixed(v); }
   template <class T>
   void fixed(T v) {
-    std::uint8_t b[sizeof(T)];
-    std::memcpy(b, &v, sizeof(T));
-    if constexpr (std::endian::native == std::endian::big) std::reverse(b, b + sizeof(T));
-    out_.insert(out_.end(), b, b + sizeof(T));
+    reserve(sizeof(T));
+    std::memcpy(p_, &v, sizeof(T));
+    if constexpr (std::endian::native == std::endian::big) std::reverse(p_, p_ + sizeof(T));
+    p_ += sizeof(T);
   }
-  void string(const std::string& s) {
+  void string(std::string_view s) {
+    reserve(5 + s.size());
     auto n = static_cast<std::uint32_t>(s.size());
     do {
       std::uint8_t b = n & 0x7F;
       n >>= 7;
       if (n) b |= 0x80;
-      u8(b);
+      *p_++ = b;
     } while (n);
-    out_.insert(out_.end(), s.begin(), s.end());
+    std::memcpy(p_, s.data(), s.size());
+    p_ += s.size();
   }
   void utf8(char32_t c) {
     if (c < 0x80) {
@@ -368,11 +412,15 @@ class Writer {
 
   const Document& doc_;
   std::vector<std::uint8_t>& out_;
+  std::uint8_t* p_ = nullptr;
+  std::uint8_t* end_ = nullptr;
   std::int32_t nextId_ = 1;
   const Record* previous_ = nullptr;
   std::int32_t previousId_ = 0;
   IdTable<const Record*, std::int32_t> ids_{64};
   std::vector<std::pair<std::string, std::int32_t>> libraries_;
+  const std::string* lastLibraryName_ = nullptr;
+  std::int32_t lastLibraryId_ = 0;
   std::vector<Metadata> metadata_;
   std::vector<const Record*> queue_;
 };
@@ -380,13 +428,19 @@ class Writer {
 }  // namespace
 
 void write(const Document& doc, std::vector<std::uint8_t>& out) {
+  std::size_t before = out.size();
   Writer w(doc, out);
-  w.run();
+  try {
+    w.run();
+  } catch (...) {
+    out.resize(before);
+    throw;
+  }
+  w.finish();
 }
 
 std::vector<std::uint8_t> write(const Document& doc) {
   std::vector<std::uint8_t> out;
-  out.reserve(8192);
   write(doc, out);
   return out;
 }

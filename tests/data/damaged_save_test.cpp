@@ -101,7 +101,7 @@ std::vector<Damage> damages() {
          return edited([](nrbf::Document& doc, Record& root) {
            auto info = std::make_shared<nrbf::ClassInfo>(*root.classInfo);
            info->members[0].type = nrbf::TypeInfo::string();
-           root.classInfo = info;
+           root.classInfo = doc.keep(info);
            root.values[0] = Value(&doc.addString("lots"));
          });
        },
@@ -117,12 +117,12 @@ std::vector<Damage> damages() {
        "an item of GameData.skins is null"},
       {"music pack value is an int",
        [] {
-         return edited([](nrbf::Document&, Record& root) {
+         return edited([](nrbf::Document& doc, Record& root) {
            const Record* pairs = root.member("musicPacks")->record()->member("KeyValuePairs")->record();
            Record* pair = const_cast<Record*>(pairs->values[1].record());
            auto info = std::make_shared<nrbf::ClassInfo>(*pair->classInfo);
            info->members[1].type = nrbf::TypeInfo::ofPrimitive(nrbf::PrimitiveType::Int32);
-           pair->classInfo = info;
+           pair->classInfo = doc.keep(info);
            pair->values[1] = Primitive(std::int32_t{1});
          });
        },

@@ -228,7 +228,7 @@ TEST_F(SaveLoad, MembersTheFileLacksKeepTheirValuesAndUnknownOnesAreIgnored) {
   root.values.erase(root.values.begin() + hs);
   info->members.push_back({"comesFromTheFuture", nrbf::TypeInfo::ofPrimitive(nrbf::PrimitiveType::Int64)});
   root.values.push_back(nrbf::Primitive(std::int64_t{1}));
-  root.classInfo = info;
+  root.classInfo = doc.keep(info);
   writeBytes(dataFile(), nrbf::write(doc));
 
   Engine engine;

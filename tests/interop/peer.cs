@@ -307,6 +307,9 @@ static class Peer {
 
   static int Main(string[] args) {
     Console.OutputEncoding = new UTF8Encoding(false);
+#if BENCH
+    if (args.Length == 2 && args[0] == "bench") return Bench.Run(int.Parse(args[1]));
+#endif
     if (args.Length != 2) {
       Console.Error.WriteLine("usage: GameModel.exe write-theirs|write-twin|check|show FILE");
       return 2;

@@ -51,7 +51,7 @@ ordered_json primitive(const nrbf::Primitive& p) {
         else if constexpr (std::is_same_v<T, nrbf::TimeSpan>)
           return x.ticks;
         else if constexpr (std::is_same_v<T, nrbf::Decimal>)
-          return x.text;
+          return std::string(x.text());
         else if constexpr (std::is_same_v<T, char32_t>)
           return static_cast<std::uint32_t>(x);
         else if constexpr (std::is_same_v<T, float>)

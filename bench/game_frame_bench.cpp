@@ -40,8 +40,8 @@ void BM_GameFrame(benchmark::State& state) {
   data.numGamesPerUnlock = 0;
   data.isTutorialOver = true;
   data.userIsOver13 = true;
-  for (bool* shown : {&data.shownFirst, &data.shownSecond, &data.shownThird, &data.shownFourth, &data.shownFifth,
-                      &data.shownSixth, &data.shownSeventh})
+  for (bool* shown : {&data.shownFirst, &data.shownSecond, &data.shownThird, &data.shownFourth,
+                      &data.shownFifth, &data.shownSixth, &data.shownSeventh})
     *shown = true;
   for (size_t i = 0; i < data.pickups.size(); ++i)
     if (i != 13) data.pickups[i].upgradedFrequency = data.pickups[i].upgradedPower = true;
@@ -49,12 +49,12 @@ void BM_GameFrame(benchmark::State& state) {
 
   engine.loadSceneNow("Game");
   engine.step(1 / 60.f);
-  pv::GameControl::instance->difficulty = 10;  // twice the base speed: a busy screen
+  pv::GameControl::instance->difficulty = 10;           // twice the base speed: a busy screen
   for (int i = 0; i < 600; ++i) engine.step(1 / 60.f);  // ten seconds in: items on every lane
 
   pv::Cat* cat = pv::GameControl::instance->cat.get();
-  state.counters["pool"] = static_cast<double>(
-      engine.find("PickUpPool")->getComponent<pv::PickUpPool>()->pickUps.size());
+  state.counters["pool"] =
+      static_cast<double>(engine.find("PickUpPool")->getComponent<pv::PickUpPool>()->pickUps.size());
   for (auto _ : state) {
     cat->setHP(cat->getMaxHP());  // the run goes on
     engine.step(1 / 60.f);

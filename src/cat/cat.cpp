@@ -29,7 +29,9 @@ const Pickup* findPickup(const std::string& name) {
   return nullptr;
 }
 
-bool pausedForExplanation() { return TutorialHandler::instance && TutorialHandler::instance->pauseForExplanation; }
+bool pausedForExplanation() {
+  return TutorialHandler::instance && TutorialHandler::instance->pauseForExplanation;
+}
 
 std::string flag(bool b) { return b ? "true" : "false"; }
 
@@ -43,7 +45,8 @@ std::vector<std::pair<std::string, std::string>> Cat::debugFields() const {
           {"isUpsideDown", flag(isUpsideDown)},
           {"hasFureball", flag(hasFureball)},
           {"poisoned", flag(poisoned)},
-          {"lane", std::to_string(static_cast<int>(std::lround(gameObject()->position().y / verticalMoveDistance)))}};
+          {"lane",
+           std::to_string(static_cast<int>(std::lround(gameObject()->position().y / verticalMoveDistance)))}};
 }
 
 void Cat::start() {
@@ -55,12 +58,23 @@ void Cat::start() {
     Debug::logError("Cat: no DataController; starting with the default lives");
   } else {
     switch (data->userDifficulty) {
-      case 0: maxHP = 6; break;
-      case 1: maxHP = 5; break;
-      case 2: maxHP = 4; break;
-      case 3: maxHP = 10000; break;
-      case 4: maxHP = 4; break;
-      default: break;
+      case 0:
+        maxHP = 6;
+        break;
+      case 1:
+        maxHP = 5;
+        break;
+      case 2:
+        maxHP = 4;
+        break;
+      case 3:
+        maxHP = 10000;
+        break;
+      case 4:
+        maxHP = 4;
+        break;
+      default:
+        break;
     }
     // Catalogue entry 13 is the single-use extra life; each of its two flags
     // gives one life for this run only.
@@ -120,7 +134,8 @@ void Cat::handleMovement() {
     float dy = touch.position.y - touchOrigin.y;
     if (touchOrigin.y > bottomBand && std::fabs(dy) > minTravel) {
       move(dy);
-      analytics().logEvent(AnalyticsNames::selectContent, {{AnalyticsNames::contentType, std::string("Swipe Up/Down")}});
+      analytics().logEvent(AnalyticsNames::selectContent,
+                           {{AnalyticsNames::contentType, std::string("Swipe Up/Down")}});
     }
     touchOrigin.y = -1;
   }
@@ -151,7 +166,8 @@ void Cat::move(float moveDirection) {
 }
 
 void Cat::logControlsButton() {
-  analytics().logEvent(AnalyticsNames::selectContent, {{AnalyticsNames::contentType, std::string("Button Up/Down")}});
+  analytics().logEvent(AnalyticsNames::selectContent,
+                       {{AnalyticsNames::contentType, std::string("Button Up/Down")}});
 }
 
 void Cat::lateUpdate() {
@@ -160,7 +176,9 @@ void Cat::lateUpdate() {
   DataController* data = DataController::instance;
   if (!data) return;
   if (data->selectedSkin < 0 || data->selectedSkin >= static_cast<int>(data->skins.size())) {
-    if (!reportedMissingSkin_) Debug::logError("Cat: selected skin " + std::to_string(data->selectedSkin) + " is not in the catalogue");
+    if (!reportedMissingSkin_)
+      Debug::logError("Cat: selected skin " + std::to_string(data->selectedSkin) +
+                      " is not in the catalogue");
     reportedMissingSkin_ = true;
     return;
   }

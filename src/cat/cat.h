@@ -29,7 +29,8 @@ class Cat : public Behaviour {
   Ref<GameObject> fureballCast;
   float poisonTik = 2;
   Ref<GameObject> effects;
-  Ref<GameObject> effectFullHeart, effectBrokenHeart, effectClover, effect25, effect50, effect100, effectSkunkTik;
+  Ref<GameObject> effectFullHeart, effectBrokenHeart, effectClover, effect25, effect50, effect100,
+      effectSkunkTik;
   float effectFadeSpeed = 2;
   Ref<Text> effectMagnitude;
   Ref<Animator> anim;

@@ -100,7 +100,8 @@ GameWorld buildGameWorld(const GameWorldInputs& in) {
   // Two strips side by side, touching; the run gives both the selected background.
   Sprite backdrop{"bg_livingroom", catalogue::backgroundSpriteSize, ""};
   GameObject* bg1 = ui::makeSprite(nullptr, "BG1", backdrop, {0, 0, 0}, Layer::background)->gameObject();
-  GameObject* bg2 = ui::makeSprite(nullptr, "BG2", backdrop, {backdrop.size.x, 0, 0}, Layer::background)->gameObject();
+  GameObject* bg2 =
+      ui::makeSprite(nullptr, "BG2", backdrop, {backdrop.size.x, 0, 0}, Layer::background)->gameObject();
   bg1->tag = "Background1";
   bg2->tag = "Background2";
   for (GameObject* strip : {bg1, bg2}) {
@@ -119,19 +120,21 @@ GameWorld buildGameWorld(const GameWorldInputs& in) {
   // still on screen: in the steady placement mode up to four waves are (20
   // items), and frequency upgrades may take three bad ones out, hence 30.
   std::vector<GameObject*> base;
-  for (const ItemKind* kind : {&milk, &doggo, &luckUp, &luckDown, &lightning, &water, &blowDryer, &fureball, &cutesy,
-                               &milk, &doggo, &lightning, &cutesy,
-                               // stand-by
-                               &cutesy, &milk, &doggo, &cutesy, &luckUp, &water, &cutesy, &doggo,
-                               // for the busiest screens
-                               &milk, &cutesy, &luckUp, &doggo, &water, &lightning, &blowDryer, &fureball, &luckDown})
+  for (const ItemKind* kind :
+       {&milk, &doggo, &luckUp, &luckDown, &lightning, &water, &blowDryer, &fureball, &cutesy, &milk, &doggo,
+        &lightning, &cutesy,
+        // stand-by
+        &cutesy, &milk, &doggo, &cutesy, &luckUp, &water, &cutesy, &doggo,
+        // for the busiest screens
+        &milk, &cutesy, &luckUp, &doggo, &water, &lightning, &blowDryer, &fureball, &luckDown})
     base.push_back(makeItem(*kind, world));
   // What the unlock steps add, by position: step 1 adds 7, step 2 adds 3,
   // step 3 adds 0, 8, 9, 10, step 4 adds 1, 2, step 5 adds 4, step 6 adds 5,
   // 6, 11 and step 7 adds 12, 13, 14.
   std::vector<GameObject*> toAdd;
-  for (const ItemKind* kind : {&freshFish, &upsideDown, &upsideDown, &catHospital, &lambda, &forceUp, &forceDown,
-                               &scoreBoost, &vacuum, &freshFish, &vacuum, &forceUp, &poison, &antidote, &poison})
+  for (const ItemKind* kind :
+       {&freshFish, &upsideDown, &upsideDown, &catHospital, &lambda, &forceUp, &forceDown, &scoreBoost,
+        &vacuum, &freshFish, &vacuum, &forceUp, &poison, &antidote, &poison})
     toAdd.push_back(makeItem(*kind, world));
 
   GameObject* poolObject = createObject("PickUpPool");
@@ -186,7 +189,8 @@ GameWorld buildGameWorld(const GameWorldInputs& in) {
   GameObject* wet = makeIcon(catObject, "WetEffect", "status_wet", {-1.15f, 0.55f, 0}, Layer::status, shown);
   GameObject* furballHeld =
       makeIcon(catObject, "FureballEffect", "status_fureball", {-1.15f, -0.35f, 0}, Layer::status, shown);
-  GameObject* smelly = makeIcon(catObject, "PoisonedEffect", "status_poisoned", {0.1f, 1.05f, 0}, Layer::status, shown);
+  GameObject* smelly =
+      makeIcon(catObject, "PoisonedEffect", "status_poisoned", {0.1f, 1.05f, 0}, Layer::status, shown);
   for (GameObject* indicator : {wet, furballHeld, smelly}) {
     indicator->localScale = {0.7f, 0.7f, 1};
     indicator->setActive(false);
@@ -199,7 +203,8 @@ GameWorld buildGameWorld(const GameWorldInputs& in) {
   Vec3 above{1.0f, 1.1f, 0};
   auto* cat = catObject->addComponent<Cat>();
   cat->effectFullHeart = makeIcon(effects, "EffectFullHeart", "fx_heart", above, Layer::feedback, clear);
-  cat->effectBrokenHeart = makeIcon(effects, "EffectBrokenHeart", "fx_brokenheart", above, Layer::feedback, clear);
+  cat->effectBrokenHeart =
+      makeIcon(effects, "EffectBrokenHeart", "fx_brokenheart", above, Layer::feedback, clear);
   cat->effectClover = makeIcon(effects, "EffectClover", "fx_clover", above, Layer::feedback, clear);
   cat->effect25 = makeIcon(effects, "Effect25", "fx_25", above, Layer::feedback, clear);
   cat->effect50 = makeIcon(effects, "Effect50", "fx_50", above, Layer::feedback, clear);
@@ -226,8 +231,8 @@ GameWorld buildGameWorld(const GameWorldInputs& in) {
     GameObject* layer = ui::makeCanvas("EffectsCanvas", hud ? hud->sortOrder - 1 : -1);
     if (hud) layer->getComponent<Canvas>()->referenceSize = hud->referenceSize;
     float besideCat = catX * canvasUnitsPerWorldUnit + 110;
-    Text* magnitude = ui::makeText(layer, "EffectMagnitude", "", {besideCat, -40}, {90, 56}, 40,
-                                   Color{0, 1, 0, 0});
+    Text* magnitude =
+        ui::makeText(layer, "EffectMagnitude", "", {besideCat, -40}, {90, 56}, 40, Color{0, 1, 0, 0});
     magnitude->bold = true;
     cat->effectMagnitude = magnitude;
   }
@@ -235,11 +240,13 @@ GameWorld buildGameWorld(const GameWorldInputs& in) {
 
   // The movement buttons step the cat one lane.
   Ref<Cat> steer(cat);
-  if (in.buttonUp) in.buttonUp->addListener([steer] {
+  if (in.buttonUp)
+    in.buttonUp->addListener([steer] {
       steer->move(1);
       steer->logControlsButton();
     });
-  if (in.buttonDown) in.buttonDown->addListener([steer] {
+  if (in.buttonDown)
+    in.buttonDown->addListener([steer] {
       steer->move(-1);
       steer->logControlsButton();
     });

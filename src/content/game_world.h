@@ -32,16 +32,17 @@ struct GameWorldInputs {
 };
 
 struct GameWorld {
-  Cat* cat = nullptr;                // on the object "Cat" (tag "Player")
-  GameObject* BG1 = nullptr;         // "BG1", tag "Background1"
-  GameObject* BG2 = nullptr;         // "BG2", tag "Background2"
+  Cat* cat = nullptr;                  // on the object "Cat" (tag "Player")
+  GameObject* BG1 = nullptr;           // "BG1", tag "Background1"
+  GameObject* BG2 = nullptr;           // "BG2", tag "Background2"
   GameObject* fureballCast = nullptr;  // "FureballCast", inactive while waiting
-  PickUpPool* pool = nullptr;        // on the object "PickUpPool"
+  PickUpPool* pool = nullptr;          // on the object "PickUpPool"
 
   // Picture of an upgraded score boost (the pool and the legend use it).
   Sprite plus50;
   // Pictures of the item kinds announced by the new-items notice.
-  Sprite scoreBoost, catHospital, fish, vacuumCleaner, upsideDown, lambda, forceUp, forceDown, poison, antidote;
+  Sprite scoreBoost, catHospital, fish, vacuumCleaner, upsideDown, lambda, forceUp, forceDown, poison,
+      antidote;
   // Every item picture by the item's scene-object name ("Milk", "Doggo", ...),
   // handy for the legend.
   std::map<std::string, Sprite> itemPictures;

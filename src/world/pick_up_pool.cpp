@@ -142,7 +142,8 @@ void PickUpPool::removeAt(size_t index) {
 void PickUpPool::removeFirst(const Ref<GameObject>& item) {
   GameObject* target = item.get();
   if (!target) return;
-  auto it = std::find_if(pickUps.begin(), pickUps.end(), [&](const Ref<GameObject>& e) { return e.get() == target; });
+  auto it = std::find_if(pickUps.begin(), pickUps.end(),
+                         [&](const Ref<GameObject>& e) { return e.get() == target; });
   if (it != pickUps.end()) pickUps.erase(it);
 }
 
@@ -173,7 +174,8 @@ void PickUpPool::spawnWave() {
 
   int placed = 0;
   while (placed < toPlace) {
-    const Ref<GameObject>& item = pickUps[static_cast<size_t>(rand.next(0, static_cast<int>(pickUps.size())))];
+    const Ref<GameObject>& item =
+        pickUps[static_cast<size_t>(rand.next(0, static_cast<int>(pickUps.size())))];
     if (!isIdle(item)) continue;
     int k = rand.next(0, spawnRandomOffset);
     item->setPosition({spawnXPosition + static_cast<float>(k), spawnYPosition, 0});

@@ -5,7 +5,8 @@
 namespace pv {
 
 void RepeatingBg::start() {
-  if (auto* renderer = gameObject()->getComponent<SpriteRenderer>()) BGHorizontalLength = renderer->boundsSize().x;
+  if (auto* renderer = gameObject()->getComponent<SpriteRenderer>())
+    BGHorizontalLength = renderer->boundsSize().x;
 }
 
 void RepeatingBg::update() {

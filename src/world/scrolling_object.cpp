@@ -25,7 +25,8 @@ void ScrollingObject::update() {
   const std::string& tag = gameObject()->tag;
   if (tag == "Background1") {
     Vec2 v{0, 0};
-    if (!stopped) v = {run->scrollSpeed * run->difficulty / (2.0f * static_cast<float>(run->baseDifficulty)), 0};
+    if (!stopped)
+      v = {run->scrollSpeed * run->difficulty / (2.0f * static_cast<float>(run->baseDifficulty)), 0};
     for (const Ref<GameObject>& strip : {BG1, BG2})
       if (auto* body = strip->getComponent<Rigidbody2D>()) body->velocity = v;
   } else if (tag == "Background2") {
@@ -33,7 +34,9 @@ void ScrollingObject::update() {
   } else {
     Vec2 v{0, 0};
     if (!stopped)
-      v = {(run->scrollSpeed - randomVelocityOffset) * run->difficulty / static_cast<float>(run->baseDifficulty), 0};
+      v = {(run->scrollSpeed - randomVelocityOffset) * run->difficulty /
+               static_cast<float>(run->baseDifficulty),
+           0};
     rb2d->velocity = v;
   }
 }

@@ -46,7 +46,8 @@ TEST_F(CatEffects, EveryKindDoesWhatItsRowSays) {
       {"HPIncrease", "FreshFish", true, false, 3, 0, 5, 0, 0, "2", green, "EffectFullHeart", "HPIncrease"},
       {"HPIncrease", "Milk", false, false, 9, 0, 9, 0, 0, "1", green, "EffectFullHeart", "HPIncrease"},
       {"HPDecrease", "Doggo", false, false, 9, 0, 7, 0, 0, "2", red, "EffectBrokenHeart", "HPDecrease"},
-      {"HPDecrease", "VacuumCleaner", true, false, 9, 0, 8, 0, 0, "1", red, "EffectBrokenHeart", "HPDecrease"},
+      {"HPDecrease", "VacuumCleaner", true, false, 9, 0, 8, 0, 0, "1", red, "EffectBrokenHeart",
+       "HPDecrease"},
       {"HPDecrease", "Doggo", false, false, 1, 0, 0, 0, 0, "2", red, "EffectBrokenHeart", "HPDecrease"},
       {"Lightning", "Lightning", false, false, 9, 0, 8, 0, 0, "1", red, "EffectBrokenHeart", "Electricity"},
       {"Lightning", "Lightning", false, true, 9, 0, 6, 0, 0, "3", red, "EffectBrokenHeart", "Electricity"},
@@ -84,7 +85,8 @@ TEST_F(CatEffects, EveryKindDoesWhatItsRowSays) {
       EXPECT_EQ(magnitude()->color.r, c.shownColor.r);
       EXPECT_EQ(magnitude()->color.g, c.shownColor.g);
     }
-    for (const char* icon : {"EffectFullHeart", "EffectBrokenHeart", "EffectClover", "Effect25", "Effect50", "Effect100"})
+    for (const char* icon :
+         {"EffectFullHeart", "EffectBrokenHeart", "EffectClover", "Effect25", "Effect50", "Effect100"})
       EXPECT_EQ(alpha(icon) > 0, std::string(icon) == c.icon) << icon;
     if (*c.log) {
       EXPECT_TRUE(log.contains(LogLevel::Info, c.log));
@@ -316,7 +318,8 @@ TEST_F(CatEffects, HospitalCuresEveryLongTermStatusButKeepsFurballAndLuck) {
   CatProbe::hasFureball(*cat) = true;
   CatProbe::isUpsideDown(*cat) = true;
   cat->gameObject()->localScale.y = -1;
-  CatProbe::rand(*cat) = seedWhere([](SystemRandom& r) { return r.next(-100, 0) <= -3 && r.next(1, 101) >= 81; });
+  CatProbe::rand(*cat) =
+      seedWhere([](SystemRandom& r) { return r.next(-100, 0) <= -3 && r.next(1, 101) >= 81; });
   touch("CatHospital");
   EXPECT_EQ(cat->getHP(), 4);
   EXPECT_FALSE(CatProbe::isWet(*cat));

@@ -20,15 +20,16 @@ struct LaneCase {
 TEST_F(CatMovement, LaneStepsWrapAroundAndInvertWhileUpsideDown) {
   begin();
   const LaneCase cases[] = {
-      {0, false, 1, 2},   {2, false, 1, 4},  {4, false, 1, -4},   {-4, false, -1, 4}, {-2, false, -1, -4},
-      {0, false, 0, 0},   {0, true, 1, -2},  {-4, true, 1, 4},    {4, true, -1, -4},  {0, true, -1, 2},
-      {2, false, 250, 4}, {2, false, -0.5f, 0},
+      {0, false, 1, 2},    {2, false, 1, 4}, {4, false, 1, -4},  {-4, false, -1, 4},
+      {-2, false, -1, -4}, {0, false, 0, 0}, {0, true, 1, -2},   {-4, true, 1, 4},
+      {4, true, -1, -4},   {0, true, -1, 2}, {2, false, 250, 4}, {2, false, -0.5f, 0},
   };
   for (const LaneCase& c : cases) {
     setCatY(c.from);
     CatProbe::isUpsideDown(*cat) = c.upsideDown;
     cat->move(c.direction);
-    EXPECT_EQ(catY(), c.to) << "from " << c.from << " upside-down " << c.upsideDown << " direction " << c.direction;
+    EXPECT_EQ(catY(), c.to) << "from " << c.from << " upside-down " << c.upsideDown << " direction "
+                            << c.direction;
   }
 }
 
@@ -76,15 +77,15 @@ struct SwipeCase {
 TEST_F(CatMovement, SwipeCountsAboveTheBottomFifthWithMoreThanATwentiethOfTravel) {
   begin();
   const SwipeCase cases[] = {
-      {720, 300, 400, true},    // a plain swipe up
-      {720, 400, 300, true},    // and down
-      {720, 144, 600, false},   // starts exactly on the bottom fifth's edge
-      {720, 145, 600, true},    // just above it
-      {720, 10, 700, false},    // inside the bottom fifth, however long
-      {720, 300, 336, false},   // travel exactly 720 / 20
-      {720, 300, 337, true},    // one pixel more
-      {730, 146, 300, false},   // 730 / 5 = 146
-      {730, 300, 336.5f, true}, // 730 / 20 = 36 in whole pixels
+      {720, 300, 400, true},     // a plain swipe up
+      {720, 400, 300, true},     // and down
+      {720, 144, 600, false},    // starts exactly on the bottom fifth's edge
+      {720, 145, 600, true},     // just above it
+      {720, 10, 700, false},     // inside the bottom fifth, however long
+      {720, 300, 336, false},    // travel exactly 720 / 20
+      {720, 300, 337, true},     // one pixel more
+      {730, 146, 300, false},    // 730 / 5 = 146
+      {730, 300, 336.5f, true},  // 730 / 20 = 36 in whole pixels
   };
   for (const SwipeCase& c : cases) {
     engine.setScreenSize(1280, c.screenHeight);

@@ -37,8 +37,9 @@ struct CatProbe {
 // The catalogue of upgrades the cat reads, entry 13 being the extra life.
 inline std::vector<Pickup> testPickups() {
   std::vector<Pickup> p;
-  for (const char* name : {"Milk", "Doggo", "LuckUp", "LuckDown", "Lightning", "BlowDryer", "Fureball", "TreatsGain",
-                           "ScoreBoost", "CatHospital", "FreshFish", "VacuumCleaner", "Poison", "ExtraLife"}) {
+  for (const char* name :
+       {"Milk", "Doggo", "LuckUp", "LuckDown", "Lightning", "BlowDryer", "Fureball", "TreatsGain",
+        "ScoreBoost", "CatHospital", "FreshFish", "VacuumCleaner", "Poison", "ExtraLife"}) {
     Pickup rec;
     rec.name = name;
     p.push_back(rec);
@@ -87,7 +88,8 @@ class CatScene : public ::testing::Test {
     data->pickups = testPickups();
     Skin base;
     base.name = "Ginger";
-    for (const char* frame : {"cat_run_0", "cat_idle", "cat_dead_0"}) base.animation.push_back(Sprite{frame, {2, 1.6f}, ""});
+    for (const char* frame : {"cat_run_0", "cat_idle", "cat_dead_0"})
+      base.animation.push_back(Sprite{frame, {2, 1.6f}, ""});
     data->skins = {base};
     prepare(*data);
 
@@ -106,12 +108,14 @@ class CatScene : public ::testing::Test {
     Text* magnitude = ui::makeText(canvas, "EffectMagnitude", "", {-290, -40}, {90, 50});
     magnitude->color = {0, 1, 0, 0};
 
-    fureballCast = ui::makeSprite(nullptr, "FureballCast", Sprite{"fureball_projectile", {1, 1}, ""}, {-6, 0, 0})
-                       ->gameObject();
+    fureballCast =
+        ui::makeSprite(nullptr, "FureballCast", Sprite{"fureball_projectile", {1, 1}, ""}, {-6, 0, 0})
+            ->gameObject();
     fureballCast->addComponent<Rigidbody2D>();
     fureballCast->setActive(false);
 
-    GameObject* catObject = ui::makeSprite(nullptr, "Cat", Sprite{"cat_run_0", {2, 1.6f}, ""}, {-6, 0, 0})->gameObject();
+    GameObject* catObject =
+        ui::makeSprite(nullptr, "Cat", Sprite{"cat_run_0", {2, 1.6f}, ""}, {-6, 0, 0})->gameObject();
     catObject->tag = "Player";
     auto* anim = catObject->addComponent<Animator>();
     anim->states = {{"running", {Sprite{"cat_run_0", {2, 1.6f}, ""}}, 8, true}};
@@ -161,7 +165,9 @@ class CatScene : public ::testing::Test {
   }
 
   // Touches the cat with an item of this kind.
-  void touch(const std::string& tag, const std::string& name = "") { cat->onTriggerEnter2D(*item(tag, name)); }
+  void touch(const std::string& tag, const std::string& name = "") {
+    cat->onTriggerEnter2D(*item(tag, name));
+  }
 
   Pickup& record(const std::string& name) {
     for (Pickup& p : data->pickups)

@@ -1,3 +1,5 @@
+#include "content/game_world.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -6,7 +8,6 @@
 
 #include "cat/cat.h"
 #include "content/catalogue.h"
-#include "content/game_world.h"
 #include "platform/analytics.h"
 #include "world/world_scene.h"
 
@@ -78,9 +79,9 @@ TEST_F(GameWorldScene, EveryItemIsAParkedScrollingTriggerWithItsOwnPicture) {
     tags.insert(it->tag);
     pictures.insert(it->getComponent<SpriteRenderer>()->sprite.file());
   }
-  const std::set<std::string> kinds = {"HPIncrease", "HPDecrease", "Lightning",  "Water",      "BlowDryer",
-                                       "LuckUp",     "LuckDown",   "ScoreBoost", "Fureball",   "Poison",
-                                       "Antidote",   "UpsideDown", "CatHospital", "Lambda",    "ForceUp",
+  const std::set<std::string> kinds = {"HPIncrease", "HPDecrease",  "Lightning",   "Water",    "BlowDryer",
+                                       "LuckUp",     "LuckDown",    "ScoreBoost",  "Fureball", "Poison",
+                                       "Antidote",   "UpsideDown",  "CatHospital", "Lambda",   "ForceUp",
                                        "ForceDown",  "RandomCutesy"};
   EXPECT_EQ(tags, kinds);
   EXPECT_EQ(pictures.size(), kinds.size() + 2);  // fish and milk, doggo and vacuum cleaner share a tag
@@ -90,10 +91,12 @@ TEST_F(GameWorldScene, ItemsTheCatReadsUpgradesOfBearTheirCatalogueNames) {
   begin();
   std::set<std::string> records;
   for (const Pickup& p : data->pickups) records.insert(p.name);
-  for (GameObject* it : items())
+  for (GameObject* it : items()) {
     if (it->tag == "HPIncrease" || it->tag == "HPDecrease" || it->tag == "LuckUp" || it->tag == "LuckDown" ||
-        it->tag == "ScoreBoost" || it->tag == "CatHospital")
+        it->tag == "ScoreBoost" || it->tag == "CatHospital") {
       EXPECT_TRUE(records.count(it->name)) << it->name << " (" << it->tag << ")";
+    }
+  }
 }
 
 TEST_F(GameWorldScene, ThePoolListsFollowTheUnlockSteps) {
@@ -103,8 +106,9 @@ TEST_F(GameWorldScene, ThePoolListsFollowTheUnlockSteps) {
   ASSERT_EQ(pool.pickupsToAdd.size(), 15u);
   // Positions of pickupsToAdd by the step that appends them.
   const std::map<int, std::set<std::string>> stepKinds = {
-      {1, {"ScoreBoost"}}, {2, {"CatHospital"}}, {3, {"FreshFish", "VacuumCleaner"}}, {4, {"UpsideDown"}},
-      {5, {"Lambda"}},     {6, {"ForceUp", "ForceDown"}}, {7, {"Poison", "Antidote"}}};
+      {1, {"ScoreBoost"}},        {2, {"CatHospital"}}, {3, {"FreshFish", "VacuumCleaner"}},
+      {4, {"UpsideDown"}},        {5, {"Lambda"}},      {6, {"ForceUp", "ForceDown"}},
+      {7, {"Poison", "Antidote"}}};
   const int stepOf[15] = {3, 4, 4, 2, 5, 6, 6, 1, 3, 3, 3, 6, 7, 7, 7};
   std::map<int, std::set<std::string>> seen;
   for (int i = 0; i < 15; ++i) {
@@ -120,7 +124,8 @@ TEST_F(GameWorldScene, ThePoolListsFollowTheUnlockSteps) {
   for (const std::string& tag : standBy) EXPECT_TRUE(kept.count(tag)) << tag;
   // The removable items are entries of the lists.
   auto inList = [](const std::vector<Ref<GameObject>>& list, const Ref<GameObject>& it) {
-    return std::any_of(list.begin(), list.end(), [&](const Ref<GameObject>& e) { return e.get() == it.get(); });
+    return std::any_of(list.begin(), list.end(),
+                       [&](const Ref<GameObject>& e) { return e.get() == it.get(); });
   };
   EXPECT_TRUE(inList(pool.pickUps, pool.luckDown2Remove));
   EXPECT_TRUE(inList(pool.pickUps, pool.lightning2Remove));
@@ -172,8 +177,8 @@ TEST_F(GameWorldScene, TheCatStartsOnTheMiddleLaneWithEverythingWired) {
     ASSERT_NE(s, nullptr) << status;
     EXPECT_FALSE(s->activeSelf()) << status;
   }
-  for (const Ref<GameObject>& icon : {cat.effectFullHeart, cat.effectBrokenHeart, cat.effectClover, cat.effect25,
-                                      cat.effect50, cat.effect100, cat.effectSkunkTik}) {
+  for (const Ref<GameObject>& icon : {cat.effectFullHeart, cat.effectBrokenHeart, cat.effectClover,
+                                      cat.effect25, cat.effect50, cat.effect100, cat.effectSkunkTik}) {
     EXPECT_EQ(icon->getComponent<SpriteRenderer>()->color.a, 0) << icon->name;
     EXPECT_EQ(icon->parent(), engine.find("Effects"));
   }
@@ -223,7 +228,8 @@ TEST_F(GameWorldScene, TheMovementButtonsStepTheCatAndReportThemselves) {
   EXPECT_EQ(world.cat->gameObject()->position().y, -2);
   EXPECT_EQ(reports->events(AnalyticsNames::selectContent).size(), 3u);
   // The number beside the cat follows it, in canvas units.
-  EXPECT_EQ(world.cat->effectMagnitude->gameObject()->getComponent<RectTransform>()->anchoredPosition.y, -160);
+  EXPECT_EQ(world.cat->effectMagnitude->gameObject()->getComponent<RectTransform>()->anchoredPosition.y,
+            -160);
 }
 
 TEST_F(GameWorldScene, ItemsScrollIntoTheCatAndTakeEffect) {
@@ -238,7 +244,7 @@ TEST_F(GameWorldScene, ItemsScrollIntoTheCatAndTakeEffect) {
     engine.step(1 / 60.f);
     ASSERT_LT(++frames, 600);
   }
-  EXPECT_EQ(doggo->position().y, -10);  // parked again
+  EXPECT_EQ(doggo->position().y, -10);                   // parked again
   EXPECT_NEAR(frames / 60.f, (6 - 1.25f) / 4.5f, 0.3f);  // met at the edge of the cat's area
   EXPECT_EQ(world.cat->getHP(), 4);
   EXPECT_EQ(HPAmount->text, " 4");
@@ -267,8 +273,9 @@ struct BusyCase {
 };
 
 TEST_F(GameWorldScene, ThereAreAlwaysFiveIdleItemsForAWave) {
-  for (BusyCase c : {BusyCase{0, 5, false}, BusyCase{1, 5, false}, BusyCase{0, 20, false}, BusyCase{1, 20, false},
-                     BusyCase{1, 2, false}, BusyCase{1, 5, true}, BusyCase{0, 5, true}}) {
+  for (BusyCase c :
+       {BusyCase{0, 5, false}, BusyCase{1, 5, false}, BusyCase{0, 20, false}, BusyCase{1, 20, false},
+        BusyCase{1, 2, false}, BusyCase{1, 5, true}, BusyCase{0, 5, true}}) {
     SCOPED_TRACE("mode " + std::to_string(c.spawnMode) + " at difficulty " + std::to_string(c.difficulty) +
                  (c.fewerBadItems ? " with fewer bad items" : ""));
     prepare = [c](DataController& d) {

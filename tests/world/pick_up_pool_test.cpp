@@ -23,8 +23,8 @@ class PoolScene : public WorldScene {
   void buildPool() {
     base.clear();
     toAdd.clear();
-    for (int i = 0; i < 21; ++i) base.push_back(item("b" + std::to_string(i)));
-    for (int i = 0; i < 15; ++i) toAdd.push_back(item("t" + std::to_string(i)));
+    for (int i = 0; i < 21; ++i) base.push_back(item(numbered("b", i)));
+    for (int i = 0; i < 15; ++i) toAdd.push_back(item(numbered("t", i)));
     pool = createObject("PickUpPool")->addComponent<PickUpPool>();
     for (auto* b : base) pool->pickUps.emplace_back(b);
     for (auto* t : toAdd) pool->pickupsToAdd.emplace_back(t);
@@ -46,7 +46,7 @@ class PoolScene : public WorldScene {
 
   static std::vector<std::string> range(const char* prefix, int from, int to) {
     std::vector<std::string> out;
-    for (int i = from; i <= to; ++i) out.push_back(prefix + std::to_string(i));
+    for (int i = from; i <= to; ++i) out.push_back(numbered(prefix, i));
     return out;
   }
 
@@ -73,7 +73,9 @@ TEST_F(PoolScene, UnlockStepsAppendTheirKindsAndDisplaceStandByEntries) {
       {4, {"t7", "t3", "t0", "t8", "t9", "t10", "t1", "t2"}, 15},
       {5, {"t7", "t3", "t0", "t8", "t9", "t10", "t1", "t2", "t4"}, 14},
       {6, {"t7", "t3", "t0", "t8", "t9", "t10", "t1", "t2", "t4", "t5", "t6", "t11"}, 13},
-      {7, {"t7", "t3", "t0", "t8", "t9", "t10", "t1", "t2", "t4", "t5", "t6", "t11", "t12", "t13", "t14"}, 13},
+      {7,
+       {"t7", "t3", "t0", "t8", "t9", "t10", "t1", "t2", "t4", "t5", "t6", "t11", "t12", "t13", "t14"},
+       13},
   };
   for (const StepsCase& c : cases) {
     prepare = [c](DataController& d) { unlockSteps(d, c.steps); };
@@ -105,8 +107,8 @@ TEST_F(PoolScene, FrequencyUpgradesAddGoodKindsInCatalogueOrderAndTakeOutBadOnes
   // CatHospital, FreshFish, VacuumCleaner (not in the pool: nothing), Poison (nothing), ExtraLife (nothing).
   std::vector<std::string> expected = {"b0", "b2"};
   for (auto& n : range("b", 5, 20)) expected.push_back(n);
-  for (const char* n : {"milkDup", "luckUpDup", "blowDryerDup", "fureballDup", "scoreBoostDup", "catHospitalDup",
-                        "freshFishDup"})
+  for (const char* n : {"milkDup", "luckUpDup", "blowDryerDup", "fureballDup", "scoreBoostDup",
+                        "catHospitalDup", "freshFishDup"})
     expected.push_back(n);
   EXPECT_EQ(names(pool->pickUps), expected);
   EXPECT_EQ(pool->scoreBoostDup->getComponent<SpriteRenderer>()->sprite.name, "plus50");
@@ -177,7 +179,8 @@ struct IntervalCase {
 
 TEST_F(PoolScene, WavesComeEverySpawnDelayDividedByTheSpeedFactor) {
   const float dt = 1 / 64.f;
-  const IntervalCase cases[] = {{0, 5, 2}, {1, 5, 2.3f}, {0, 10, 1}, {1, 10, 1.15f}, {0, 20, 0.5f}, {1, 2.5f, 4.6f}};
+  const IntervalCase cases[] = {{0, 5, 2},      {1, 5, 2.3f},  {0, 10, 1},
+                                {1, 10, 1.15f}, {0, 20, 0.5f}, {1, 2.5f, 4.6f}};
   for (const IntervalCase& c : cases) {
     SCOPED_TRACE(std::to_string(c.spawnMode) + " at difficulty " + std::to_string(c.difficulty));
     spawnMode = c.spawnMode;

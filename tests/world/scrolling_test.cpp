@@ -41,7 +41,7 @@ TEST_F(Scrolling, OutsideModeZeroEverythingMovesAtOneSpeedThatFollowsTheDifficul
   prepare = [](DataController& d) { d.spawnMode = 1; };
   content = [this] {
     strips();
-    for (int i = 0; i < 5; ++i) scrollingItem("i" + std::to_string(i), {11, -4.f + 2 * i, 0});
+    for (int i = 0; i < 5; ++i) scrollingItem(numbered("i", i), {11, -4.f + 2 * i, 0});
     run->scrollSpeed = -2;
   };
   begin();
@@ -68,7 +68,7 @@ TEST_F(Scrolling, OutsideModeZeroEverythingMovesAtOneSpeedThatFollowsTheDifficul
 
 TEST_F(Scrolling, InModeZeroEachItemHasItsOwnRepeatableExtraSpeed) {
   content = [this] {
-    for (int i = 0; i < 4; ++i) scrollingItem("i" + std::to_string(i), {11, 0, 0});
+    for (int i = 0; i < 4; ++i) scrollingItem(numbered("i", i), {11, 0, 0});
   };
   begin();
   std::set<float> speeds;
@@ -131,11 +131,8 @@ TEST_F(Scrolling, AStripLeftOfItsOwnWidthJumpsPastItsTwin) {
   begin();
   run->isPaused = true;  // strips wrap whether the run goes or not
   const WrapCase cases[] = {
-      {-22.5f, 1, -22.5f},
-      {-22.51f, 1, -22.51f + 45 - 0.02f},
-      {-30, 1, -30 + 45 - 0.02f},
-      {-44, 2, -44},
-      {-45.5f, 2, -45.5f + 90 - 0.02f},
+      {-22.5f, 1, -22.5f}, {-22.51f, 1, -22.51f + 45 - 0.02f}, {-30, 1, -30 + 45 - 0.02f},
+      {-44, 2, -44},       {-45.5f, 2, -45.5f + 90 - 0.02f},
   };
   for (const WrapCase& c : cases) {
     engine.loadSceneNow("T");

@@ -31,6 +31,13 @@ struct PickUpPoolProbe {
   static float spawnYPosition(PickUpPool& p) { return p.spawnYPosition; }
 };
 
+// "b7" and the like (built up in place: GCC 12 warns about `"b" + to_string`).
+inline std::string numbered(const std::string& prefix, int i) {
+  std::string out = prefix;
+  out += std::to_string(i);
+  return out;
+}
+
 class WorldScene : public ::testing::Test {
  protected:
   Debug::Capture quiet;  // keeps the game's log lines off the test output
@@ -42,8 +49,9 @@ class WorldScene : public ::testing::Test {
   std::function<void()> content = [] {};
 
   void SetUp() override {
-    dataDir = std::filesystem::temp_directory_path() /
-              ("pawvale-world-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    dataDir =
+        std::filesystem::temp_directory_path() /
+        ("pawvale-world-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::remove_all(dataDir);
     std::filesystem::create_directories(dataDir);
     Files::setDataDir(dataDir);
@@ -56,9 +64,9 @@ class WorldScene : public ::testing::Test {
       GameObject* dataObject = createObject("DataController");
       data = dataObject->addComponent<DataController>();
       DataController::instance = data;
-      for (const char* name : {"Milk", "Doggo", "LuckUp", "LuckDown", "Lightning", "BlowDryer", "Fureball",
-                               "TreatsGain", "ScoreBoost", "CatHospital", "FreshFish", "VacuumCleaner", "Poison",
-                               "ExtraLife"}) {
+      for (const char* name :
+           {"Milk", "Doggo", "LuckUp", "LuckDown", "Lightning", "BlowDryer", "Fureball", "TreatsGain",
+            "ScoreBoost", "CatHospital", "FreshFish", "VacuumCleaner", "Poison", "ExtraLife"}) {
         Pickup p;
         p.name = name;
         data->pickups.push_back(p);
@@ -83,8 +91,9 @@ class WorldScene : public ::testing::Test {
       *t = INT_MAX;
   }
   static void unlockSteps(DataController& d, int steps) {
-    int* thresholds[] = {&d.firstUnlockTreats, &d.secondUnlockTreats, &d.thirdUnlockTreats, &d.fourthUnlockTreats,
-                         &d.fifthUnlockTreats, &d.sixthUnlockTreats, &d.seventhUnlockTreats};
+    int* thresholds[] = {&d.firstUnlockTreats,  &d.secondUnlockTreats, &d.thirdUnlockTreats,
+                         &d.fourthUnlockTreats, &d.fifthUnlockTreats,  &d.sixthUnlockTreats,
+                         &d.seventhUnlockTreats};
     d.numGamesPerUnlock = 0;
     d.totalTreats = 100;
     for (int i = 0; i < steps; ++i) *thresholds[i] = 0;
@@ -92,7 +101,8 @@ class WorldScene : public ::testing::Test {
 
   // An item parked at the parking spot.
   GameObject* item(const std::string& name, const std::string& tag = "RandomCutesy") {
-    GameObject* go = ui::makeSprite(nullptr, name, Sprite{name, {1.5f, 1.5f}, ""}, {-12, -10, 0})->gameObject();
+    GameObject* go =
+        ui::makeSprite(nullptr, name, Sprite{name, {1.5f, 1.5f}, ""}, {-12, -10, 0})->gameObject();
     go->tag = tag;
     go->addComponent<Collider2D>();
     go->addComponent<Rigidbody2D>();

@@ -16,17 +16,17 @@ namespace pv::headless {
 namespace {
 
 // How the player plays.
-constexpr int reactionFrames = 5;        // frames between two looks at the lanes
-constexpr float lookAhead = 10;          // world units to the right of the cat
-constexpr float freshSeconds = 30;       // attention is sharp this long into a run
-constexpr float tiringSeconds = 90;      // then lapses grow to nearly always over this long
-constexpr int menuPause = 30;            // frames spent looking at a screen before pressing
-constexpr int gameOverPause = 90;        // frames spent looking at the game-over screen
+constexpr int reactionFrames = 5;    // frames between two looks at the lanes
+constexpr float lookAhead = 10;      // world units to the right of the cat
+constexpr float freshSeconds = 30;   // attention is sharp this long into a run
+constexpr float tiringSeconds = 90;  // then lapses grow to nearly always over this long
+constexpr int menuPause = 30;        // frames spent looking at a screen before pressing
+constexpr int gameOverPause = 90;    // frames spent looking at the game-over screen
 
-const std::array<const char*, 17> itemTags = {"HPIncrease", "HPDecrease", "Lightning", "Water",     "BlowDryer",
-                                               "LuckUp",     "LuckDown",   "ScoreBoost", "Fureball", "Poison",
-                                               "Antidote",   "UpsideDown", "CatHospital", "Lambda",  "ForceUp",
-                                               "ForceDown",  "RandomCutesy"};
+const std::array<const char*, 17> itemTags = {
+    "HPIncrease",  "HPDecrease", "Lightning", "Water",     "BlowDryer",   "LuckUp",
+    "LuckDown",    "ScoreBoost", "Fureball",  "Poison",    "Antidote",    "UpsideDown",
+    "CatHospital", "Lambda",     "ForceUp",   "ForceDown", "RandomCutesy"};
 
 bool isItem(const std::string& tag) {
   return std::find(itemTags.begin(), itemTags.end(), tag) != itemTags.end();
@@ -90,7 +90,8 @@ std::unique_ptr<FrameHook> makeAutoplay(const RunOptions& options, std::string& 
   return std::make_unique<Autoplay>(options);
 }
 
-Autoplay::Autoplay(const RunOptions& options) : rng_(static_cast<int>(options.seed.value_or(1) & 0x7FFFFFFF)) {}
+Autoplay::Autoplay(const RunOptions& options)
+    : rng_(static_cast<int>(options.seed.value_or(1) & 0x7FFFFFFF)) {}
 
 void Autoplay::beforeFrame(FrameContext& ctx) {
   Engine& engine = ctx.engine;
@@ -157,7 +158,8 @@ void Autoplay::inGame(FrameContext& ctx) {
     return;
   }
   if (shown(engine, "NewItemsUnlocked")) {
-    ctx.input.tap({static_cast<float>(engine.screenWidth()) / 2, static_cast<float>(engine.screenHeight()) / 2});
+    ctx.input.tap(
+        {static_cast<float>(engine.screenWidth()) / 2, static_cast<float>(engine.screenHeight()) / 2});
     wait_ = menuPause;
     return;
   }
@@ -175,7 +177,8 @@ void Autoplay::steer(FrameContext& ctx, GameObject* cat) {
   wait_ = reactionFrames;
 
   // A tired player looks away now and then, and sometimes presses a button by mistake.
-  float tiredness = std::clamp((static_cast<float>(runSeconds_) - freshSeconds) / tiringSeconds, 0.03f, 0.97f);
+  float tiredness =
+      std::clamp((static_cast<float>(runSeconds_) - freshSeconds) / tiringSeconds, 0.03f, 0.97f);
   if (rng_.next(0, 1000) < static_cast<int>(tiredness * 1000)) {
     if (rng_.next(0, 4) == 0) ctx.input.press(rng_.next(0, 2) == 0 ? "ButtonUp" : "ButtonDown");
     return;
@@ -220,7 +223,8 @@ void Autoplay::steer(FrameContext& ctx, GameObject* cat) {
   if (best == here) return;
   int up = (best - here + 5) % 5 <= 2 ? 1 : -1;
   int next = (here + up + 5) % 5;
-  if (danger[static_cast<size_t>(next)] < 0 && danger[static_cast<size_t>(next)] <= danger[static_cast<size_t>(here)])
+  if (danger[static_cast<size_t>(next)] < 0 &&
+      danger[static_cast<size_t>(next)] <= danger[static_cast<size_t>(here)])
     return;  // wait until the way is clear
   // Upside-down, the buttons work the other way round.
   bool pressUp = (up > 0) != seen.upsideDown;
@@ -240,7 +244,8 @@ std::string Autoplay::describe(int number, const RunReport& run) {
   std::ostringstream line;
   line << "run " << number << ": score " << run.score << ", lives lost " << run.livesLost << ", ended by "
        << run.ended;
-  if (run.continues > 0) line << " after " << run.continues << (run.continues == 1 ? " continue" : " continues");
+  if (run.continues > 0)
+    line << " after " << run.continues << (run.continues == 1 ? " continue" : " continues");
   line << ", " << static_cast<int>(run.seconds) << " s, treats " << run.treatsAfter;
   return line.str();
 }
@@ -257,7 +262,8 @@ bool Autoplay::finish(std::ostream& out, std::ostream& err) {
     awaitingTreats_ = true;
   }
   if (awaitingTreats_ && !runs_.empty()) {
-    runs_.back().treatsAfter = DataController::instance ? DataController::instance->treats : runs_.back().treatsAfter;
+    runs_.back().treatsAfter =
+        DataController::instance ? DataController::instance->treats : runs_.back().treatsAfter;
     awaitingTreats_ = false;
   }
   for (size_t i = 0; i < runs_.size(); ++i) out << describe(static_cast<int>(i) + 1, runs_[i]) << "\n";

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "content/scenes.h"
+#include "platform/app.h"
 #include "platform/log.h"
 
 namespace pv::headless {
@@ -12,6 +13,7 @@ HeadlessGame::HeadlessGame(const RunOptions& options)
       startScene_(options.startScene.empty() ? content::firstScene() : options.startScene),
       dt_(options.dt) {
   engine_->setScreenSize(1280, 720);
+  Application::clearQuit();
   content::registerScenes(*engine_);
 }
 
@@ -30,7 +32,10 @@ void HeadlessGame::addHook(std::unique_ptr<FrameHook> hook) {
   if (hook) hooks_.push_back(std::move(hook));
 }
 
-bool HeadlessGame::stopped() const { return hookDone_ || (budget_ && frames_ >= *budget_); }
+// The game quitting (declining the age question, resetting progress) ends the run too.
+bool HeadlessGame::stopped() const {
+  return hookDone_ || (budget_ && frames_ >= *budget_) || Application::quitRequested();
+}
 
 long long HeadlessGame::framesFor(double seconds) const {
   double n = std::round(seconds / dt_);

@@ -7,6 +7,7 @@
 #include "app/headless/headless_game.h"
 #include "app/headless/scene_dump.h"
 #include "app/headless/script.h"
+#include "platform/app.h"
 #include "platform/audio.h"
 
 namespace pv::headless {
@@ -99,8 +100,8 @@ int runHeadless(const RunOptions& options, std::ostream& out, std::ostream& err)
         status = 1;
         break;
       case Script::Outcome::Stopped:
-        err << "pawvale: the run ended after " << game.framesRun() << " frames, at line " << failure.line
-            << " of " << options.script.string() << "\n";
+        err << "pawvale: " << (Application::quitRequested() ? "the game quit" : "the run ended") << " after "
+            << game.framesRun() << " frames, at line " << failure.line << " of " << options.script.string() << "\n";
         break;
     }
   }

@@ -92,6 +92,7 @@ class Reader {
   Reader(std::span<const std::uint8_t> bytes, const ReadOptions& options)
       : begin_(bytes.data()), p_(bytes.data()), end_(bytes.data() + bytes.size()), options_(options) {
     pending_.reserve(64);
+    denseIds_ = static_cast<std::int32_t>(std::min<std::size_t>(1 << 16, 64 + bytes.size() / 4));
   }
 
   Document run() {
@@ -251,16 +252,16 @@ class Reader {
   }
 
   // Ids are mostly small numbers counted up from 1 (structs count down from
-  // -1): those go in plain tables, the rest in a hash table.
-  static constexpr std::int32_t denseIds = 1 << 16;
+  // -1): those go in plain tables, no longer than the stream could need, the
+  // rest in a hash table.
   Record** denseSlot(std::int32_t id, bool grow) {
     std::vector<Record*>& table = id >= 0 ? positive_ : negative_;
     const std::int64_t i = id >= 0 ? std::int64_t{id} : -std::int64_t{id};
-    if (i >= denseIds) return nullptr;
+    if (i >= denseIds_) return nullptr;
     const auto index = static_cast<std::size_t>(i);
     if (index >= table.size()) {
       if (!grow) return nullptr;
-      table.resize(std::max<std::size_t>(index + 1, std::min<std::size_t>(table.size() * 2, denseIds)), nullptr);
+      table.resize(std::max<std::size_t>(index + 1, std::min<std::size_t>(table.size() * 2, denseIds_)), nullptr);
     }
     return &table[index];
   }
@@ -274,7 +275,7 @@ class Reader {
   }
   Record* findId(std::int32_t id) {
     if (Record** slot = denseSlot(id, false)) return *slot;
-    if (id >= -denseIds + 1 && id < denseIds) return nullptr;
+    if (id > -denseIds_ && id < denseIds_) return nullptr;
     Record** found = ids_.find(id);
     return found ? *found : nullptr;
   }
@@ -577,6 +578,7 @@ class Reader {
   ReadOptions options_;
   Document doc_;
   IdTable<std::int32_t, Record*> ids_{8};
+  std::int32_t denseIds_ = 64;
   std::vector<Record*> positive_ = std::vector<Record*>(64, nullptr);
   std::vector<Record*> negative_ = std::vector<Record*>(64, nullptr);
   IdTable<std::int32_t, const ClassInfo*> metadata_{8};

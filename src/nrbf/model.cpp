@@ -82,7 +82,7 @@ struct Document::Chunk {
 struct Document::Arena {
   Arena() : resource(first, sizeof first) {}
   std::pmr::monotonic_buffer_resource resource;
-  alignas(std::max_align_t) std::byte first[24 * 1024];
+  alignas(std::max_align_t) std::byte first[32 * 1024];
 };
 
 Document::Document() : arena_(std::make_unique<Arena>()) {}

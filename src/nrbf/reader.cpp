@@ -356,7 +356,9 @@ class Reader {
       } else {
         const std::uint8_t* start = p_;
         libraryUses_.clear();
+        inClassMetadata_ = true;
         auto parsed = classMetadata(withLibrary);
+        inClassMetadata_ = false;
         const auto base = static_cast<std::size_t>(start - begin_);
         for (auto& use : libraryUses_) use.offset -= base;
         MetadataCache::Entry e{{start, p_}, std::move(libraryUses_), parsed};
@@ -400,7 +402,7 @@ class Reader {
   std::string libraryRef() {
     std::size_t at = offset();
     const std::string& name = libraryName(i32(), at);
-    libraryUses_.push_back({at, name});
+    if (inClassMetadata_) libraryUses_.push_back({at, name});
     return name;
   }
 
@@ -587,6 +589,7 @@ class Reader {
   std::size_t valuesSoFar_ = 0;
   std::vector<MetadataCache::LibraryUse> libraryUses_;
   bool mayHaveCycles_ = false;
+  bool inClassMetadata_ = false;
 };
 
 Document read(std::span<const std::uint8_t> bytes, const ReadOptions& options) {

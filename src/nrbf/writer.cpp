@@ -42,6 +42,7 @@ class Writer {
   Writer(const Document& doc, std::vector<std::uint8_t>& out) : doc_(doc), out_(out) {
     queue_.reserve(64);
     metadata_.reserve(16);
+    dense_.assign(doc.size(), 0);
     std::size_t start = out_.size();
     out_.resize(start + 8192);
     p_ = out_.data() + start;
@@ -65,7 +66,7 @@ class Writer {
 
     for (std::size_t head = 0; head < queue_.size(); ++head) {
       const Record* r = queue_[head];
-      std::int32_t id = *ids_.find(r);
+      std::int32_t id = *idOf(r);
       switch (r->kind) {
         case Record::Kind::String:
           u8(BinaryObjectString);
@@ -91,16 +92,27 @@ class Writer {
     if (valueType) return -(nextId_++);
     std::int32_t candidate = nextId_++;
     std::int32_t id;
-    if (std::int32_t* known = ids_.find(r)) {
-      id = *known;
+    std::int32_t* slot = idOf(r);
+    if (slot && *slot != 0) {
+      id = *slot;
     } else {
-      ids_.insert(r, candidate);
+      if (slot)
+        *slot = candidate;
+      else
+        others_.insert(r, candidate);
       id = candidate;
       isNew = true;
     }
     previous_ = r;
     previousId_ = id;
     return id;
+  }
+
+  // Where the id of a record is kept: by position for the document's own
+  // records (0 while it has none), in a hash table for any other.
+  std::int32_t* idOf(const Record* r) {
+    if (r->index < dense_.size() && &doc_.at(r->index) == r) return &dense_[r->index];
+    return others_.find(r);
   }
 
   // 0 for the system library; otherwise the library's id, writing its record
@@ -417,7 +429,8 @@ class Writer {
   std::int32_t nextId_ = 1;
   const Record* previous_ = nullptr;
   std::int32_t previousId_ = 0;
-  IdTable<const Record*, std::int32_t> ids_{64};
+  std::vector<std::int32_t> dense_;
+  IdTable<const Record*, std::int32_t> others_{8};
   std::vector<std::pair<std::string, std::int32_t>> libraries_;
   const std::string* lastLibraryName_ = nullptr;
   std::int32_t lastLibraryId_ = 0;

@@ -42,7 +42,7 @@ TEST_F(KillDuringSave, LeavesEitherTheOldOrTheNewProgress) {
       DataController d;
       catalogue::applyCatalogue(d);
       d.friendsInvitedThisWeek->add("friend", DateTime::fromCivil(2026, 1, 1));
-      int n = savedTreats(dataFile());
+      int n = std::max(savedTreats(dataFile()), 0);  // the first save holds 1
       for (;;) {
         ++n;
         d.treats = n;

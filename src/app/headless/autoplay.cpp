@@ -255,7 +255,7 @@ bool Autoplay::finish(std::ostream& out, std::ostream& err) {
   Engine* engine = Engine::exists() ? &Engine::current() : nullptr;
   if (inRun_ && engine) {
     current_.score = shownNumber(*engine, "ScoreText", current_.score);
-    current_.ended = "the end of the session";
+    current_.ended = "the end of the play time";
     current_.seconds = runSeconds_;
     runs_.push_back(current_);
     inRun_ = false;

@@ -27,7 +27,7 @@ class Autoplay : public FrameHook {
     int livesLost = 0;
     int continues = 0;
     double seconds = 0;  // of play, pauses and the game-over screen not counted
-    std::string ended;   // "game over", "leaving the run", or "the end of the session"
+    std::string ended;   // "game over", "leaving the run", or "the end of the play time"
     int treatsAfter = 0;
   };
 

@@ -210,7 +210,11 @@ GameObject* skinRow(GameObject* tab, int i, const Skin& skin) {
   Image* banner = makePanel(row, "RowImage", {0, -127}, {170, 34}, Color::white(), 10);
   makeText(banner->gameObject(), "Name", skin.name, {0, 0}, {160, 32}, 22, palette::ink)->bold = true;
   makeImage(row, "Lock", uiSprite("ui_lock"), {-38, -85}, {32, 32});
-  Text* price = makeText(row, "Price", std::to_string(skin.price), {20, -85}, {160, 36}, 24, palette::paper);
+  // The shop puts the selected row's label at (20, -85); the pivot sits 20
+  // units right of the box's middle, so "SELECTED" is centred on the card
+  // there, while a price stands right of its lock.
+  Text* price = makeText(row, "Price", std::to_string(skin.price), {40, -85}, {160, 36}, 24, palette::paper);
+  price->gameObject()->getComponent<RectTransform>()->pivot = {0.5f + 20 / 160.0f, 0.5f};
   price->bold = true;
   price->wrap = false;
   // The stage hangs from a line 10 units below the card's top, so growing
@@ -232,9 +236,12 @@ GameObject* backgroundRow(GameObject* tab, int i, const Background& bg) {
   Image* banner = makePanel(row, "RowImage", {0, 167}, {270, 40}, Color::white(), 10);
   makeText(banner->gameObject(), "Name", bg.name, {0, 0}, {260, 38}, 24, palette::ink)->bold = true;
   const Anchor ref{{0.5f, 0.6125f}, {0.5f, 0.6125f}};
-  makeImage(row, "Lock", uiSprite("ui_lock"), {20, -220}, {34, 34}, Color::white(), ref);
-  Text* price = makeText(row, "Price", std::to_string(bg.price), {75, -220}, {180, 36}, 24, palette::paper,
+  makeImage(row, "Lock", uiSprite("ui_lock"), {-30, -220}, {34, 34}, Color::white(), ref);
+  // As in the skins row: at the shop's (75, -220) "SELECTED" is centred on
+  // the card; a price stands right of its lock.
+  Text* price = makeText(row, "Price", std::to_string(bg.price), {100, -220}, {180, 36}, 24, palette::paper,
                          Text::Align::Center, ref);
+  price->gameObject()->getComponent<RectTransform>()->pivot = {0.5f + 75 / 180.0f, 0.5f};
   price->bold = true;
   price->wrap = false;
   Image* stage = makePanel(row, "PreviewFrame", {0, -10}, {270, 200}, kStage, 14, ref);

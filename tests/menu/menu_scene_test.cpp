@@ -242,5 +242,34 @@ TEST_F(MenuSceneTest, TheTreatsPanelAndThePrivacyPageAreReachable) {
   EXPECT_EQ(reports->screens(), (std::vector<std::string>{"GetMoreTreats", "Home", "Settings"}));
 }
 
+// The shops move the selected row's label to a fixed spot; there it stands in
+// the middle of its card, on the rows selected at start and after a purchase.
+TEST_F(MenuSceneTest, TheSelectedLabelIsCentredOnItsCard) {
+  prepare = [](DataController& d) {
+    d.userIsOver13 = true;
+    d.isFirstLaunch = false;
+    d.treats = 100000;
+  };
+  beginMenu();
+  auto expectCentred = [this](const std::string& row) {
+    SCOPED_TRACE(row);
+    GameObject* card = at(row);
+    ASSERT_NE(card, nullptr);
+    GameObject* price = card->child(2);
+    EXPECT_EQ(price->getComponent<Text>()->text, "SELECTED");
+    Rect c = card->getComponent<RectTransform>()->rect();
+    Rect p = price->getComponent<RectTransform>()->rect();
+    EXPECT_NEAR(p.x + p.w / 2, c.x + c.w / 2, 0.5f);
+  };
+  press("Canvas/MainMenuPanel/ShopButton");
+  expectCentred("Canvas/ShopPanel/SkinsTab/Skin0");
+  expectCentred("Canvas/ShopPanel/BackgroundsTab/Background0");
+  press("Canvas/ShopPanel/SkinsTab/Skin3");
+  expectCentred("Canvas/ShopPanel/SkinsTab/Skin3");
+  press("Canvas/ShopPanel/SetScreenBGsButton");
+  press("Canvas/ShopPanel/BackgroundsTab/Background2");
+  expectCentred("Canvas/ShopPanel/BackgroundsTab/Background2");
+}
+
 }  // namespace
 }  // namespace pv::test

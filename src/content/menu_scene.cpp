@@ -441,6 +441,9 @@ GameObject* buildSettings(GameObject* canvas, MenuController* menu) {
                                palette::buttonAlt, 28);
   privacy->addListener(call(m, &MenuController::viewPrivacyPolicy));
 
+  // Made before the question below, so the question's backdrop covers it.
+  Button* back = backButton(panel);
+
   // Resetting asks first: it wipes everything and closes the game.
   GameObject* confirm = makePanel(panel, "ResetConfirmation", {0, 0}, {1280, 720}, palette::backdrop, 0)->gameObject();
   GameObject* card = makePanel(confirm, "Card", {0, 0}, {700, 330}, palette::panel)->gameObject();
@@ -460,7 +463,6 @@ GameObject* buildSettings(GameObject* canvas, MenuController* menu) {
   yes->addListener([confirmRef] { confirmRef->setActive(false); });
   confirm->setActive(false);
 
-  Button* back = backButton(panel);
   back->addListener(switchPanels(panel, menu->mainMenuPanel.get()));
   back->addListener(call(m, &MenuController::setScreenHome));
   return panel;

@@ -242,6 +242,23 @@ TEST_F(MenuSceneTest, TheTreatsPanelAndThePrivacyPageAreReachable) {
   EXPECT_EQ(reports->screens(), (std::vector<std::string>{"GetMoreTreats", "Home", "Settings"}));
 }
 
+TEST_F(MenuSceneTest, TheResetQuestionKeepsTheBackButtonOutOfReach) {
+  prepare = [](DataController& d) {
+    d.userIsOver13 = true;
+    d.isFirstLaunch = false;
+  };
+  beginMenu();
+  press("Canvas/MainMenuPanel/SettingsButton");
+  GameObject* back = at("Canvas/SettingsPanel/SetScreenHomeButton");
+  Rect r = back->getComponent<RectTransform>()->rect();
+  Vec2 middle{r.x + r.w / 2, r.y + r.h / 2};
+  EXPECT_EQ(UiPointer::hit(middle), back);
+  press("Canvas/SettingsPanel/ResetProgressButton");
+  EXPECT_EQ(UiPointer::hit(middle), nullptr);
+  press("Canvas/SettingsPanel/ResetConfirmation/Card/CancelResetButton");
+  EXPECT_EQ(UiPointer::hit(middle), back);
+}
+
 // The shops move the selected row's label to a fixed spot; there it stands in
 // the middle of its card, on the rows selected at start and after a purchase.
 TEST_F(MenuSceneTest, TheSelectedLabelIsCentredOnItsCard) {

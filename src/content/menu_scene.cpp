@@ -1,5 +1,6 @@
 #include "content/menu_scene.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -544,14 +545,29 @@ void buildMenuScene() {
   shop.back->addListener(call(m, &MenuController::setScreenHome));
   shop.back->addListener(showPicks);
   if (treats) {
+    // Back from the treats panel leads where the player came from.
+    auto fromShop = std::make_shared<bool>(false);
+    home.moreTreats->addListener([fromShop] { *fromShop = false; });
     home.moreTreats->addListener(switchPanels(home.panel, treats));
     home.moreTreats->addListener(call(m, &MenuController::setScreenGetMoreTreats));
+    shop.moreTreats->addListener([fromShop] { *fromShop = true; });
     shop.moreTreats->addListener(switchPanels(shop.panel, treats));
     shop.moreTreats->addListener(call(m, &MenuController::setScreenGetMoreTreats));
-    // The treats panel's own back button returns to the home screen.
+    // The treats panel's own back button shows the home screen; from the
+    // shop, the shop comes back in its place.
     if (GameObject* back = treats->find("BackButton")) {
-      back->getComponent<Button>()->addListener(call(m, &MenuController::setScreenHome));
-      back->getComponent<Button>()->addListener(showPicks);
+      Button* b = back->getComponent<Button>();
+      Ref<GameObject> homeRef(home.panel), shopRef(shop.panel);
+      b->addListener([fromShop, homeRef, shopRef, m] {
+        if (*fromShop) {
+          homeRef->setActive(false);
+          shopRef->setActive(true);
+          m->setScreenShop();
+        } else {
+          m->setScreenHome();
+        }
+      });
+      b->addListener(showPicks);
     }
   }
 }

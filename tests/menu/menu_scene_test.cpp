@@ -242,6 +242,30 @@ TEST_F(MenuSceneTest, TheTreatsPanelAndThePrivacyPageAreReachable) {
   EXPECT_EQ(reports->screens(), (std::vector<std::string>{"GetMoreTreats", "Home", "Settings"}));
 }
 
+TEST_F(MenuSceneTest, TheTreatsPanelLeadsBackToTheScreenItWasOpenedFrom) {
+  prepare = [](DataController& d) {
+    d.userIsOver13 = true;
+    d.isFirstLaunch = false;
+  };
+  beginMenu();
+  press("Canvas/MainMenuPanel/ShopButton");
+  press("Canvas/ShopPanel/SetScreenGetMoreTreatsButton");
+  EXPECT_TRUE(shown("Canvas/GetMoreTreatsPanel"));
+  EXPECT_FALSE(shown("Canvas/ShopPanel"));
+  press("Canvas/GetMoreTreatsPanel/BackButton");
+  EXPECT_TRUE(shown("Canvas/ShopPanel"));
+  EXPECT_FALSE(shown("Canvas/MainMenuPanel"));
+  EXPECT_FALSE(shown("Canvas/GetMoreTreatsPanel"));
+
+  press("Canvas/ShopPanel/SetScreenHomeButton");
+  press("Canvas/MainMenuPanel/StatusCard/SetScreenGetMoreTreatsButton");
+  press("Canvas/GetMoreTreatsPanel/BackButton");
+  EXPECT_TRUE(shown("Canvas/MainMenuPanel"));
+  EXPECT_FALSE(shown("Canvas/ShopPanel"));
+  EXPECT_EQ(reports->screens(),
+            (std::vector<std::string>{"Shop", "GetMoreTreats", "Shop", "Home", "GetMoreTreats", "Home"}));
+}
+
 TEST_F(MenuSceneTest, TheResetQuestionKeepsTheBackButtonOutOfReach) {
   prepare = [](DataController& d) {
     d.userIsOver13 = true;

@@ -395,7 +395,7 @@ GameObject* buildSettings(GameObject* canvas, MenuController* menu) {
 
   GameObject* sound = makePanel(panel, "SoundCard", {-310, 25}, {580, 470}, palette::panel)->gameObject();
   makeText(sound, "Heading", "Sound", {0, 200}, {540, 44}, 32, palette::ink)->bold = true;
-  makeText(sound, "VolumeCaption", "Volume", {-200, 140}, {140, 40}, 26, palette::ink, Text::Align::Left);
+  makeText(sound, "VolumeCaption", "Volume", {-170, 140}, {140, 40}, 26, palette::ink, Text::Align::Left);
   float volume = DataController::instance ? DataController::instance->settings->volume : 0;
   Slider* slider = makeSlider(sound, "VolumeSlider", {20, 140}, {280, 36}, 0, 100, volume, true);
   Text* value = makeText(sound, "VolumeValue", shortDecimal(slider->value()), {225, 140}, {90, 40}, 26,
@@ -479,7 +479,7 @@ GameObject* buildCredits(GameObject* canvas, MenuController* menu) {
   makeText(card, "Name", "Pawvale", {0, 105}, {820, 56}, 44, palette::ink)->bold = true;
   makeText(card, "Lines",
            "Game design, code, pictures and sounds: the Pawvale team.\n\n"
-           "Every picture is drawn and every sound is made by the game itself.\n\n"
+           "Every picture is drawn by us, and every sound and tune is made by the game as it starts.\n\n"
            "Thanks to every cat who sat on a keyboard while we worked.",
            {0, -80}, {860, 250}, 25, palette::ink);
   Button* back = backButton(panel);

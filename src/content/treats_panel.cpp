@@ -1,6 +1,9 @@
 #include "content/treats_panel.h"
 
+#include <string>
+
 #include "content/ui_kit.h"
+#include "data/data_controller.h"
 #include "menu/upgrades_shop.h"
 #include "services/buy_treats.h"
 #include "services/facebook_controller.h"
@@ -11,12 +14,38 @@ namespace pv {
 using namespace ui;
 
 namespace {
+
+// Shows the treats balance on the panel, so a purchase, a video or an invite
+// can be seen adding up.
+class TreatsBalance : public Behaviour {
+ public:
+  Ref<Text> balanceText;
+  const char* className() const override { return "TreatsBalance"; }
+  void lateUpdate() override {
+    if (DataController* d = DataController::instance; d && balanceText)
+      balanceText->text = std::to_string(d->treats);
+  }
+};
+
+// Tells the player why the video button is grey, and what watching brings.
+class VideoHint : public Behaviour {
+ public:
+  Ref<Button> watchButton;
+  Ref<Text> hintText;
+  const char* className() const override { return "VideoHint"; }
+  void lateUpdate() override {
+    if (!watchButton || !hintText) return;
+    hintText->text = watchButton->interactable ? "Watch it to the end\nfor 500 to 15000 treats."
+                                               : "No video is ready yet.\nTry again in a moment.";
+  }
+};
+
 // One offer: a card with a picture, a title and its button.
 Button* offer(GameObject* panel, const std::string& buttonName, const std::string& title, const std::string& buttonText,
               const std::string& icon, float x, Color face) {
   GameObject* card = makePanel(panel, buttonName + "Card", {x, 40}, {360, 380}, palette::panel)->gameObject();
-  makeImage(card, "Picture", Sprite{icon, {1, 1}, ""}, {0, 90}, {140, 140});
-  makeText(card, "Title", title, {0, -20}, {330, 60}, 28, palette::ink)->bold = true;
+  makeImage(card, "Picture", Sprite{icon, {1, 1}, ""}, {0, 100}, {120, 120});
+  makeText(card, "Title", title, {0, 8}, {330, 50}, 28, palette::ink)->bold = true;
   return makeButton(card, buttonName, buttonText, {0, -130}, {280, 70}, face, 26);
 }
 }  // namespace
@@ -24,7 +53,14 @@ Button* offer(GameObject* panel, const std::string& buttonName, const std::strin
 GameObject* buildTreatsPanel(GameObject* canvas, UpgradesShop* upgradesShop) {
   Image* bg = makePanel(canvas, "GetMoreTreatsPanel", {0, 0}, {1280, 720}, {0.27f, 0.20f, 0.38f, 1}, 0);
   GameObject* panel = bg->gameObject();
-  makeText(panel, "Heading", "Get more treats", {0, 300}, {900, 70}, 46, palette::paper)->bold = true;
+  // Heading, back button and balance sit where the other menu screens have theirs.
+  makeText(panel, "Heading", "Get more treats", {0, 318}, {600, 70}, 46, palette::paper)->bold = true;
+  makeImage(panel, "BalanceIcon", Sprite{"ui_treat", {1, 1}, ""}, {298, 318}, {50, 50});
+  Text* balance =
+      makeText(panel, "BalanceText", "0", {425, 318}, {190, 54}, 38, palette::paper, Text::Align::Left);
+  balance->bold = true;
+  balance->wrap = false;
+  panel->addComponent<TreatsBalance>()->balanceText = Ref<Text>(balance);
 
   // Treat packs.
   GameObject* packs = makePanel(panel, "PacksCard", {-420, 40}, {360, 380}, palette::panel)->gameObject();
@@ -35,6 +71,11 @@ GameObject* buildTreatsPanel(GameObject* canvas, UpgradesShop* upgradesShop) {
   Button* b700 = makeButton(packs, "Buy700", "700 000 treats", {0, -130}, {290, 56}, palette::button, 24);
 
   Button* video = offer(panel, "WatchAdsButton", "Watch a video", "Watch", "ui_video", 0, palette::buttonAlt);
+  Text* videoHint =
+      makeText(video->gameObject()->parent(), "VideoHintText", "", {0, -48}, {330, 56}, 20, palette::ink);
+  auto* hint = panel->addComponent<VideoHint>();
+  hint->watchButton = Ref<Button>(video);
+  hint->hintText = Ref<Text>(videoHint);
   // Invites: a smaller picture beside the title leaves room for the rules.
   GameObject* inviteCard = makePanel(panel, "InviteCard", {420, 40}, {360, 380}, palette::panel)->gameObject();
   makeImage(inviteCard, "Picture", Sprite{"ui_friends", {1, 1}, ""}, {-125, 140}, {64, 64});
@@ -45,8 +86,11 @@ GameObject* buildTreatsPanel(GameObject* canvas, UpgradesShop* upgradesShop) {
   Text* progress = makeText(inviteCard, "ProgressText", "0/100", {0, -62}, {300, 40}, 26, palette::ink);
   progress->bold = true;
 
-  // The outcome notice, with a tap to dismiss.
-  Image* noticeBg = makePanel(panel, "TreatsNotification", {0, -250}, {900, 90}, palette::panelDark);
+  // The outcome notice, with a tap to dismiss: a dark card with a light rim,
+  // so it stands out from the panel behind it.
+  Image* noticeBg = makePanel(panel, "TreatsNotification", {0, -250}, {900, 90}, palette::panel, 20);
+  makePanel(noticeBg->gameObject(), "Fill", {0, 0}, {-8, -8}, {0.12f, 0.09f, 0.18f, 1}, 16, Anchor::stretch())
+      ->raycastTarget = false;
   Text* noticeText = makeText(noticeBg->gameObject(), "Text", "", {0, 0}, {-20, -10}, 26, palette::paper,
                               Text::Align::Center, Anchor::stretch());
   Button* dismiss = noticeBg->gameObject()->addComponent<Button>();
@@ -56,7 +100,7 @@ GameObject* buildTreatsPanel(GameObject* canvas, UpgradesShop* upgradesShop) {
   });
   noticeBg->gameObject()->setActive(false);
 
-  Button* back = makeButton(panel, "BackButton", "Back", {-540, 300}, {160, 64}, palette::buttonAlt, 26);
+  Button* back = makeButton(panel, "BackButton", "Back", {-545, 318}, {170, 62}, palette::buttonAlt, 28);
   Ref<GameObject> panelRef(panel), canvasRef(canvas);
   back->addListener([panelRef, canvasRef] {
     if (!panelRef || !canvasRef) return;

@@ -266,6 +266,18 @@ TEST_F(MenuSceneTest, TheTreatsPanelLeadsBackToTheScreenItWasOpenedFrom) {
             (std::vector<std::string>{"Shop", "GetMoreTreats", "Shop", "Home", "GetMoreTreats", "Home"}));
 }
 
+TEST_F(MenuSceneTest, TheTreatsPanelShowsTheBalance) {
+  prepare = [](DataController& d) {
+    d.userIsOver13 = true;
+    d.isFirstLaunch = false;
+  };
+  beginMenu();
+  press("Canvas/MainMenuPanel/StatusCard/SetScreenGetMoreTreatsButton");
+  data->treats = 4321;
+  engine.step(1 / 60.f);
+  EXPECT_EQ(at("Canvas/GetMoreTreatsPanel/BalanceText")->getComponent<Text>()->text, "4321");
+}
+
 TEST_F(MenuSceneTest, TheResetQuestionKeepsTheBackButtonOutOfReach) {
   prepare = [](DataController& d) {
     d.userIsOver13 = true;

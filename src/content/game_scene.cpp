@@ -278,8 +278,9 @@ void buildGameScene() {
       makeLegendView(canvas, "LegendScrollviewVerbose", "LegendContentVerbose", "Paused - what the items do");
   LegendView legendImages = makeLegendView(canvas, "LegendScrollviewImages", "LegendContentImages", "Paused - the items");
   fillLegend(legendVerbose, legendImages);
-  Button* switchLegendType = ui::makeButton(canvas, "SwitchLegendType", "Switch legend", {260, 60}, {240, 76},
-                                            palette::buttonAlt, 28, Anchor::bottom());
+  // Its label names the view it leads to (the run starts in the picture view).
+  Button* switchLegendType = ui::makeButton(canvas, "SwitchLegendType", "Show details", {260, 60}, {240, 76},
+                                            palette::buttonAlt, 26, Anchor::bottom());
   switchLegendType->gameObject()->setActive(false);
   Button* buttonMainMenu =
       ui::makeButton(canvas, "ButtonMainMenu", "Main menu", {-260, 60}, {240, 76}, palette::button, 30, Anchor::bottom());
@@ -502,6 +503,10 @@ void buildGameScene() {
     p->enableForSettingsMenu();
   });
   switchLegendType->addListener([p] { p->switchLegendType(); });
+  Ref<Text> switchLabel(switchLegendType->gameObject()->find("Text")->getComponent<Text>());
+  switchLegendType->addListener([r, switchLabel] {
+    if (switchLabel) switchLabel->text = r->isVerboseLegend ? "Show pictures" : "Show details";
+  });
   playAgain->addListener([r] { r->loadGameScene(); });
   saveMeButton->addListener([r] { r->saveMe(); });
   noThanks->addListener([r] { r->dontSaveMe(); });

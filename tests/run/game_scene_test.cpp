@@ -134,6 +134,19 @@ TEST_F(GameScene, PauseMenuControlsReachTheirOperations) {
   EXPECT_TRUE(engine.loadPending());
 }
 
+TEST_F(GameScene, TheLegendSwitchNamesTheViewItLeadsTo) {
+  press("Canvas/ButtonPausePlay");
+  Text* label = at("Canvas/SwitchLegendType/Text")->getComponent<Text>();
+  EXPECT_TRUE(at("Canvas/LegendScrollviewImages")->activeSelf());
+  EXPECT_EQ(label->text, "Show details");
+  press("Canvas/SwitchLegendType");
+  EXPECT_TRUE(at("Canvas/LegendScrollviewVerbose")->activeSelf());
+  EXPECT_EQ(label->text, "Show pictures");
+  press("Canvas/SwitchLegendType");
+  EXPECT_TRUE(at("Canvas/LegendScrollviewImages")->activeSelf());
+  EXPECT_EQ(label->text, "Show details");
+}
+
 TEST_F(GameScene, TheTextLegendTurnsPagesOverItsShownEntries) {
   press("Canvas/ButtonPausePlay");
   press("Canvas/SwitchLegendType");

@@ -117,7 +117,7 @@ const std::vector<LegendItem>& legendItems() {
        "Water: Makes the cat wet. A wet cat gets hit much harder by lightning. Dry it with a blow dryer."},
       {"BlowDryer", "", "item_blowdryer", "Blow dryer", "Blow dryer: Dries a wet cat. Hot air, cool cat."},
       {"Clover", "", "item_clover", "Lucky clover", ""},
-      {"Octopuss", "", "item_octopus", "Octopuss", ""},
+      {"Octopuss", "", "item_octopus", "Octopus", ""},
       {"Fureball", "", "item_fureball", "Furball",
        "Furball: The cat keeps it for later. The next bad item gets shot down by the furball instead of hurting "
        "you. Only one fits in a cat."},
@@ -343,8 +343,11 @@ void buildGameScene() {
   // Leave-run confirmation.
   Image* confirmationPanel = ui::makePanel(canvas, "Confirmation", {0, 20}, {600, 300}, palette::panel, 26);
   GameObject* confirmation = confirmationPanel->gameObject();
-  ui::makeText(confirmation, "Question", "Leave this run?\nThe treats you collected so far are kept.", {0, 40},
-               {540, 130}, 30, palette::ink);
+  ui::makeText(confirmation, "Question", "Leave this run?", {0, -56}, {540, 56}, 38, palette::ink,
+               Text::Align::Center, Anchor::top())
+      ->bold = true;
+  ui::makeText(confirmation, "Note", "The treats you collected so far are kept.", {0, 28}, {540, 40}, 26,
+               palette::ink);
   Button* leave = ui::makeButton(confirmation, "GoToMainMenuButton", "Leave", {-130, 60}, {220, 72}, palette::buttonBad,
                                  30, Anchor::bottom());
   Button* stay = ui::makeButton(confirmation, "EnableForConfirmationButton", "Stay", {130, 60}, {220, 72},
@@ -364,7 +367,7 @@ void buildGameScene() {
                                    {90, 44}, 30, palette::ink);
   volumeLabel->bold = true;
   auto* volumeBehaviour = volumeLabel->gameObject()->addComponent<VolumeSlider>();
-  Toggle* soundFXToggle = ui::makeToggle(settingsMenu, "SoundFXToggle", "Sound effects", {-30, -30}, {380, 52},
+  Toggle* soundFXToggle = ui::makeToggle(settingsMenu, "SoundFXToggle", "Sound effects", {-90, -30}, {380, 52},
                                          data ? data->settings->enableSoundFX : true);
   soundFXToggle->gameObject()->find("Label")->getComponent<Text>()->fontSize = 30;
   Button* closeSettings = ui::makeButton(settingsMenu, "EnableForSettingsMenuButton", "Done", {0, 55}, {220, 70},

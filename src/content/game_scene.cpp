@@ -215,7 +215,8 @@ void fillLegend(const LegendView& verbose, const LegendView& pictures) {
   pictures.pager->cellStep = {192, -128};
 }
 
-// A status pill: dark rounded background, an icon and the number.
+// A status pill: dark rounded background, an icon and the number. The pills
+// end above the top lane, so the cat and the items there stay in full view.
 struct Status {
   GameObject* background;
   GameObject* icon;
@@ -224,10 +225,10 @@ struct Status {
 
 Status makeStatus(GameObject* canvas, const std::string& bgName, const std::string& iconName, const char* icon,
                   const std::string& amountName, float x, float width) {
-  Image* bg = ui::makePanel(canvas, bgName, {x, -38}, {width, 56}, palette::panelDark, 28, Anchor::topLeft());
-  Image* pic = ui::makeImage(bg->gameObject(), iconName, uiSprite(icon), {34, 0}, {42, 42}, Color::white(),
+  Image* bg = ui::makePanel(canvas, bgName, {x, -31}, {width, 50}, palette::panelDark, 25, Anchor::topLeft());
+  Image* pic = ui::makeImage(bg->gameObject(), iconName, uiSprite(icon), {34, 0}, {38, 38}, Color::white(),
                              Anchor::left());
-  Text* amount = ui::makeText(bg->gameObject(), amountName, " 0", {62 + (width - 70) / 2, 0}, {width - 70, 50}, 32,
+  Text* amount = ui::makeText(bg->gameObject(), amountName, " 0", {62 + (width - 70) / 2, 0}, {width - 70, 46}, 30,
                               palette::paper, Text::Align::Left, Anchor::left());
   amount->bold = true;
   return {bg->gameObject(), pic->gameObject(), amount};
@@ -295,7 +296,7 @@ void buildGameScene() {
   Status luck = makeStatus(canvas, "StatusBGLuck", "StatusLuck", "ui_clover", "LuckAmount", 336, 200);
   Status treats = makeStatus(canvas, "StatusBGTreats", "StatusTreats", "ui_treat", "ScoreText", 572, 240);
 
-  Image* songPill = ui::makePanel(canvas, "SongNumberBG", {-330, -38}, {220, 40}, palette::panelDark, 20, Anchor::topRight());
+  Image* songPill = ui::makePanel(canvas, "SongNumberBG", {-330, -31}, {220, 40}, palette::panelDark, 20, Anchor::topRight());
   Text* songNumber = ui::makeText(songPill->gameObject(), "SongNumberText", "Tutorial track", {0, 0}, {0, 0}, 20,
                                   palette::paper, Text::Align::Center, Anchor::stretch());
 

@@ -297,8 +297,14 @@ void buildGameScene() {
   Status treats = makeStatus(canvas, "StatusBGTreats", "StatusTreats", "ui_treat", "ScoreText", 572, 240);
 
   Image* songPill = ui::makePanel(canvas, "SongNumberBG", {-330, -31}, {220, 40}, palette::panelDark, 20, Anchor::topRight());
-  Text* songNumber = ui::makeText(songPill->gameObject(), "SongNumberText", "Tutorial track", {0, 0}, {0, 0}, 20,
-                                  palette::paper, Text::Align::Center, Anchor::stretch());
+  // The music player writes the track here; what it leaves alone is the
+  // tutorial track of the first launch, or silence when every pack is off.
+  bool anyPack = false;
+  if (data && data->musicPacks)
+    for (const char* pack : {"calmMusic", "mediumMusic", "bouncyMusic"})
+      anyPack = anyPack || data->musicPacks->valueOr(pack, false);
+  Text* songNumber = ui::makeText(songPill->gameObject(), "SongNumberText", anyPack ? "Tutorial track" : "Music off",
+                                  {0, 0}, {0, 0}, 20, palette::paper, Text::Align::Center, Anchor::stretch());
 
   // Movement buttons: up on the right, down on the left, clear of the cat.
   Button* buttonUp = makeMoveButton(canvas, "ButtonUp", "ui_arrow_up", {540, 37.8f});

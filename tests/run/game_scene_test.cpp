@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "audio/random_song_picker.h"
@@ -132,6 +133,24 @@ TEST_F(GameScene, PauseMenuControlsReachTheirOperations) {
   press("Canvas/ButtonMainMenu");
   press("Canvas/Confirmation/GoToMainMenuButton");
   EXPECT_TRUE(engine.loadPending());
+}
+
+// With every music pack off nothing plays, and the track label says so
+// instead of naming the tutorial track.
+TEST_F(GameScene, TheTrackLabelOfASilentRunSaysTheMusicIsOff) {
+  engine.registerScene("Silent", [this] {
+    GameObject* dataObject = createObject("DataController");
+    data = dataObject->addComponent<DataController>();
+    DataController::instance = data;
+    catalogue::applyCatalogue(*data);
+    data->isFirstLaunch = false;
+    data->musicPacks = std::make_shared<MusicPacks>();
+    for (const char* pack : {"calmMusic", "mediumMusic", "bouncyMusic"}) data->musicPacks->set(pack, false);
+    buildGameScene();
+  });
+  engine.loadSceneNow("Silent");
+  engine.step(1 / 60.f);
+  EXPECT_EQ(at("Canvas/SongNumberBG/SongNumberText")->getComponent<Text>()->text, "Music off");
 }
 
 TEST_F(GameScene, TheLegendSwitchNamesTheViewItLeadsTo) {

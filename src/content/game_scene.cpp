@@ -303,8 +303,9 @@ void buildGameScene() {
   if (data && data->musicPacks)
     for (const char* pack : {"calmMusic", "mediumMusic", "bouncyMusic"})
       anyPack = anyPack || data->musicPacks->valueOr(pack, false);
-  Text* songNumber = ui::makeText(songPill->gameObject(), "SongNumberText", anyPack ? "Tutorial track" : "Music off",
-                                  {0, 0}, {0, 0}, 20, palette::paper, Text::Align::Center, Anchor::stretch());
+  Text* songNumber =
+      ui::makeText(songPill->gameObject(), "SongNumberText", anyPack ? "Tutorial track" : "Music off", {0, 0},
+                   {0, 0}, 20, palette::paper, Text::Align::Center, Anchor::stretch());
 
   // Movement buttons: up on the right, down on the left, clear of the cat.
   Button* buttonUp = makeMoveButton(canvas, "ButtonUp", "ui_arrow_up", {540, 37.8f});

@@ -325,7 +325,10 @@ void buildGameScene() {
   arrowToPause->gameObject()->setActive(false);
 
   // The continue offer.
-  Image* saveMePanel = ui::makePanel(canvas, "SaveMePanel", {0, 20}, {560, 360}, palette::panelDark, 26);
+  // Opaque, so the frozen world does not show through the offer.
+  Color offerCard = palette::panelDark;
+  offerCard.a = 1;
+  Image* saveMePanel = ui::makePanel(canvas, "SaveMePanel", {0, 20}, {560, 360}, offerCard, 26);
   GameObject* saveMe = saveMePanel->gameObject();
   ui::makeText(saveMe, "Title", "Out of lives!", {0, -48}, {500, 56}, 42, palette::paper, Text::Align::Center,
                Anchor::top())

@@ -116,6 +116,7 @@ void applyCatalogue(DataController& data) {
   data.sixthUnlockTreats = sixthUnlockTreats;
   data.seventhUnlockTreats = seventhUnlockTreats;
   data.numGamesPerUnlock = numGamesPerUnlock;
+  data.showArrowToPause = startShowArrowToPause;
 }
 
 }  // namespace pv::catalogue

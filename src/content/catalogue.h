@@ -71,6 +71,8 @@ inline constexpr int numGamesPerUnlock = 2;
 // Settings a new player starts with. The menu's volume slider runs 0..100.
 inline constexpr float startVolume = 70;
 inline constexpr bool startEnableSoundFX = true;
+// A new player is shown where the pause button is until they press it.
+inline constexpr bool startShowArrowToPause = true;
 Settings settings();
 
 // ---------------------------------------------------------------------------

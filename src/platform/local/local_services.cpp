@@ -87,12 +87,16 @@ class VideoPlayer : public Behaviour {
   Ref<Text> countdown;
   Ref<GameObject> picture;
   Ref<GameObject> closeButton;
+  Ref<GameObject> skipButton;
   void update() override {
     shown += Time::unscaledDeltaTime();
     if (picture) picture->getComponent<RectTransform>()->anchoredPosition.x = -300 + (static_cast<int>(shown * 120) % 600);
     float left = length - shown;
     if (countdown) countdown->text = left > 0 ? "Video ends in " + std::to_string(static_cast<int>(left) + 1) : "Thanks for watching!";
-    if (left <= 0 && closeButton) closeButton->setActive(true);
+    if (left <= 0) {
+      if (closeButton) closeButton->setActive(true);
+      if (skipButton) skipButton->setActive(false);
+    }
   }
 };
 
@@ -161,10 +165,18 @@ constexpr Color good{0.35f, 0.75f, 0.40f, 1};
 constexpr Color bad{0.90f, 0.35f, 0.35f, 1};
 constexpr Color neutral{0.45f, 0.45f, 0.55f, 1};
 
+// What the player is asked to buy: the game's packs by their contents, anything else by its identifier.
+std::string productTitle(const std::string& productId) {
+  if (productId == "50k_treats") return "a pack of 50 000 treats";
+  if (productId == "300k_treats") return "a pack of 300 000 treats";
+  if (productId == "700k_treats") return "a pack of 700 000 treats";
+  return "\"" + productId + "\"";
+}
+
 void showStoreDialog(const std::string& productId) {
   GameObject* card = dialog("StoreDialog", {640, 360});
   label(card, "Title", "Local store", {0, 130}, {600, 50}, 34, ink)->bold = true;
-  label(card, "Question", "Buy \"" + productId + "\"?\nNothing is charged: this store runs on your computer.",
+  label(card, "Question", "Buy " + productTitle(productId) + "?\nNothing is charged: this store runs on your computer.",
         {0, 40}, {600, 110}, 24, ink);
   button(card, "ConfirmPurchaseButton", "Buy", {-200, -110}, {170, 70}, good,
          [] { localStore().answer(LocalStore::Answer::Approve); });
@@ -185,8 +197,9 @@ void showVideo() {
   player->picture = Ref<GameObject>(pic);
   label(root, "Title", "A short video from our sponsor", {0, 290}, {1000, 60}, 34, Color::white());
   player->countdown = Ref<Text>(label(root, "Countdown", "", {0, -150}, {600, 50}, 30, Color::white()));
-  button(root, "SkipVideoButton", "Skip", {520, 300}, {180, 64}, neutral,
-         [] { localAds().answer(ads::ShowResult::Skipped); });
+  Button* skip = button(root, "SkipVideoButton", "Skip", {520, 300}, {180, 64}, neutral,
+                        [] { localAds().answer(ads::ShowResult::Skipped); });
+  player->skipButton = Ref<GameObject>(skip->gameObject());
   Button* close = button(root, "CloseVideoButton", "Close", {0, -250}, {220, 70}, good,
                          [] { localAds().answer(ads::ShowResult::Finished); });
   close->gameObject()->setActive(false);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory_resource>
 #include <string>
 #include <vector>
 
@@ -37,7 +38,8 @@ enum RecordType : std::uint8_t {
 template <class K, class V>
 class IdTable {
  public:
-  explicit IdTable(std::size_t expected = 64) {
+  explicit IdTable(std::size_t expected = 64, std::pmr::memory_resource* memory = std::pmr::get_default_resource())
+      : slots_(memory) {
     std::size_t n = 16;
     while (n < expected * 2) n <<= 1;
     slots_.resize(n);
@@ -83,13 +85,13 @@ class IdTable {
     return static_cast<std::size_t>(x >> 20);
   }
   void grow() {
-    std::vector<Slot> old = std::move(slots_);
-    slots_.assign(old.size() * 2, Slot{});
+    std::pmr::vector<Slot> old = std::move(slots_);
+    slots_ = std::pmr::vector<Slot>(old.size() * 2, Slot{}, old.get_allocator());
     size_ = 0;
     for (Slot& s : old)
       if (s.used) insert(s.key, std::move(s.value));
   }
-  std::vector<Slot> slots_;
+  std::pmr::vector<Slot> slots_;
   std::size_t size_ = 0;
 };
 

@@ -54,7 +54,7 @@ class MetadataCache {
       for (const LibraryUse& use : e.libraries) {
         std::int32_t id;
         std::memcpy(&id, data + use.offset, sizeof id);
-        const std::string* name = libraryName(id);
+        const std::string_view* name = libraryName(id);
         if (!name || *name != use.name) {
           same = false;
           break;
@@ -91,7 +91,7 @@ class Reader {
  public:
   Reader(std::span<const std::uint8_t> bytes, const ReadOptions& options)
       : begin_(bytes.data()), p_(bytes.data()), end_(bytes.data() + bytes.size()), options_(options) {
-    pending_.reserve(64);
+    pending_.reserve(32);
     denseIds_ = static_cast<std::int32_t>(std::min<std::size_t>(1 << 16, 64 + bytes.size() / 4));
   }
 
@@ -160,7 +160,10 @@ class Reader {
     return static_cast<std::size_t>(n);
   }
 
-  std::string lengthPrefixedString() {
+  std::string lengthPrefixedString() { return std::string(stringView()); }
+
+  // A length-prefixed string, as a view into the stream.
+  std::string_view stringView() {
     std::size_t at = offset();
     std::uint32_t length = 0;
     for (int i = 0;; ++i) {
@@ -172,7 +175,7 @@ class Reader {
     if (length > 0x7FFFFFFF) fail("string length out of range", at);
     if (length > left())
       fail("the data ends too early: a string of " + std::to_string(length) + " bytes is longer than what is left", at);
-    std::string s(reinterpret_cast<const char*>(p_), length);
+    std::string_view s(reinterpret_cast<const char*>(p_), length);
     p_ += length;
     return s;
   }
@@ -184,7 +187,7 @@ class Reader {
       case PrimitiveType::Byte: return out.emplace<std::uint8_t>(u8());
       case PrimitiveType::SByte: return out.emplace<std::int8_t>(static_cast<std::int8_t>(u8()));
       case PrimitiveType::Char: return out.emplace<char32_t>(utf8Char());
-      case PrimitiveType::Decimal: return out.emplace<Decimal>(Decimal(lengthPrefixedString()));
+      case PrimitiveType::Decimal: return out.emplace<Decimal>(Decimal(stringView()));
       case PrimitiveType::Double: return out.emplace<double>(fixed<double>());
       case PrimitiveType::Single: return out.emplace<float>(fixed<float>());
       case PrimitiveType::Int16: return out.emplace<std::int16_t>(fixed<std::int16_t>());
@@ -241,12 +244,12 @@ class Reader {
   void readLibrary() {
     std::size_t at = offset();
     std::int32_t id = i32();
-    std::string name = lengthPrefixedString();
-    if (!libraries_.insert(id, std::move(name))) fail("library id " + std::to_string(id) + " used twice", at);
+    std::string_view name = stringView();
+    if (!libraries_.insert(id, name)) fail("library id " + std::to_string(id) + " used twice", at);
   }
 
-  const std::string& libraryName(std::int32_t id, std::size_t at) {
-    std::string* name = libraries_.find(id);
+  std::string_view libraryName(std::int32_t id, std::size_t at) {
+    std::string_view* name = libraries_.find(id);
     if (!name) fail("unknown library id " + std::to_string(id), at);
     return *name;
   }
@@ -255,7 +258,7 @@ class Reader {
   // -1): those go in plain tables, no longer than the stream could need, the
   // rest in a hash table.
   Record** denseSlot(std::int32_t id, bool grow) {
-    std::vector<Record*>& table = id >= 0 ? positive_ : negative_;
+    std::pmr::vector<Record*>& table = id >= 0 ? positive_ : negative_;
     const std::int64_t i = id >= 0 ? std::int64_t{id} : -std::int64_t{id};
     if (i >= denseIds_) return nullptr;
     const auto index = static_cast<std::size_t>(i);
@@ -401,9 +404,9 @@ class Reader {
   // the metadata cache.
   std::string libraryRef() {
     std::size_t at = offset();
-    const std::string& name = libraryName(i32(), at);
-    if (inClassMetadata_) libraryUses_.push_back({at, name});
-    return name;
+    std::string_view name = libraryName(i32(), at);
+    if (inClassMetadata_) libraryUses_.push_back({at, std::string(name)});
+    return std::string(name);
   }
 
   Record* readArray(std::uint8_t type, std::size_t at, int depth) {
@@ -579,13 +582,18 @@ class Reader {
   const std::uint8_t* end_;
   ReadOptions options_;
   Document doc_;
-  IdTable<std::int32_t, Record*> ids_{8};
+  // The bookkeeping of one read fits on the stack for a save file; a bigger
+  // stream spills to the heap.
+  alignas(std::max_align_t) std::byte scratchBytes_[6144];
+  std::pmr::monotonic_buffer_resource scratch_{scratchBytes_, sizeof scratchBytes_};
+  IdTable<std::int32_t, Record*> ids_{8, &scratch_};
   std::int32_t denseIds_ = 64;
-  std::vector<Record*> positive_ = std::vector<Record*>(64, nullptr);
-  std::vector<Record*> negative_ = std::vector<Record*>(64, nullptr);
-  IdTable<std::int32_t, const ClassInfo*> metadata_{8};
-  IdTable<std::int32_t, std::string> libraries_{8};
-  std::vector<Pending> pending_;
+  std::pmr::vector<Record*> positive_{64, nullptr, &scratch_};
+  std::pmr::vector<Record*> negative_{64, nullptr, &scratch_};
+  IdTable<std::int32_t, const ClassInfo*> metadata_{8, &scratch_};
+  // Library names point into the stream's bytes.
+  IdTable<std::int32_t, std::string_view> libraries_{8, &scratch_};
+  std::pmr::vector<Pending> pending_{&scratch_};
   std::size_t valuesSoFar_ = 0;
   std::vector<MetadataCache::LibraryUse> libraryUses_;
   bool mayHaveCycles_ = false;

@@ -72,12 +72,6 @@ Decimal::Decimal(std::string_view text) {
   size_ = static_cast<std::uint8_t>(text.size());
 }
 
-// Room for a chunk's records, built one by one as they are added.
-struct Document::Chunk {
-  alignas(Record) unsigned char bytes[chunkSize * sizeof(Record)];
-  Record* at(std::size_t i) { return std::launder(reinterpret_cast<Record*>(bytes + i * sizeof(Record))); }
-};
-
 // One allocation holds the arena and its first block, which fits a save file.
 struct Document::Arena {
   Arena() : resource(first, sizeof first) {}
@@ -85,7 +79,10 @@ struct Document::Arena {
   alignas(std::max_align_t) std::byte first[32 * 1024];
 };
 
-Document::Document() : arena_(std::make_unique<Arena>()) {}
+Document::Document() : arena_(std::make_unique<Arena>()) {
+  chunks_.reserve(4);
+  classes_.reserve(16);
+}
 
 Document::~Document() { destroyRecords(); }
 

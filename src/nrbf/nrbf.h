@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 #include <memory_resource>
+#include <new>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -227,6 +228,10 @@ class Document {
   Record& addArray(TypeInfo elementType, std::size_t length);
 
   std::size_t size() const { return count_; }
+  // Whether `r` is one of this document's records (then at(r->index) is r).
+  bool owns(const Record* r) const {
+    return r->index < count_ && chunks_[r->index / chunkSize]->at(r->index % chunkSize) == r;
+  }
   Record& at(std::size_t i);
   const Record& at(std::size_t i) const;
 
@@ -238,7 +243,11 @@ class Document {
   Record& addClass(const ClassInfo* kept);
   void destroyRecords();
   static constexpr std::size_t chunkSize = 32;
-  struct Chunk;
+  // Room for a chunk's records, built one by one as they are added.
+  struct Chunk {
+    alignas(Record) unsigned char bytes[chunkSize * sizeof(Record)];
+    Record* at(std::size_t i) { return std::launder(reinterpret_cast<Record*>(bytes + i * sizeof(Record))); }
+  };
   struct Arena;
   std::unique_ptr<Arena> arena_;
   std::vector<Chunk*> chunks_;

@@ -41,7 +41,9 @@ class Writer {
  public:
   Writer(const Document& doc, std::vector<std::uint8_t>& out) : doc_(doc), out_(out) {
     queue_.reserve(64);
-    metadata_.reserve(16);
+    plans_.reserve(16);
+    ops_.reserve(128);
+    libraryMembers_.reserve(16);
     dense_.assign(doc.size(), 0);
     std::size_t start = out_.size();
     out_.resize(start + 8192);
@@ -111,7 +113,7 @@ class Writer {
   // Where the id of a record is kept: by position for the document's own
   // records (0 while it has none), in a hash table for any other.
   std::int32_t* idOf(const Record* r) {
-    if (r->index < dense_.size() && &doc_.at(r->index) == r) return &dense_[r->index];
+    if (doc_.owns(r)) return &dense_[r->index];
     return others_.find(r);
   }
 
@@ -120,7 +122,7 @@ class Writer {
   std::int32_t libraryId(const std::string& name) {
     if (name.empty()) return 0;
     if (&name == lastLibraryName_) return lastLibraryId_;
-    if (name == systemLibrary) return 0;
+    if (std::string_view(name) == std::string_view(systemLibrary)) return 0;
     for (auto& [n, id] : libraries_)
       if (n == name) {
         lastLibraryName_ = &name;
@@ -155,49 +157,129 @@ class Writer {
 
   // --- records ---
 
+  // What the writer works out once per class description: which members
+  // need their libraries looked up, how each member's value goes out, and
+  // whether later objects can point back to earlier metadata.
+  enum Op : std::uint8_t { OpBoolean, OpInt32, OpSingle, OpOther };
+  struct Plan {
+    const ClassInfo* info;
+    std::int32_t metaId = 0;  // the metadata later objects point back to; 0 while there is none
+    bool registers = true;    // its first full metadata is the one to point back to
+    std::int32_t libId = -1;  // the class's library id once looked up
+    std::size_t first = 0;    // its ops in ops_
+    std::size_t firstLibraryMember = 0, libraryMembers = 0;  // in libraryMembers_
+  };
+
+  Plan& planFor(const ClassInfo& info) {
+    if (lastPlan_ < plans_.size() && plans_[lastPlan_].info == &info) return plans_[lastPlan_];
+    for (std::size_t i = 0; i < plans_.size(); ++i)
+      if (plans_[i].info == &info) {
+        lastPlan_ = i;
+        return plans_[i];
+      }
+    Plan plan{&info};
+    plan.first = ops_.size();
+    plan.firstLibraryMember = libraryMembers_.size();
+    for (std::size_t i = 0; i < info.members.size(); ++i) {
+      const TypeInfo& t = info.members[i].type;
+      Op op = OpOther;
+      if (t.type == BinaryType::Primitive) {
+        if (t.primitive == PrimitiveType::Boolean) op = OpBoolean;
+        if (t.primitive == PrimitiveType::Int32) op = OpInt32;
+        if (t.primitive == PrimitiveType::Single) op = OpSingle;
+      } else if (t.type != BinaryType::String) {
+        libraryMembers_.push_back(static_cast<std::uint32_t>(i));
+      }
+      ops_.push_back(op);
+    }
+    plan.libraryMembers = libraryMembers_.size() - plan.firstLibraryMember;
+    // Another description of the same name met earlier: its metadata serves
+    // if it says the same; otherwise this one is written out every time.
+    for (const Plan& p : plans_)
+      if (p.registers && p.info->name == info.name) {
+        plan.registers = false;
+        if (p.info->library == info.library && p.info->members == info.members) plan.metaId = p.metaId;
+        break;
+      }
+    plans_.push_back(plan);
+    lastPlan_ = plans_.size() - 1;
+    return plans_.back();
+  }
+
   void writeClass(const Record& r, std::int32_t id, int depth) {
     if (depth > maxDepth) throw FormatError("objects nested deeper than " + std::to_string(maxDepth));
     const ClassInfo& info = classInfo(&r);
-    if (r.values.size() != info.members.size())
-      throw FormatError("class " + info.name + " has " + std::to_string(info.members.size()) + " members but " +
+    const std::size_t n = info.members.size();
+    if (r.values.size() != n)
+      throw FormatError("class " + info.name + " has " + std::to_string(n) + " members but " +
                         std::to_string(r.values.size()) + " values");
+    Plan& plan = planFor(info);
+    const Value* values = r.values.data();
 
     // Libraries of the member types go out before the object itself.
-    for (std::size_t i = 0; i < info.members.size(); ++i) {
-      const TypeInfo& t = info.members[i].type;
-      if (t.type == BinaryType::Primitive || t.type == BinaryType::String) continue;
-      const Record* v = r.values[i].record();
+    for (std::size_t k = 0; k < plan.libraryMembers; ++k) {
+      const std::size_t i = libraryMembers_[plan.firstLibraryMember + k];
+      const Record* v = values[i].record();
       if (v && !v->isString())
         libraryId(libraryOfRecord(*v));
-      else if (!v && r.values[i].isNull())
-        libraryId(libraryOf(t));
+      else if (!v && values[i].isNull())
+        libraryId(libraryOf(info.members[i].type));
     }
 
-    std::int32_t libId = libraryId(info.library);
-    const Metadata* meta = nullptr;
-    for (const Metadata& m : metadata_)
-      if (m.info == &info || m.info->name == info.name) {
-        meta = &m;
-        break;
-      }
-    if (meta && (meta->info == &info || (meta->info->library == info.library && meta->info->members == info.members))) {
+    // Once looked up, a library's id stays.
+    if (plan.libId < 0) plan.libId = libraryId(info.library);
+    const std::int32_t libId = plan.libId;
+    if (plan.metaId != 0) {
+      reserve(9);
       u8(ClassWithId);
       i32(id);
-      i32(meta->id);
+      i32(plan.metaId);
     } else {
       u8(libId ? ClassWithMembersAndTypes : SystemClassWithMembersAndTypes);
       i32(id);
       string(info.name);
-      i32(static_cast<std::int32_t>(info.members.size()));
+      i32(static_cast<std::int32_t>(n));
       for (const MemberInfo& m : info.members) string(m.name);
       for (const MemberInfo& m : info.members) u8(static_cast<std::uint8_t>(m.type.type));
       for (const MemberInfo& m : info.members) additionalInfo(m.type);
       if (libId) i32(libId);
-      if (!meta) metadata_.push_back({&info, id});
+      if (plan.registers) plan.metaId = id;
     }
 
-    for (std::size_t i = 0; i < info.members.size(); ++i)
-      item(r.values[i], info.members[i].type, depth, Where{&info.name, &info.members[i].name});
+    // Booleans, ints and floats go straight out; anything else (and any
+    // value that does not fit its type) takes the general path.
+    const std::uint8_t* ops = ops_.data() + plan.first;
+    reserve(maxFixed * n);
+    std::uint8_t* p = p_;
+    for (std::size_t i = 0; i < n; ++i) {
+      const Value& v = values[i];
+      switch (ops[i]) {
+        case OpBoolean:
+          if (const bool* b = v.as<bool>()) {
+            *p++ = *b ? 1 : 0;
+            continue;
+          }
+          break;
+        case OpInt32:
+          if (const std::int32_t* x = v.as<std::int32_t>()) {
+            p = put(p, *x);
+            continue;
+          }
+          break;
+        case OpSingle:
+          if (const float* x = v.as<float>()) {
+            p = put(p, *x);
+            continue;
+          }
+          break;
+        default: break;
+      }
+      p_ = p;
+      item(v, info.members[i].type, depth, Where{&info.name, &info.members[i].name});
+      reserve(maxFixed * (n - i));
+      p = p_;
+    }
+    p_ = p;
   }
 
   void writeArray(const Record& r, std::int32_t id, int depth) {
@@ -380,6 +462,15 @@ class Writer {
     *p_++ = b;
   }
   void i32(std::int32_t v) { fixed(v); }
+  // Most bytes a member of a fixed-size primitive type takes.
+  static constexpr std::size_t maxFixed = 8;
+  // Puts a fixed-size value at p (room already reserved); returns the end.
+  template <class T>
+  static std::uint8_t* put(std::uint8_t* p, T v) {
+    std::memcpy(p, &v, sizeof(T));
+    if constexpr (std::endian::native == std::endian::big) std::reverse(p, p + sizeof(T));
+    return p + sizeof(T);
+  }
   template <class T>
   void fixed(T v) {
     reserve(sizeof(T));
@@ -417,11 +508,6 @@ class Writer {
     }
   }
 
-  struct Metadata {
-    const ClassInfo* info;
-    std::int32_t id;
-  };
-
   const Document& doc_;
   std::vector<std::uint8_t>& out_;
   std::uint8_t* p_ = nullptr;
@@ -434,7 +520,10 @@ class Writer {
   std::vector<std::pair<std::string, std::int32_t>> libraries_;
   const std::string* lastLibraryName_ = nullptr;
   std::int32_t lastLibraryId_ = 0;
-  std::vector<Metadata> metadata_;
+  std::vector<Plan> plans_;
+  std::size_t lastPlan_ = 0;
+  std::vector<std::uint8_t> ops_;
+  std::vector<std::uint32_t> libraryMembers_;
   std::vector<const Record*> queue_;
 };
 

@@ -49,7 +49,10 @@ class MetadataCache {
   template <class LibraryName>
   const Entry* find(const std::uint8_t* data, std::size_t available, LibraryName&& libraryName) const {
     for (const Entry& e : entries_) {
-      if (e.bytes.size() > available || std::memcmp(e.bytes.data(), data, e.bytes.size()) != 0) continue;
+      const std::size_t n = e.bytes.size();
+      if (n > available || data[0] != e.bytes[0] || data[n - 1] != e.bytes[n - 1] ||
+          std::memcmp(e.bytes.data(), data, n) != 0)
+        continue;
       bool same = true;
       for (const LibraryUse& use : e.libraries) {
         std::int32_t id;
@@ -65,7 +68,7 @@ class MetadataCache {
     return nullptr;
   }
   void add(Entry e) {
-    if (e.bytes.size() > maxBytes) return;
+    if (e.bytes.empty() || e.bytes.size() > maxBytes) return;
     if (entries_.size() < capacity)
       entries_.push_back(std::move(e));
     else
@@ -150,6 +153,17 @@ class Reader {
     return v;
   }
   std::int32_t i32() { return fixed<std::int32_t>(); }
+  // A fixed-size value whose bytes are known to be there.
+  template <class T>
+  T load() {
+    std::uint8_t b[sizeof(T)];
+    std::memcpy(b, p_, sizeof(T));
+    p_ += sizeof(T);
+    if constexpr (std::endian::native == std::endian::big) std::reverse(b, b + sizeof(T));
+    T v;
+    std::memcpy(&v, b, sizeof(T));
+    return v;
+  }
 
   // A count that must be 0 or more and fit what the remaining bytes can hold
   // at `minBytes` bytes per entry.
@@ -374,15 +388,41 @@ class Reader {
     r.id = id;
     registerId(id, &r, at);
     const ClassInfo& cls = *r.classInfo;
-    spend(cls.members.size());
-    for (std::size_t i = 0; i < cls.members.size(); ++i) {
-      const TypeInfo& t = cls.members[i].type;
+    const MemberInfo* members = cls.members.data();
+    const std::size_t n = cls.members.size();
+    Value* values = r.values.data();
+    spend(n);
+    for (std::size_t i = 0; i < n; ++i) {
+      const TypeInfo& t = members[i].type;
       if (t.type == BinaryType::Primitive) {
-        primitive(t.primitive, r.values[i]);
+        // The common types straight from the bytes; the rest (and a stream
+        // that ends too early) through the general path.
+        switch (t.primitive) {
+          case PrimitiveType::Boolean:
+            if (p_ != end_) {
+              values[i].emplace<bool>(*p_++ != 0);
+              continue;
+            }
+            break;
+          case PrimitiveType::Int32:
+            if (left() >= 4) {
+              values[i].emplace<std::int32_t>(load<std::int32_t>());
+              continue;
+            }
+            break;
+          case PrimitiveType::Single:
+            if (left() >= 4) {
+              values[i].emplace<float>(load<float>());
+              continue;
+            }
+            break;
+          default: break;
+        }
+        primitive(t.primitive, values[i]);
         continue;
       }
       std::int64_t number = 0;
-      if (slot(depth, false, r.values[i], number) == Slot::Reference)
+      if (slot(depth, false, values[i], number) == Slot::Reference)
         pending_.push_back({&r, i, static_cast<std::int32_t>(number)});
     }
     return &r;

@@ -175,20 +175,37 @@ struct Layouts {
 thread_local Layouts layouts;
 
 struct Reading {
+  Reading(const Record& r, const char* owner, Layout* layout, const Document* doc)
+      : r(r),
+        owner(owner),
+        layout(layout),
+        doc(doc),
+        known(layout && r.classInfo && layout->pinned.get() == r.classInfo),
+        values(r.values.data()),
+        size(r.values.size()) {}
+
   const Record& r;
   const char* owner;
   Layout* layout = nullptr;
   const Document* doc = nullptr;
+  // The layout already describes this record's class.
+  const bool known;
+  const Value* const values;
+  const std::size_t size;
   // Members are asked for in file order: search from the last one found on.
   mutable std::size_t next = 0;
   mutable std::size_t asked = 0;
 
   const Value* find(const char* name) const {
     const std::size_t k = asked++;
-    if (layout && layout->pinned.get() == r.classInfo && r.classInfo && k < layout->known) {
+    if (known && k < layout->known) {
       int i = layout->slots[k];
-      return i < 0 || static_cast<std::size_t>(i) >= r.values.size() ? nullptr : &r.values[static_cast<std::size_t>(i)];
+      return i < 0 || static_cast<std::size_t>(i) >= size ? nullptr : values + i;
     }
+    return findAndLearn(name, k);
+  }
+
+  [[gnu::noinline]] const Value* findAndLearn(const char* name, std::size_t k) const {
     const Value* v = search(name);
     if (layout && doc) {
       if (layout->pinned.get() != r.classInfo) {

@@ -236,12 +236,15 @@ struct Reading {
   }
 
   template <class T>
-  void primitive(const char* name, T& out, const char* typeName) const {
+  [[gnu::always_inline]] void primitive(const char* name, T& out, const char* typeName) const {
     if (const Value* v = find(name)) {
       const T* x = v->as<T>();
-      if (!x) damaged(std::string(owner) + "." + name + " is " + describe(*v) + ", not " + withArticle(typeName));
+      if (!x) wrongType(name, *v, typeName);
       out = *x;
     }
+  }
+  [[noreturn, gnu::noinline]] void wrongType(const char* name, const Value& v, const char* typeName) const {
+    damaged(std::string(owner) + "." + name + " is " + describe(v) + ", not " + withArticle(typeName));
   }
   void integer(const char* name, int& out) const {
     std::int32_t x = out;
@@ -367,7 +370,11 @@ nrbf::Document toDocument(const GameData& g) {
   Record& skins = doc.addArray(userClass("SkinSerializable"), g.skins.size());
   for (size_t i = 0; i < g.skins.size(); ++i) {
     Record& e = doc.addClass(c.skin);
-    e.values = {i32(g.skins[i].price), flag(g.skins[i].isUnlocked), flag(g.skins[i].isSelected), str(doc, g.skins[i].name)};
+    Value* ev = e.values.data();
+    ev[0].emplace<std::int32_t>(g.skins[i].price);
+    ev[1].emplace<bool>(g.skins[i].isUnlocked);
+    ev[2].emplace<bool>(g.skins[i].isSelected);
+    ev[3] = str(doc, g.skins[i].name);
     skins.values[i] = Value(&e);
   }
   v[3] = Value(&skins);
@@ -375,7 +382,11 @@ nrbf::Document toDocument(const GameData& g) {
   for (size_t i = 0; i < g.backgrounds.size(); ++i) {
     const auto& b = g.backgrounds[i];
     Record& e = doc.addClass(c.background);
-    e.values = {i32(b.price), flag(b.isUnlocked), flag(b.isSelected), str(doc, b.name)};
+    Value* ev = e.values.data();
+    ev[0].emplace<std::int32_t>(b.price);
+    ev[1].emplace<bool>(b.isUnlocked);
+    ev[2].emplace<bool>(b.isSelected);
+    ev[3] = str(doc, b.name);
     backgrounds.values[i] = Value(&e);
   }
   v[4] = Value(&backgrounds);
@@ -383,8 +394,12 @@ nrbf::Document toDocument(const GameData& g) {
   for (size_t i = 0; i < g.pickups.size(); ++i) {
     const auto& p = g.pickups[i];
     Record& e = doc.addClass(c.pickup);
-    e.values = {str(doc, p.name), i32(p.priceFrequency), i32(p.pricePower), flag(p.upgradedFrequency),
-                flag(p.upgradedPower)};
+    Value* ev = e.values.data();
+    ev[0] = str(doc, p.name);
+    ev[1].emplace<std::int32_t>(p.priceFrequency);
+    ev[2].emplace<std::int32_t>(p.pricePower);
+    ev[3].emplace<bool>(p.upgradedFrequency);
+    ev[4].emplace<bool>(p.upgradedPower);
     pickups.values[i] = Value(&e);
   }
   v[5] = Value(&pickups);

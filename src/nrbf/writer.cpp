@@ -248,7 +248,9 @@ class Writer {
 
     // Booleans, ints and floats go straight out; anything else (and any
     // value that does not fit its type) takes the general path.
-    const std::uint8_t* ops = ops_.data() + plan.first;
+    // Nested structs may add plans: the ops are found again after each.
+    const std::size_t first = plan.first;
+    const std::uint8_t* ops = ops_.data() + first;
     reserve(maxFixed * n);
     std::uint8_t* p = p_;
     for (std::size_t i = 0; i < n; ++i) {
@@ -278,6 +280,7 @@ class Writer {
       item(v, info.members[i].type, depth, Where{&info.name, &info.members[i].name});
       reserve(maxFixed * (n - i));
       p = p_;
+      ops = ops_.data() + first;
     }
     p_ = p;
   }
@@ -515,16 +518,20 @@ class Writer {
   std::int32_t nextId_ = 1;
   const Record* previous_ = nullptr;
   std::int32_t previousId_ = 0;
-  std::vector<std::int32_t> dense_;
-  IdTable<const Record*, std::int32_t> others_{8};
-  std::vector<std::pair<std::string, std::int32_t>> libraries_;
+  // The bookkeeping of one write fits on the stack for a save file.
+  alignas(std::max_align_t) std::byte scratchBytes_[4096];
+  std::pmr::monotonic_buffer_resource scratch_{scratchBytes_, sizeof scratchBytes_};
+  std::pmr::vector<std::int32_t> dense_{&scratch_};
+  IdTable<const Record*, std::int32_t> others_{8, &scratch_};
+  // Library names point into the document's class descriptions.
+  std::pmr::vector<std::pair<std::string_view, std::int32_t>> libraries_{&scratch_};
   const std::string* lastLibraryName_ = nullptr;
   std::int32_t lastLibraryId_ = 0;
-  std::vector<Plan> plans_;
+  std::pmr::vector<Plan> plans_{&scratch_};
   std::size_t lastPlan_ = 0;
-  std::vector<std::uint8_t> ops_;
-  std::vector<std::uint32_t> libraryMembers_;
-  std::vector<const Record*> queue_;
+  std::pmr::vector<std::uint8_t> ops_{&scratch_};
+  std::pmr::vector<std::uint32_t> libraryMembers_{&scratch_};
+  std::pmr::vector<const Record*> queue_{&scratch_};
 };
 
 }  // namespace

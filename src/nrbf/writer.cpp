@@ -37,13 +37,35 @@ struct Where {
   std::string text() const { return className ? "member " + *className + "." + *member : "array item"; }
 };
 
+enum Op : std::uint8_t { OpBoolean, OpInt32, OpSingle, OpOther };
+
+// What never changes for a class description: how each member's value goes
+// out, which members need their libraries looked up, and the bytes of its
+// member list with the places of the library ids in them.
+struct Shape {
+  std::shared_ptr<const ClassInfo> pinned;  // keeps the address from standing for another description
+  std::vector<std::uint8_t> ops;
+  std::vector<std::uint32_t> libraryMembers;
+  bool hasBytes = false;
+  std::vector<std::uint8_t> bytes;
+  std::vector<std::pair<std::uint32_t, const std::string*>> libraryUses;
+};
+
+// Shapes of the descriptions met in earlier writes: a save file holds the
+// same few classes every time.
+struct ShapeCache {
+  static constexpr std::size_t capacity = 32;
+  std::vector<std::unique_ptr<Shape>> shapes;
+};
+thread_local ShapeCache shapeCache;
+
 class Writer {
  public:
   Writer(const Document& doc, std::vector<std::uint8_t>& out) : doc_(doc), out_(out) {
     queue_.reserve(64);
     plans_.reserve(16);
-    ops_.reserve(128);
-    libraryMembers_.reserve(16);
+    // Descriptions from long ago make way for the current ones.
+    if (shapeCache.shapes.size() >= ShapeCache::capacity) shapeCache.shapes.clear();
     dense_.assign(doc.size(), 0);
     std::size_t start = out_.size();
     out_.resize(start + 8192);
@@ -157,17 +179,14 @@ class Writer {
 
   // --- records ---
 
-  // What the writer works out once per class description: which members
-  // need their libraries looked up, how each member's value goes out, and
-  // whether later objects can point back to earlier metadata.
-  enum Op : std::uint8_t { OpBoolean, OpInt32, OpSingle, OpOther };
+  // A class's plan in one write: its shape, whether later objects can point
+  // back to earlier metadata, and its library id once looked up.
   struct Plan {
     const ClassInfo* info;
+    Shape* shape;
     std::int32_t metaId = 0;  // the metadata later objects point back to; 0 while there is none
     bool registers = true;    // its first full metadata is the one to point back to
-    std::int32_t libId = -1;  // the class's library id once looked up
-    std::size_t first = 0;    // its ops in ops_
-    std::size_t firstLibraryMember = 0, libraryMembers = 0;  // in libraryMembers_
+    std::int32_t libId = -1;
   };
 
   Plan& planFor(const ClassInfo& info) {
@@ -177,22 +196,7 @@ class Writer {
         lastPlan_ = i;
         return plans_[i];
       }
-    Plan plan{&info};
-    plan.first = ops_.size();
-    plan.firstLibraryMember = libraryMembers_.size();
-    for (std::size_t i = 0; i < info.members.size(); ++i) {
-      const TypeInfo& t = info.members[i].type;
-      Op op = OpOther;
-      if (t.type == BinaryType::Primitive) {
-        if (t.primitive == PrimitiveType::Boolean) op = OpBoolean;
-        if (t.primitive == PrimitiveType::Int32) op = OpInt32;
-        if (t.primitive == PrimitiveType::Single) op = OpSingle;
-      } else if (t.type != BinaryType::String) {
-        libraryMembers_.push_back(static_cast<std::uint32_t>(i));
-      }
-      ops_.push_back(op);
-    }
-    plan.libraryMembers = libraryMembers_.size() - plan.firstLibraryMember;
+    Plan plan{&info, shapeFor(info)};
     // Another description of the same name met earlier: its metadata serves
     // if it says the same; otherwise this one is written out every time.
     for (const Plan& p : plans_)
@@ -206,6 +210,87 @@ class Writer {
     return plans_.back();
   }
 
+  // The shape of a class description: from earlier writes when the document
+  // shares the description (the cache then keeps it alive), else made for
+  // this write only.
+  Shape* shapeFor(const ClassInfo& info) {
+    ShapeCache& cache = shapeCache;
+    for (const auto& s : cache.shapes)
+      if (s->pinned.get() == &info) return s.get();
+    std::shared_ptr<const ClassInfo> pinned = doc_.shared(&info);
+    auto shape = std::make_unique<Shape>();
+    for (std::size_t i = 0; i < info.members.size(); ++i) {
+      const TypeInfo& t = info.members[i].type;
+      Op op = OpOther;
+      if (t.type == BinaryType::Primitive) {
+        if (t.primitive == PrimitiveType::Boolean) op = OpBoolean;
+        if (t.primitive == PrimitiveType::Int32) op = OpInt32;
+        if (t.primitive == PrimitiveType::Single) op = OpSingle;
+      } else if (t.type != BinaryType::String) {
+        shape->libraryMembers.push_back(static_cast<std::uint32_t>(i));
+      }
+      shape->ops.push_back(op);
+    }
+    Shape* result = shape.get();
+    if (pinned && cache.shapes.size() < ShapeCache::capacity) {
+      shape->pinned = std::move(pinned);
+      cache.shapes.push_back(std::move(shape));
+    } else {
+      localShapes_.push_back(std::move(shape));
+    }
+    return result;
+  }
+
+  // The id of a library already written (0 for the system library).
+  const std::int32_t* knownLibrary(const std::string& name) const {
+    static constexpr std::int32_t system = 0;
+    if (name.empty() || std::string_view(name) == std::string_view(systemLibrary)) return &system;
+    for (const auto& [n, id] : libraries_)
+      if (n == name) return &id;
+    return nullptr;
+  }
+
+  // The member list of a class record: the bytes from an earlier write with
+  // this write's library ids put in, when every library they name is written
+  // already; else written out (and kept for next time).
+  void memberList(const ClassInfo& info, Shape& shape) {
+    if (shape.hasBytes) {
+      bool known = true;
+      for (const auto& use : shape.libraryUses)
+        if (!knownLibrary(*use.second)) known = false;
+      if (known) {
+        reserve(shape.bytes.size());
+        std::memcpy(p_, shape.bytes.data(), shape.bytes.size());
+        for (const auto& [offset, name] : shape.libraryUses) put(p_ + offset, *knownLibrary(*name));
+        p_ += shape.bytes.size();
+        return;
+      }
+    }
+    const std::size_t start = static_cast<std::size_t>(p_ - out_.data());
+    const std::size_t librariesBefore = libraries_.size();
+    std::vector<std::pair<std::uint32_t, const std::string*>> uses;
+    string(info.name);
+    i32(static_cast<std::int32_t>(info.members.size()));
+    for (const MemberInfo& m : info.members) string(m.name);
+    for (const MemberInfo& m : info.members) u8(static_cast<std::uint8_t>(m.type.type));
+    for (const MemberInfo& m : info.members) {
+      if (m.type.type != BinaryType::Class) {
+        additionalInfo(m.type);
+        continue;
+      }
+      string(m.type.className);
+      const std::int32_t id = libraryId(m.type.library);
+      uses.emplace_back(static_cast<std::uint32_t>(p_ - out_.data() - start), &m.type.library);
+      i32(id);
+    }
+    // Bytes with a library record in their middle are not a member list.
+    if (!shape.hasBytes && libraries_.size() == librariesBefore) {
+      shape.bytes.assign(out_.data() + start, p_);
+      shape.libraryUses = std::move(uses);
+      shape.hasBytes = true;
+    }
+  }
+
   void writeClass(const Record& r, std::int32_t id, int depth) {
     if (depth > maxDepth) throw FormatError("objects nested deeper than " + std::to_string(maxDepth));
     const ClassInfo& info = classInfo(&r);
@@ -214,11 +299,11 @@ class Writer {
       throw FormatError("class " + info.name + " has " + std::to_string(n) + " members but " +
                         std::to_string(r.values.size()) + " values");
     Plan& plan = planFor(info);
+    Shape& shape = *plan.shape;
     const Value* values = r.values.data();
 
     // Libraries of the member types go out before the object itself.
-    for (std::size_t k = 0; k < plan.libraryMembers; ++k) {
-      const std::size_t i = libraryMembers_[plan.firstLibraryMember + k];
+    for (const std::uint32_t i : shape.libraryMembers) {
       const Record* v = values[i].record();
       if (v && !v->isString())
         libraryId(libraryOfRecord(*v));
@@ -237,20 +322,14 @@ class Writer {
     } else {
       u8(libId ? ClassWithMembersAndTypes : SystemClassWithMembersAndTypes);
       i32(id);
-      string(info.name);
-      i32(static_cast<std::int32_t>(n));
-      for (const MemberInfo& m : info.members) string(m.name);
-      for (const MemberInfo& m : info.members) u8(static_cast<std::uint8_t>(m.type.type));
-      for (const MemberInfo& m : info.members) additionalInfo(m.type);
+      memberList(info, shape);
       if (libId) i32(libId);
       if (plan.registers) plan.metaId = id;
     }
 
     // Booleans, ints and floats go straight out; anything else (and any
     // value that does not fit its type) takes the general path.
-    // Nested structs may add plans: the ops are found again after each.
-    const std::size_t first = plan.first;
-    const std::uint8_t* ops = ops_.data() + first;
+    const std::uint8_t* ops = shape.ops.data();
     reserve(maxFixed * n);
     std::uint8_t* p = p_;
     for (std::size_t i = 0; i < n; ++i) {
@@ -280,7 +359,6 @@ class Writer {
       item(v, info.members[i].type, depth, Where{&info.name, &info.members[i].name});
       reserve(maxFixed * (n - i));
       p = p_;
-      ops = ops_.data() + first;
     }
     p_ = p;
   }
@@ -529,8 +607,7 @@ class Writer {
   std::int32_t lastLibraryId_ = 0;
   std::pmr::vector<Plan> plans_{&scratch_};
   std::size_t lastPlan_ = 0;
-  std::pmr::vector<std::uint8_t> ops_{&scratch_};
-  std::pmr::vector<std::uint32_t> libraryMembers_{&scratch_};
+  std::vector<std::unique_ptr<Shape>> localShapes_;
   std::pmr::vector<const Record*> queue_{&scratch_};
 };
 

@@ -100,6 +100,33 @@ TEST(NrbfWriter, ReusesClassMetadataAndWritesStructsInline) {
   EXPECT_EQ(write(back), bytes);
 }
 
+// A class written before, in a write where its libraries got other ids,
+// comes out as a description never written before would.
+TEST(NrbfWriter, AClassWrittenAgainNamesItsLibrariesByThisWritesIds) {
+  auto x = std::make_shared<const ClassInfo>(ClassInfo{"X", "LibOne", {{"y", TypeInfo::userClass("Y", "LibTwo")}}});
+  auto z = std::make_shared<const ClassInfo>(ClassInfo{"Z", "LibTwo", {{"x", TypeInfo::userClass("X", "LibOne")}}});
+  // X as the root: LibTwo (for its null member) gets an id before LibOne.
+  auto xAlone = [](const std::shared_ptr<const ClassInfo>& info) {
+    Document doc;
+    doc.root = &doc.addClass(info);
+    return write(doc);
+  };
+  // X under a Z: LibOne (for the X object) comes first.
+  auto xUnderZ = [&](const std::shared_ptr<const ClassInfo>& info) {
+    Document doc;
+    Record& root = doc.addClass(z);
+    root.values[0] = Value(&doc.addClass(info));
+    doc.root = &root;
+    return write(doc);
+  };
+  const auto alone = xAlone(x);
+  const auto underZ = xUnderZ(x);
+  EXPECT_EQ(underZ, xUnderZ(std::make_shared<const ClassInfo>(*x)));
+  EXPECT_EQ(alone, xAlone(std::make_shared<const ClassInfo>(*x)));
+  EXPECT_EQ(xAlone(x), alone);
+  EXPECT_NE(underZ, xUnderZ(std::make_shared<const ClassInfo>(ClassInfo{"X", "LibOne", {{"y", TypeInfo::userClass("Y", "LibOne")}}})));
+}
+
 TEST(NrbfWriter, WritesEveryPrimitiveType) {
   std::vector<Primitive> values = {true,
                                    std::uint8_t{200},

@@ -293,9 +293,7 @@ void readArray(const Reading& parent, const char* name, const char* className, L
     const bool known = o && o->classInfo && o->classInfo == layout.pinned.get();
     if (!known && (!o || !o->isClass() || o->className() != className))
       damaged(std::string("an item of GameData.") + name + " is " + describe(v) + ", not a " + className + " object");
-    T item;
-    fill(Reading{*o, className, &layout, parent.doc}, item);
-    items.push_back(std::move(item));
+    fill(Reading{*o, className, &layout, parent.doc}, items.emplace_back());
   }
   out = std::move(items);
 }

@@ -59,6 +59,8 @@ struct ShapeCache {
 };
 thread_local ShapeCache shapeCache;
 
+thread_local std::vector<std::uint8_t> outputBuffer;
+
 class Writer {
  public:
   Writer(const Document& doc, std::vector<std::uint8_t>& out) : doc_(doc), out_(out) {
@@ -67,13 +69,16 @@ class Writer {
     // Descriptions from long ago make way for the current ones.
     if (shapeCache.shapes.size() >= ShapeCache::capacity) shapeCache.shapes.clear();
     dense_.assign(doc.size(), 0);
-    std::size_t start = out_.size();
-    out_.resize(start + 8192);
-    p_ = out_.data() + start;
-    end_ = out_.data() + out_.size();
+    if (buf_.size() < 8192) buf_.resize(8192);
+    p_ = buf_.data();
+    end_ = buf_.data() + buf_.size();
   }
-  // Cuts the output to what was written.
-  void finish() { out_.resize(static_cast<std::size_t>(p_ - out_.data())); }
+  // Hands over what was written; a buffer grown for an unusually big graph
+  // is let go.
+  void finish() {
+    out_.insert(out_.end(), buf_.data(), p_);
+    if (buf_.size() > (1u << 20)) std::vector<std::uint8_t>().swap(buf_);
+  }
 
   void run() {
     const Record* root = doc_.root;
@@ -266,7 +271,7 @@ class Writer {
         return;
       }
     }
-    const std::size_t start = static_cast<std::size_t>(p_ - out_.data());
+    const std::size_t start = static_cast<std::size_t>(p_ - buf_.data());
     const std::size_t librariesBefore = libraries_.size();
     std::vector<std::pair<std::uint32_t, const std::string*>> uses;
     string(info.name);
@@ -280,12 +285,12 @@ class Writer {
       }
       string(m.type.className);
       const std::int32_t id = libraryId(m.type.library);
-      uses.emplace_back(static_cast<std::uint32_t>(p_ - out_.data() - start), &m.type.library);
+      uses.emplace_back(static_cast<std::uint32_t>(p_ - buf_.data() - start), &m.type.library);
       i32(id);
     }
     // Bytes with a library record in their middle are not a member list.
     if (!shape.hasBytes && libraries_.size() == librariesBefore) {
-      shape.bytes.assign(out_.data() + start, p_);
+      shape.bytes.assign(buf_.data() + start, p_);
       shape.libraryUses = std::move(uses);
       shape.hasBytes = true;
     }
@@ -533,10 +538,10 @@ class Writer {
   // The output grows in big steps; `p_` is where the next byte goes.
   void reserve(std::size_t n) {
     if (static_cast<std::size_t>(end_ - p_) >= n) return;
-    std::size_t used = static_cast<std::size_t>(p_ - out_.data());
-    out_.resize(std::max(out_.size() * 2, used + n + 4096));
-    p_ = out_.data() + used;
-    end_ = out_.data() + out_.size();
+    std::size_t used = static_cast<std::size_t>(p_ - buf_.data());
+    buf_.resize(std::max(buf_.size() * 2, used + n + 4096));
+    p_ = buf_.data() + used;
+    end_ = buf_.data() + buf_.size();
   }
   void u8(std::uint8_t b) {
     reserve(1);
@@ -591,6 +596,9 @@ class Writer {
 
   const Document& doc_;
   std::vector<std::uint8_t>& out_;
+  // The bytes go to a buffer kept from write to write (so it is not cleared
+  // each time), then to `out_` in one piece.
+  std::vector<std::uint8_t>& buf_ = outputBuffer;
   std::uint8_t* p_ = nullptr;
   std::uint8_t* end_ = nullptr;
   std::int32_t nextId_ = 1;
@@ -614,14 +622,8 @@ class Writer {
 }  // namespace
 
 void write(const Document& doc, std::vector<std::uint8_t>& out) {
-  std::size_t before = out.size();
   Writer w(doc, out);
-  try {
-    w.run();
-  } catch (...) {
-    out.resize(before);
-    throw;
-  }
+  w.run();
   w.finish();
 }
 

@@ -119,11 +119,11 @@ Document& Document::operator=(Document&& o) noexcept {
   return *this;
 }
 
-Record& Document::addRecord() {
+Record& Document::addRecord(std::size_t values) {
   if (!arena_) arena_ = std::make_unique<Arena>();
   if (count_ == chunks_.size() * chunkSize)
     chunks_.push_back(static_cast<Chunk*>(arena_->resource.allocate(sizeof(Chunk), alignof(Chunk))));
-  Record* r = new (chunks_[count_ / chunkSize]->at(count_ % chunkSize)) Record(&arena_->resource);
+  Record* r = new (chunks_[count_ / chunkSize]->at(count_ % chunkSize)) Record(&arena_->resource, values);
   r->index = count_;
   ++count_;
   return *r;
@@ -158,18 +158,16 @@ std::shared_ptr<const ClassInfo> Document::shared(const ClassInfo* info) const {
 Record& Document::addClass(const std::shared_ptr<const ClassInfo>& info) { return addClass(keep(info)); }
 
 Record& Document::addClass(const ClassInfo* kept) {
-  Record& r = addRecord();
+  Record& r = addRecord(kept ? kept->members.size() : 0);
   r.kind = Record::Kind::Class;
-  r.values.resize(kept ? kept->members.size() : 0);
   r.classInfo = kept;
   return r;
 }
 
 Record& Document::addArray(TypeInfo elementType, std::size_t length) {
-  Record& r = addRecord();
+  Record& r = addRecord(length);
   r.kind = Record::Kind::Array;
   r.elementType = std::move(elementType);
-  r.values.resize(length);
   return r;
 }
 

@@ -174,6 +174,8 @@ class Record {
   enum class Kind : std::uint8_t { Class, Array, String };
 
   explicit Record(std::pmr::memory_resource* arena = std::pmr::get_default_resource()) : values(arena) {}
+  // With `count` null values.
+  Record(std::pmr::memory_resource* arena, std::size_t count) : values(count, arena) {}
 
   Kind kind = Kind::Class;
   // The id in the stream as read; the writer hands out its own.
@@ -239,7 +241,7 @@ class Document {
 
  private:
   friend class Reader;
-  Record& addRecord();
+  Record& addRecord(std::size_t values = 0);
   Record& addClass(const ClassInfo* kept);
   void destroyRecords();
   static constexpr std::size_t chunkSize = 32;

@@ -1,6 +1,8 @@
 #include "nrbf/nrbf.h"
 
+#include <algorithm>
 #include <cstring>
+#include <limits>
 #include <new>
 
 namespace pv::nrbf {
@@ -72,10 +74,64 @@ Decimal::Decimal(std::string_view text) {
   size_ = static_cast<std::uint8_t>(text.size());
 }
 
+namespace {
+
+// Hands out memory from the front of a block and never takes any back; the
+// blocks go when the arena goes. Simpler (and so quicker) than the standard
+// monotonic resource, which matters at a few dozen allocations per file.
+class BumpResource final : public std::pmr::memory_resource {
+ public:
+  BumpResource(void* first, std::size_t size) : next_(static_cast<std::byte*>(first)), left_(size) {}
+  ~BumpResource() override {
+    while (blocks_) {
+      Block* b = blocks_;
+      blocks_ = b->previous;
+      ::operator delete(b);
+    }
+  }
+  BumpResource(const BumpResource&) = delete;
+  BumpResource& operator=(const BumpResource&) = delete;
+
+ private:
+  struct Block {
+    Block* previous;
+  };
+
+  void* do_allocate(std::size_t bytes, std::size_t alignment) override {
+    const std::size_t pad = (alignment - reinterpret_cast<std::uintptr_t>(next_) % alignment) % alignment;
+    if (pad > left_ || bytes > left_ - pad) return fromNewBlock(bytes, alignment);
+    void* p = next_ + pad;
+    next_ += pad + bytes;
+    left_ -= pad + bytes;
+    return p;
+  }
+
+  void* fromNewBlock(std::size_t bytes, std::size_t alignment) {
+    if (bytes > std::numeric_limits<std::size_t>::max() / 2 - alignment - sizeof(Block)) throw std::bad_alloc();
+    nextSize_ = std::max(nextSize_ * 2, bytes + alignment + sizeof(Block));
+    auto* b = static_cast<Block*>(::operator new(nextSize_));
+    b->previous = blocks_;
+    blocks_ = b;
+    next_ = reinterpret_cast<std::byte*>(b) + sizeof(Block);
+    left_ = nextSize_ - sizeof(Block);
+    return do_allocate(bytes, alignment);
+  }
+
+  void do_deallocate(void*, std::size_t, std::size_t) override {}
+  bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override { return this == &other; }
+
+  std::byte* next_;
+  std::size_t left_;
+  std::size_t nextSize_ = 32 * 1024;
+  Block* blocks_ = nullptr;
+};
+
+}  // namespace
+
 // One allocation holds the arena and its first block, which fits a save file.
 struct Document::Arena {
   Arena() : resource(first, sizeof first) {}
-  std::pmr::monotonic_buffer_resource resource;
+  BumpResource resource;
   alignas(std::max_align_t) std::byte first[32 * 1024];
 };
 

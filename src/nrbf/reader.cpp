@@ -421,6 +421,17 @@ class Reader {
         primitive(t.primitive, values[i]);
         continue;
       }
+      // References and nulls straight from the bytes; a member null already
+      // is null.
+      if (left() >= 5 && *p_ == MemberReference) {
+        ++p_;
+        pending_.push_back({&r, i, load<std::int32_t>()});
+        continue;
+      }
+      if (p_ != end_ && *p_ == ObjectNull) {
+        ++p_;
+        continue;
+      }
       std::int64_t number = 0;
       if (slot(depth, false, values[i], number) == Slot::Reference)
         pending_.push_back({&r, i, static_cast<std::int32_t>(number)});
@@ -494,6 +505,14 @@ class Reader {
       if (raw) {
         spend(1);
         primitive(r.elementType.primitive, r.values.emplace_back());
+        continue;
+      }
+      // Items of class arrays are mostly references to objects that follow.
+      if (left() >= 5 && *p_ == MemberReference) {
+        spend(1);
+        ++p_;
+        r.values.emplace_back();
+        pending_.push_back({&r, r.values.size() - 1, load<std::int32_t>()});
         continue;
       }
       Value& item = r.values.emplace_back();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "content/music.h"
 #include "content/sounds.h"
@@ -11,7 +12,7 @@
 namespace pv::sounds {
 namespace {
 
-float peakOf(const std::vector<float>& s) {
+float peakOf(std::span<const float> s) {
   float m = 0;
   for (float x : s) m = std::max(m, std::fabs(x));
   return m;
@@ -116,8 +117,8 @@ TEST(Sounds, PurringLoopsWithoutASeam) {
     SCOPED_TRACE(c->name);
     // Whole breaths: both ends sit in the quiet turn of a breath.
     std::size_t edge = static_cast<std::size_t>(0.03 * c->sampleRate);
-    float ends = std::max(peakOf({c->samples.begin(), c->samples.begin() + static_cast<long>(edge)}),
-                          peakOf({c->samples.end() - static_cast<long>(edge), c->samples.end()}));
+    std::span<const float> all(c->samples);
+    float ends = std::max(peakOf(all.first(edge)), peakOf(all.last(edge)));
     EXPECT_LT(ends, 0.25f * peakOf(c->samples));
   }
 }

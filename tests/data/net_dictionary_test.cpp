@@ -58,7 +58,7 @@ TEST(NetDictionary, CapacityFollowsThePrimeTable) {
                                        {37, 37}, {38, 89}, {89, 89}, {90, 197}, {198, 431}, {431, 431}};
   for (auto [entries, capacity] : sizes) {
     Dict d;
-    for (int i = 0; i < entries; ++i) d.add("k" + std::to_string(i), true);
+    for (int i = 0; i < entries; ++i) d.add(std::to_string(i), true);
     EXPECT_EQ(d.hashSize(), capacity) << entries << " entries";
   }
 }

@@ -98,7 +98,8 @@ class BumpResource final : public std::pmr::memory_resource {
   };
 
   void* do_allocate(std::size_t bytes, std::size_t alignment) override {
-    const std::size_t pad = (alignment - reinterpret_cast<std::uintptr_t>(next_) % alignment) % alignment;
+    // Alignments are powers of two.
+    const std::size_t pad = (0 - reinterpret_cast<std::uintptr_t>(next_)) & (alignment - 1);
     if (pad > left_ || bytes > left_ - pad) return fromNewBlock(bytes, alignment);
     void* p = next_ + pad;
     next_ += pad + bytes;

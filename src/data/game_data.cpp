@@ -318,6 +318,7 @@ std::shared_ptr<NetDictionary<V>> readDictionary(const Reading& parent, const ch
     const Record* pairs = pairsValue->record();
     if (!pairs || !pairs->isArray())
       damaged(std::string(name) + ".KeyValuePairs is " + describe(*pairsValue) + ", not an array");
+    entries.reserve(pairs->values.size());
     std::unordered_set<std::string> seen;
     auto isNew = [&](const std::string& k) {
       if (pairs->values.size() > 16) return seen.insert(k).second;

@@ -648,7 +648,7 @@ class Reader {
   IdTable<std::int32_t, Record*> ids_{8, &scratch_};
   std::int32_t denseIds_ = 64;
   std::pmr::vector<Record*> positive_{64, nullptr, &scratch_};
-  std::pmr::vector<Record*> negative_{64, nullptr, &scratch_};
+  std::pmr::vector<Record*> negative_{16, nullptr, &scratch_};
   IdTable<std::int32_t, const ClassInfo*> metadata_{16, &scratch_};
   // Library names point into the stream's bytes.
   IdTable<std::int32_t, std::string_view> libraries_{8, &scratch_};

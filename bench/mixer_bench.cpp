@@ -55,7 +55,8 @@ BENCHMARK(BM_SynthesizePiece)->Unit(benchmark::kMillisecond);
 // Everything the game plays, one clip after another on one core.
 void BM_SynthesizeEverythingOnOneCore(benchmark::State& state) {
   for (auto _ : state)
-    for (const std::string& name : pv::sounds::allNames()) benchmark::DoNotOptimize(pv::sounds::synthesize(name));
+    for (const std::string& name : pv::sounds::allNames())
+      benchmark::DoNotOptimize(pv::sounds::synthesize(name));
 }
 BENCHMARK(BM_SynthesizeEverythingOnOneCore)->Unit(benchmark::kMillisecond)->Iterations(2);
 

@@ -9,7 +9,8 @@
 namespace pv {
 
 std::vector<std::pair<std::string, std::string>> MenuPurringAudio::debugFields() const {
-  return {{"index", std::to_string(index)}, {"volumeFraction", std::to_string(volumeFraction)},
+  return {{"index", std::to_string(index)},
+          {"volumeFraction", std::to_string(volumeFraction)},
           {"meowProbability", std::to_string(meowProbability)}};
 }
 

@@ -23,7 +23,8 @@ float SoundFX::effectVolume(float volume, bool enableSoundFX) {
 
 void SoundFX::playEntry(int position, const char* operation) {
   if (position >= static_cast<int>(clips.size())) {
-    Debug::logError(std::string("SoundFX.") + operation + ": no effect clip at position " + std::to_string(position));
+    Debug::logError(std::string("SoundFX.") + operation + ": no effect clip at position " +
+                    std::to_string(position));
     return;
   }
   AudioSource* source = audioSource.get();

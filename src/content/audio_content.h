@@ -24,8 +24,8 @@ MenuPurringAudio* makeMenuPurring(GameObject* parent = nullptr, const std::strin
 
 // The run's music player with the three packs and the tutorial track. The
 // source does not loop: the player changes track itself when one has played.
-RandomSongPicker* makeSongPicker(Slider* volumeSlider, GameObject* songNumberText, GameObject* parent = nullptr,
-                                 const std::string& name = "RandomSongPicker");
+RandomSongPicker* makeSongPicker(Slider* volumeSlider, GameObject* songNumberText,
+                                 GameObject* parent = nullptr, const std::string& name = "RandomSongPicker");
 
 }  // namespace content
 }  // namespace pv

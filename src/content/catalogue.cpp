@@ -38,12 +38,12 @@ const std::vector<PickupEntry> pickupEntries = {
     {"BlowDryer", "item_blowdryer", 300, 600},
     {"Fureball", "item_fureball", 500, 1000},
     {"TreatsGain", "item_treatsgain", 800, 1600},
-    {"ScoreBoost", "item_scoreboost", 600, 1200},     // unlock step 1
-    {"CatHospital", "item_hospital", 700, 1400},      // step 2
-    {"FreshFish", "item_fish", 800, 1600},            // step 3
-    {"VacuumCleaner", "item_vacuum", 800, 1600},      // step 3
-    {"Poison", "item_skunk", 1200, 2400},             // step 7
-    {"ExtraHP", "item_extralife", 250, 250},          // step 7; single-use extra life
+    {"ScoreBoost", "item_scoreboost", 600, 1200},  // unlock step 1
+    {"CatHospital", "item_hospital", 700, 1400},   // step 2
+    {"FreshFish", "item_fish", 800, 1600},         // step 3
+    {"VacuumCleaner", "item_vacuum", 800, 1600},   // step 3
+    {"Poison", "item_skunk", 1200, 2400},          // step 7
+    {"ExtraHP", "item_extralife", 250, 250},       // step 7; single-use extra life
 };
 
 const std::vector<std::string> catFrameNames = {

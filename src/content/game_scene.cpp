@@ -70,8 +70,10 @@ void LegendPager::layOut() {
   }
   if (previousButton) previousButton->setActive(pages > 1);
   if (nextButton) nextButton->setActive(pages > 1);
-  if (Button* b = previousButton ? previousButton->getComponent<Button>() : nullptr) b->interactable = page > 0;
-  if (Button* b = nextButton ? nextButton->getComponent<Button>() : nullptr) b->interactable = page < pages - 1;
+  if (Button* b = previousButton ? previousButton->getComponent<Button>() : nullptr)
+    b->interactable = page > 0;
+  if (Button* b = nextButton ? nextButton->getComponent<Button>() : nullptr)
+    b->interactable = page < pages - 1;
   if (pageLabel) pageLabel->text = pages > 1 ? std::to_string(page + 1) + " / " + std::to_string(pages) : "";
 }
 
@@ -119,14 +121,17 @@ const std::vector<LegendItem>& legendItems() {
       {"Clover", "", "item_clover", "Lucky clover", ""},
       {"Octopuss", "", "item_octopus", "Octopus", ""},
       {"Fureball", "", "item_fureball", "Furball",
-       "Furball: The cat keeps it for later. The next bad item gets shot down by the furball instead of hurting "
+       "Furball: The cat keeps it for later. The next bad item gets shot down by the furball instead of "
+       "hurting "
        "you. Only one fits in a cat."},
       {"ScoreBoost", "LockedScoreBoost", "item_scoreboost", "Score boost", ""},
       {"CatHospital", "LockedCatHospital", "item_hospital", "Cat hospital", ""},
       {"UpsideDown", "LockedUpsideDown", "item_upsidedown", "Upside down",
-       "Upside down: Turns the cat upside down, and the controls with it. Catch another one to land on your feet."},
+       "Upside down: Turns the cat upside down, and the controls with it. Catch another one to land on your "
+       "feet."},
       {"Lambda", "LockedLambda", "item_lambda", "Lambda",
-       "Lambda: Sets your lives to half of the most you can have. Great when you are low, not so great when you "
+       "Lambda: Sets your lives to half of the most you can have. Great when you are low, not so great when "
+       "you "
        "are doing fine."},
       {"ForceUpDown", "LockedForceUpDown", "item_forceup", "Force up / down",
        "Force up and force down: Push the cat one lane up or down, whether it likes it or not."},
@@ -135,8 +140,8 @@ const std::vector<LegendItem>& legendItems() {
        "Air freshener: Cures a smelly cat. Everyone around will thank you."},
       {"RandomCutesy", "", "item_cutesy", "Cute thing",
        "Cute thing: Does nothing at all. Just look at it. It still counts for points."},
-      {"InvisibleBike", "LockedInvisibleBike", "legend_locked", "", "Invisible bike: You can't see it. Neither can we.",
-       false},
+      {"InvisibleBike", "LockedInvisibleBike", "legend_locked", "",
+       "Invisible bike: You can't see it. Neither can we.", false},
   };
   return items;
 }
@@ -154,7 +159,8 @@ LegendView makeLegendView(GameObject* canvas, const std::string& name, const std
                           const std::string& title) {
   Image* card = ui::makePanel(canvas, name, {0, 0}, {1220, 470}, palette::panel, 22);
   GameObject* view = card->gameObject();
-  ui::makeText(view, "Title", title, {0, -30}, {800, 44}, 30, palette::ink, Text::Align::Center, Anchor::top())
+  ui::makeText(view, "Title", title, {0, -30}, {800, 44}, 30, palette::ink, Text::Align::Center,
+               Anchor::top())
       ->bold = true;
   GameObject* content = ui::makeGroup(view, contentName, {0, -30}, {-40, -60}, Anchor::stretch());
   auto* pager = view->addComponent<LegendPager>();
@@ -163,8 +169,8 @@ LegendView makeLegendView(GameObject* canvas, const std::string& name, const std
                                 Anchor::topLeft());
   Button* next = ui::makeButton(view, "NextPageButton", ">", {-40, -30}, {64, 48}, palette::buttonAlt, 30,
                                 Anchor::topRight());
-  Text* label = ui::makeText(view, "PageLabel", "", {-130, -30}, {110, 40}, 24, palette::ink, Text::Align::Center,
-                             Anchor::topRight());
+  Text* label = ui::makeText(view, "PageLabel", "", {-130, -30}, {110, 40}, 24, palette::ink,
+                             Text::Align::Center, Anchor::topRight());
   Ref<LegendPager> p(pager);
   prev->addListener([p] { p->previousPage(); });
   next->addListener([p] { p->nextPage(); });
@@ -176,21 +182,21 @@ LegendView makeLegendView(GameObject* canvas, const std::string& name, const std
 }
 
 // Text view: the entry is the item's picture, child 0 its explanation beside it.
-void makeTextEntry(GameObject* content, const std::string& name, const Sprite& picture, const std::string& text,
-                   bool shown) {
+void makeTextEntry(GameObject* content, const std::string& name, const Sprite& picture,
+                   const std::string& text, bool shown) {
   Image* icon = ui::makeImage(content, name, picture, {0, 0}, {76, 76}, Color::white(), Anchor::topLeft());
-  Text* t = ui::makeText(icon->gameObject(), "Text", text, {12, 0}, {470, 98}, 17, palette::ink, Text::Align::Left,
-                         {{1, 0.5f}, {1, 0.5f}});
+  Text* t = ui::makeText(icon->gameObject(), "Text", text, {12, 0}, {470, 98}, 17, palette::ink,
+                         Text::Align::Left, {{1, 0.5f}, {1, 0.5f}});
   t->gameObject()->getComponent<RectTransform>()->pivot = {0, 0.5f};
   icon->gameObject()->setActive(shown);
 }
 
 // Picture view: the picture with its caption below.
-void makePictureEntry(GameObject* content, const std::string& name, const Sprite& picture, const std::string& caption,
-                      bool shown) {
+void makePictureEntry(GameObject* content, const std::string& name, const Sprite& picture,
+                      const std::string& caption, bool shown) {
   Image* icon = ui::makeImage(content, name, picture, {0, 0}, {88, 88}, Color::white(), Anchor::topLeft());
-  ui::makeText(icon->gameObject(), "Caption", caption, {0, -20}, {190, 34}, 20, palette::ink, Text::Align::Center,
-               Anchor::bottom())
+  ui::makeText(icon->gameObject(), "Caption", caption, {0, -20}, {190, 34}, 20, palette::ink,
+               Text::Align::Center, Anchor::bottom())
       ->bold = true;
   icon->gameObject()->setActive(shown);
 }
@@ -223,13 +229,13 @@ struct Status {
   Text* amount;
 };
 
-Status makeStatus(GameObject* canvas, const std::string& bgName, const std::string& iconName, const char* icon,
-                  const std::string& amountName, float x, float width) {
+Status makeStatus(GameObject* canvas, const std::string& bgName, const std::string& iconName,
+                  const char* icon, const std::string& amountName, float x, float width) {
   Image* bg = ui::makePanel(canvas, bgName, {x, -31}, {width, 50}, palette::panelDark, 25, Anchor::topLeft());
   Image* pic = ui::makeImage(bg->gameObject(), iconName, uiSprite(icon), {34, 0}, {38, 38}, Color::white(),
                              Anchor::left());
-  Text* amount = ui::makeText(bg->gameObject(), amountName, " 0", {62 + (width - 70) / 2, 0}, {width - 70, 46}, 30,
-                              palette::paper, Text::Align::Left, Anchor::left());
+  Text* amount = ui::makeText(bg->gameObject(), amountName, " 0", {62 + (width - 70) / 2, 0},
+                              {width - 70, 46}, 30, palette::paper, Text::Align::Left, Anchor::left());
   amount->bold = true;
   return {bg->gameObject(), pic->gameObject(), amount};
 }
@@ -260,34 +266,37 @@ void buildGameScene() {
   GameObject* canvas = ui::makeCanvas("Canvas");
 
   // Game over: the text is child 0; play again shows with the panel.
-  Image* gameOverPanel = ui::makePanel(canvas, "GameOverPanel", {0, 0}, {0, 0}, palette::backdrop, 0, Anchor::stretch());
+  Image* gameOverPanel =
+      ui::makePanel(canvas, "GameOverPanel", {0, 0}, {0, 0}, palette::backdrop, 0, Anchor::stretch());
   GameObject* gameOver = gameOverPanel->gameObject();
-  Text* gameOverText = ui::makeText(gameOver, "GameOverText", "This is the end of the run.", {0, 60}, {1000, 330},
-                                    46, palette::paper);
+  Text* gameOverText = ui::makeText(gameOver, "GameOverText", "This is the end of the run.", {0, 60},
+                                    {1000, 330}, 46, palette::paper);
   gameOverText->bold = true;
-  ui::makeText(gameOver, "GameOverTitle", "GAME OVER", {0, -130}, {800, 70}, 56, palette::button, Text::Align::Center,
-               Anchor::top())
+  ui::makeText(gameOver, "GameOverTitle", "GAME OVER", {0, -130}, {800, 70}, 56, palette::button,
+               Text::Align::Center, Anchor::top())
       ->bold = true;
   Button* playAgain = ui::makeButton(gameOver, "PlayAgainButton", "Play again", {260, 60}, {240, 76},
                                      palette::buttonGood, 30, Anchor::bottom());
   gameOver->setActive(false);
 
   // Pause menu.
-  Image* pauseMenuBG = ui::makePanel(canvas, "PauseMenuBG", {0, 0}, {0, 0}, palette::backdrop, 0, Anchor::stretch());
+  Image* pauseMenuBG =
+      ui::makePanel(canvas, "PauseMenuBG", {0, 0}, {0, 0}, palette::backdrop, 0, Anchor::stretch());
   pauseMenuBG->gameObject()->setActive(false);
   LegendView legendVerbose =
       makeLegendView(canvas, "LegendScrollviewVerbose", "LegendContentVerbose", "Paused - what the items do");
-  LegendView legendImages = makeLegendView(canvas, "LegendScrollviewImages", "LegendContentImages", "Paused - the items");
+  LegendView legendImages =
+      makeLegendView(canvas, "LegendScrollviewImages", "LegendContentImages", "Paused - the items");
   fillLegend(legendVerbose, legendImages);
   // Its label names the view it leads to (the run starts in the picture view).
   Button* switchLegendType = ui::makeButton(canvas, "SwitchLegendType", "Show details", {260, 60}, {240, 76},
                                             palette::buttonAlt, 26, Anchor::bottom());
   switchLegendType->gameObject()->setActive(false);
-  Button* buttonMainMenu =
-      ui::makeButton(canvas, "ButtonMainMenu", "Main menu", {-260, 60}, {240, 76}, palette::button, 30, Anchor::bottom());
+  Button* buttonMainMenu = ui::makeButton(canvas, "ButtonMainMenu", "Main menu", {-260, 60}, {240, 76},
+                                          palette::button, 30, Anchor::bottom());
   buttonMainMenu->gameObject()->setActive(false);
-  Button* buttonSettings =
-      ui::makeButton(canvas, "ButtonSettings", "Settings", {0, 60}, {240, 76}, palette::button, 30, Anchor::bottom());
+  Button* buttonSettings = ui::makeButton(canvas, "ButtonSettings", "Settings", {0, 60}, {240, 76},
+                                          palette::button, 30, Anchor::bottom());
   buttonSettings->gameObject()->setActive(false);
 
   // Status displays of lives, luck and treats.
@@ -296,7 +305,8 @@ void buildGameScene() {
   Status luck = makeStatus(canvas, "StatusBGLuck", "StatusLuck", "ui_clover", "LuckAmount", 336, 200);
   Status treats = makeStatus(canvas, "StatusBGTreats", "StatusTreats", "ui_treat", "ScoreText", 572, 240);
 
-  Image* songPill = ui::makePanel(canvas, "SongNumberBG", {-330, -31}, {220, 40}, palette::panelDark, 20, Anchor::topRight());
+  Image* songPill = ui::makePanel(canvas, "SongNumberBG", {-330, -31}, {220, 40}, palette::panelDark, 20,
+                                  Anchor::topRight());
   // The music player writes the track here; what it leaves alone is the
   // tutorial track of the first launch, or silence when every pack is off.
   bool anyPack = false;
@@ -313,13 +323,13 @@ void buildGameScene() {
 
   // Pause button: its picture is the face (pause while running, play while paused).
   Sprite pauseSprite = uiSprite("ui_pause"), playSprite = uiSprite("ui_play");
-  Image* pauseFace = ui::makeImage(canvas, "ButtonPausePlay", pauseSprite, {-60, -56}, {88, 88}, Color::white(),
-                                   Anchor::topRight());
+  Image* pauseFace = ui::makeImage(canvas, "ButtonPausePlay", pauseSprite, {-60, -56}, {88, 88},
+                                   Color::white(), Anchor::topRight());
   pauseFace->raycastTarget = true;
   Button* buttonPausePlay = pauseFace->gameObject()->addComponent<Button>();
 
-  Image* arrowToPause = ui::makeImage(canvas, "ArrowToPause", uiSprite("ui_arrow_hint"), {-170, -110}, {120, 120},
-                                      Color::white(), Anchor::topRight());
+  Image* arrowToPause = ui::makeImage(canvas, "ArrowToPause", uiSprite("ui_arrow_hint"), {-170, -110},
+                                      {120, 120}, Color::white(), Anchor::topRight());
   arrowToPause->raycastTarget = true;
   Button* arrowButton = arrowToPause->gameObject()->addComponent<Button>();
   arrowToPause->gameObject()->setActive(false);
@@ -335,8 +345,8 @@ void buildGameScene() {
       ->bold = true;
   ui::makeText(saveMe, "Question", "Pay treats to keep going?", {0, -100}, {500, 40}, 26, palette::paper,
                Text::Align::Center, Anchor::top());
-  Button* saveMeButton = ui::makeButton(saveMe, "SaveMeButton", "Continue", {0, -15}, {380, 120}, palette::buttonGood,
-                                        34);
+  Button* saveMeButton =
+      ui::makeButton(saveMe, "SaveMeButton", "Continue", {0, -15}, {380, 120}, palette::buttonGood, 34);
   GameObject* saveMeButtonObject = saveMeButton->gameObject();
   auto* label = saveMeButtonObject->find("Text")->getComponent<RectTransform>();
   label->anchorMin = {0, 0.6f};
@@ -345,10 +355,11 @@ void buildGameScene() {
   Text* price = ui::makeText(saveMeButtonObject, "TreatsText", "500", {45, -4}, {140, 44}, 34, palette::paper,
                              Text::Align::Left);
   price->bold = true;
-  Scrollbar* timeLeft = ui::makeScrollbar(saveMeButtonObject, "Scrollbar", {0, 14}, {340, 18}, Anchor::bottom());
+  Scrollbar* timeLeft =
+      ui::makeScrollbar(saveMeButtonObject, "Scrollbar", {0, 14}, {340, 18}, Anchor::bottom());
   timeLeft->interactable = false;
-  Button* noThanks = ui::makeButton(saveMe, "DontSaveMeButton", "No thanks", {0, 45}, {220, 56}, palette::buttonBad,
-                                    26, Anchor::bottom());
+  Button* noThanks = ui::makeButton(saveMe, "DontSaveMeButton", "No thanks", {0, 45}, {220, 56},
+                                    palette::buttonBad, 26, Anchor::bottom());
   saveMe->setActive(false);
 
   // Leave-run confirmation.
@@ -359,8 +370,8 @@ void buildGameScene() {
       ->bold = true;
   ui::makeText(confirmation, "Note", "The treats you collected so far are kept.", {0, 28}, {540, 40}, 26,
                palette::ink);
-  Button* leave = ui::makeButton(confirmation, "GoToMainMenuButton", "Leave", {-130, 60}, {220, 72}, palette::buttonBad,
-                                 30, Anchor::bottom());
+  Button* leave = ui::makeButton(confirmation, "GoToMainMenuButton", "Leave", {-130, 60}, {220, 72},
+                                 palette::buttonBad, 30, Anchor::bottom());
   Button* stay = ui::makeButton(confirmation, "EnableForConfirmationButton", "Stay", {130, 60}, {220, 72},
                                 palette::buttonGood, 30, Anchor::bottom());
   confirmation->setActive(false);
@@ -371,37 +382,41 @@ void buildGameScene() {
   ui::makeText(settingsMenu, "Title", "Settings", {0, -46}, {500, 56}, 40, palette::ink, Text::Align::Center,
                Anchor::top())
       ->bold = true;
-  ui::makeText(settingsMenu, "VolumeCaption", "Volume", {-200, 50}, {160, 44}, 30, palette::ink, Text::Align::Left);
+  ui::makeText(settingsMenu, "VolumeCaption", "Volume", {-200, 50}, {160, 44}, 30, palette::ink,
+               Text::Align::Left);
   float volume = data ? data->settings->volume : catalogue::startVolume;
-  Slider* volumeSlider = ui::makeSlider(settingsMenu, "VolumeSlider", {40, 50}, {300, 40}, 0, 100, volume, true);
-  Text* volumeLabel = ui::makeText(settingsMenu, "VolumeLabel", shortDecimal(volumeSlider->value()), {245, 50},
-                                   {90, 44}, 30, palette::ink);
+  Slider* volumeSlider =
+      ui::makeSlider(settingsMenu, "VolumeSlider", {40, 50}, {300, 40}, 0, 100, volume, true);
+  Text* volumeLabel = ui::makeText(settingsMenu, "VolumeLabel", shortDecimal(volumeSlider->value()),
+                                   {245, 50}, {90, 44}, 30, palette::ink);
   volumeLabel->bold = true;
   auto* volumeBehaviour = volumeLabel->gameObject()->addComponent<VolumeSlider>();
-  Toggle* soundFXToggle = ui::makeToggle(settingsMenu, "SoundFXToggle", "Sound effects", {-90, -30}, {380, 52},
-                                         data ? data->settings->enableSoundFX : true);
+  Toggle* soundFXToggle = ui::makeToggle(settingsMenu, "SoundFXToggle", "Sound effects", {-90, -30},
+                                         {380, 52}, data ? data->settings->enableSoundFX : true);
   soundFXToggle->gameObject()->find("Label")->getComponent<Text>()->fontSize = 30;
-  Button* closeSettings = ui::makeButton(settingsMenu, "EnableForSettingsMenuButton", "Done", {0, 55}, {220, 70},
-                                         palette::buttonGood, 30, Anchor::bottom());
+  Button* closeSettings = ui::makeButton(settingsMenu, "EnableForSettingsMenuButton", "Done", {0, 55},
+                                         {220, 70}, palette::buttonGood, 30, Anchor::bottom());
   settingsMenu->setActive(false);
 
   // New-items notice, above everything; a tap anywhere closes it.
-  Image* newItemBG = ui::makePanel(canvas, "NewItemBG", {0, 0}, {0, 0}, palette::backdrop, 0, Anchor::stretch());
+  Image* newItemBG =
+      ui::makePanel(canvas, "NewItemBG", {0, 0}, {0, 0}, palette::backdrop, 0, Anchor::stretch());
   newItemBG->gameObject()->setActive(false);
   Image* noticeCard = ui::makePanel(canvas, "NewItemsUnlocked", {0, 10}, {660, 440}, palette::panel, 28);
   GameObject* newItemsUnlocked = noticeCard->gameObject();
   ui::makeText(newItemsUnlocked, "Title", "New items unlocked!", {0, -52}, {600, 60}, 44, palette::ink,
                Text::Align::Center, Anchor::top())
       ->bold = true;
-  Image* firstPicture = ui::makeImage(newItemsUnlocked, "Image", itemSprite("item_scoreboost"), {0, 15}, {160, 160});
+  Image* firstPicture =
+      ui::makeImage(newItemsUnlocked, "Image", itemSprite("item_scoreboost"), {0, 15}, {160, 160});
   Image* secondPicture = ui::makeImage(newItemsUnlocked, "Image (1)", itemSprite("item_scoreboost"), {85, 15},
                                        {160, 160}, Color{1, 1, 1, 0});
   auto* pictures = newItemsUnlocked->addComponent<NewItemsPictures>();
   pictures->first = firstPicture->gameObject()->getComponent<RectTransform>();
   pictures->second = secondPicture->gameObject()->getComponent<RectTransform>();
   pictures->secondImage = secondPicture;
-  ui::makeText(newItemsUnlocked, "Hint", "See what they do in the pause menu.\nTap anywhere to go on.", {0, 62},
-               {600, 80}, 26, palette::ink, Text::Align::Center, Anchor::bottom());
+  ui::makeText(newItemsUnlocked, "Hint", "See what they do in the pause menu.\nTap anywhere to go on.",
+               {0, 62}, {600, 80}, 26, palette::ink, Text::Align::Center, Anchor::bottom());
   newItemsUnlocked->setActive(false);
 
   // The world, then the run and its helpers.

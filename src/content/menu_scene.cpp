@@ -155,27 +155,31 @@ Home buildHome(GameObject* canvas, MenuController* menu) {
   GameObject* panel = makeGroup(canvas, "MainMenuPanel", {0, 0}, {1280, 720});
   Text* title = makeText(panel, "Title", "Pawvale", {0, 280}, {800, 100}, 84, palette::paper);
   title->bold = true;
-  makeText(panel, "Tagline", "Steer the cat between five lanes. Catch the good stuff, dodge the rest!", {0, 212},
-           {1000, 40}, 26, kSoft);
+  makeText(panel, "Tagline", "Steer the cat between five lanes. Catch the good stuff, dodge the rest!",
+           {0, 212}, {1000, 40}, 26, kSoft);
 
   Image* hero = makeImage(panel, "HeroCat", selectedCat(), {-430, 40}, {300, 240});
 
   Button* start = makeButton(panel, "StartGameButton", "Play", {0, 40}, {330, 110}, palette::button, 52);
   Button* shop = makeButton(panel, "ShopButton", "Shop", {-230, -100}, {210, 72}, palette::buttonAlt, 32);
-  Button* settings = makeButton(panel, "SettingsButton", "Settings", {0, -100}, {210, 72}, palette::buttonAlt, 32);
-  Button* credits = makeButton(panel, "CreditsButton", "Credits", {230, -100}, {210, 72}, palette::buttonAlt, 32);
+  Button* settings =
+      makeButton(panel, "SettingsButton", "Settings", {0, -100}, {210, 72}, palette::buttonAlt, 32);
+  Button* credits =
+      makeButton(panel, "CreditsButton", "Credits", {230, -100}, {210, 72}, palette::buttonAlt, 32);
   menu->shopButton = Ref<GameObject>(shop->gameObject());
   menu->settingsButton = Ref<GameObject>(settings->gameObject());
   menu->creditsButton = Ref<GameObject>(credits->gameObject());
 
-  GameObject* status = makePanel(panel, "StatusCard", {440, 50}, {350, 220}, palette::panelDark)->gameObject();
+  GameObject* status =
+      makePanel(panel, "StatusCard", {440, 50}, {350, 220}, palette::panelDark)->gameObject();
   menu->treatsAmountInMainMenu = Ref<Text>(treatsDisplay(status, "TreatsAmountInMainMenu", {-20, 60}, 44));
   Text* high = makeText(status, "HighScore", "High Score: 0", {0, 0}, {330, 40}, 28, palette::paper);
   menu->highScore = Ref<Text>(high);
   Button* more = makeButton(status, "SetScreenGetMoreTreatsButton", "Get more treats", {0, -62}, {290, 60},
                             palette::buttonGood, 28);
 
-  GameObject* gallery = makePanel(panel, "ItemGallery", {0, -255}, {1000, 170}, palette::panelDark)->gameObject();
+  GameObject* gallery =
+      makePanel(panel, "ItemGallery", {0, -255}, {1000, 170}, palette::panelDark)->gameObject();
   makeText(gallery, "Heading", "Items to discover", {0, 60}, {600, 34}, 26, palette::paper)->bold = true;
   galleryTile(gallery, menu, 0, "ScoreBoost", "item_scoreboost", "Score boost", &MenuController::scoreBoost,
               &MenuController::lockedScoreBoost);
@@ -183,8 +187,8 @@ Home buildHome(GameObject* canvas, MenuController* menu) {
               &MenuController::lockedCatHospital);
   galleryTile(gallery, menu, 2, "FreshFish", "item_fish", "Fresh fish", &MenuController::freshFish,
               &MenuController::lockedFreshFish);
-  galleryTile(gallery, menu, 3, "VacuumCleaner", "item_vacuum", "Vacuum cleaner", &MenuController::vacuumCleaner,
-              &MenuController::lockedVacuumCleaner);
+  galleryTile(gallery, menu, 3, "VacuumCleaner", "item_vacuum", "Vacuum cleaner",
+              &MenuController::vacuumCleaner, &MenuController::lockedVacuumCleaner);
   galleryTile(gallery, menu, 4, "Poison", "item_skunk", "Skunk", &MenuController::poison,
               &MenuController::lockedPoison);
   galleryTile(gallery, menu, 5, "ExtraHP", "item_extralife", "Extra life", &MenuController::extraHP,
@@ -221,7 +225,8 @@ GameObject* skinRow(GameObject* tab, int i, const Skin& skin) {
   // The stage hangs from a line 10 units below the card's top, so growing
   // keeps the cat in place.
   constexpr float kHang = 1 - 10 / 300.0f;
-  Image* stage = makePanel(row, "PreviewFrame", {0, -20}, {170, 120}, kStage, 14, Anchor{{0.5f, kHang}, {0.5f, kHang}});
+  Image* stage =
+      makePanel(row, "PreviewFrame", {0, -20}, {170, 120}, kStage, 14, Anchor{{0.5f, kHang}, {0.5f, kHang}});
   stage->gameObject()->getComponent<RectTransform>()->pivot = {0.5f, 1};
   makeImage(stage->gameObject(), "Picture", idleFrame(skin), {0, 0}, {150, 120});
   return row;
@@ -277,11 +282,12 @@ GameObject* upgradeRow(GameObject* tab, int i, const Pickup& pickup, UpgradesSho
                         palette::paper, Text::Align::Left);
   name->bold = true;
   Ref<UpgradesShop> s(shop);
-  Button* freq = upgradePanel(row, "FrequencyBuyButton", "Frequency", 15, pickup.priceFrequency)
-                     ->getComponent<Button>();
+  Button* freq =
+      upgradePanel(row, "FrequencyBuyButton", "Frequency", 15, pickup.priceFrequency)->getComponent<Button>();
   freq->addListener([s, i] { s->BuyUpgrade(i); });
   if (look.hasPower) {
-    Button* power = upgradePanel(row, "PowerBuyButton", "Power", 215, pickup.pricePower)->getComponent<Button>();
+    Button* power =
+        upgradePanel(row, "PowerBuyButton", "Power", 215, pickup.pricePower)->getComponent<Button>();
     power->addListener([s, i] { s->BuyUpgrade(i); });
   }
   return row;
@@ -300,7 +306,8 @@ Shop buildShop(GameObject* canvas, MenuController* menu, SoundFX* fx) {
   Text* treats = treatsDisplay(panel, "TreatsAmountInShop", {385, 318}, 38);
   treats->color = Color::white();
   menu->treatsAmountInShop = Ref<Text>(treats);
-  Button* more = makeButton(panel, "SetScreenGetMoreTreatsButton", "+", {590, 318}, {64, 60}, palette::buttonGood, 40);
+  Button* more =
+      makeButton(panel, "SetScreenGetMoreTreatsButton", "+", {590, 318}, {64, 60}, palette::buttonGood, 40);
 
   struct Tab {
     const char* button;
@@ -308,9 +315,10 @@ Shop buildShop(GameObject* canvas, MenuController* menu, SoundFX* fx) {
     const char* group;
     void (MenuController::*report)();
   };
-  const Tab tabs[] = {{"SetScreenSkinsButton", "Skins", "SkinsTab", &MenuController::setScreenSkins},
-                      {"SetScreenBGsButton", "Backgrounds", "BackgroundsTab", &MenuController::setScreenBGs},
-                      {"SetScreenPickupsButton", "Upgrades", "UpgradesTab", &MenuController::setScreenPickups}};
+  const Tab tabs[] = {
+      {"SetScreenSkinsButton", "Skins", "SkinsTab", &MenuController::setScreenSkins},
+      {"SetScreenBGsButton", "Backgrounds", "BackgroundsTab", &MenuController::setScreenBGs},
+      {"SetScreenPickupsButton", "Upgrades", "UpgradesTab", &MenuController::setScreenPickups}};
   std::vector<Ref<Image>> faces;
   std::vector<Ref<GameObject>> groups;
   std::vector<Button*> buttons;
@@ -350,7 +358,8 @@ Shop buildShop(GameObject* canvas, MenuController* menu, SoundFX* fx) {
     skins->skins.emplace_back(row);
   }
 
-  makeText(skinsTab, "Hint", "Tap a cat to buy it, or to dress up in one you own.", {0, 222}, {1000, 34}, 24, kSoft);
+  makeText(skinsTab, "Hint", "Tap a cat to buy it, or to dress up in one you own.", {0, 222}, {1000, 34}, 24,
+           kSoft);
 
   GameObject* bgTab = groups[1].get();
   auto* bgs = createObject("BackgroundsShop")->addComponent<BackgroundsShop>();
@@ -372,9 +381,10 @@ Shop buildShop(GameObject* canvas, MenuController* menu, SoundFX* fx) {
   ups->audioSource = Ref<SoundFX>(fx);
   for (int i = 0; d && i < static_cast<int>(d->pickups.size()); ++i)
     ups->pickups.emplace_back(upgradeRow(upTab, i, d->pickups[static_cast<size_t>(i)], ups));
-  makeText(upTab, "Explanation",
-           "Frequency: good items come more often, bad ones less often.   Power: the item works better for you.",
-           {0, -262}, {1240, 30}, 21, kSoft);
+  makeText(
+      upTab, "Explanation",
+      "Frequency: good items come more often, bad ones less often.   Power: the item works better for you.",
+      {0, -262}, {1240, 30}, 21, kSoft);
 
   return {panel, ups, back, more};
 }
@@ -398,43 +408,45 @@ GameObject* buildSettings(GameObject* canvas, MenuController* menu) {
   makeText(sound, "VolumeCaption", "Volume", {-170, 140}, {140, 40}, 26, palette::ink, Text::Align::Left);
   float volume = DataController::instance ? DataController::instance->settings->volume : 0;
   Slider* slider = makeSlider(sound, "VolumeSlider", {20, 140}, {280, 36}, 0, 100, volume, true);
-  Text* value = makeText(sound, "VolumeValue", shortDecimal(slider->value()), {225, 140}, {90, 40}, 26,
-                         palette::ink);
+  Text* value =
+      makeText(sound, "VolumeValue", shortDecimal(slider->value()), {225, 140}, {90, 40}, 26, palette::ink);
   value->bold = true;
   Ref<Text> valueRef(value);
   slider->onValueChanged.push_back([m](float v) { m->updateVolumeInDataController(v); });
   slider->onValueChanged.push_back([valueRef](float v) { valueRef->text = shortDecimal(v); });
   menu->volumeSlider = Ref<Slider>(slider);
-  menu->soundFXToggle =
-      Ref<Toggle>(settingToggle(sound, "SoundFXToggle", "Sound effects", 80, &MenuController::toggleSoundFX, m));
-  makeText(sound, "MusicCaption", "Music in a run", {0, 15}, {480, 40}, 28, palette::ink, Text::Align::Left)->bold =
-      true;
+  menu->soundFXToggle = Ref<Toggle>(
+      settingToggle(sound, "SoundFXToggle", "Sound effects", 80, &MenuController::toggleSoundFX, m));
+  makeText(sound, "MusicCaption", "Music in a run", {0, 15}, {480, 40}, 28, palette::ink, Text::Align::Left)
+      ->bold = true;
   menu->calmToggle =
       Ref<Toggle>(settingToggle(sound, "CalmToggle", "Calm tunes", -40, &MenuController::toggleCalmMusic, m));
-  menu->mediumToggle =
-      Ref<Toggle>(settingToggle(sound, "MediumToggle", "Medium tunes", -100, &MenuController::toggleMediumMusic, m));
-  menu->bouncyToggle =
-      Ref<Toggle>(settingToggle(sound, "BouncyToggle", "Bouncy tunes", -160, &MenuController::toggleBouncyMusic, m));
+  menu->mediumToggle = Ref<Toggle>(
+      settingToggle(sound, "MediumToggle", "Medium tunes", -100, &MenuController::toggleMediumMusic, m));
+  menu->bouncyToggle = Ref<Toggle>(
+      settingToggle(sound, "BouncyToggle", "Bouncy tunes", -160, &MenuController::toggleBouncyMusic, m));
 
   GameObject* play = makePanel(panel, "GameplayCard", {310, 25}, {580, 470}, palette::panel)->gameObject();
   makeText(play, "Heading", "Gameplay", {0, 200}, {540, 44}, 32, palette::ink)->bold = true;
-  makeText(play, "SpawnModeCaption", "Item placement", {0, 150}, {480, 36}, 24, palette::ink, Text::Align::Left);
+  makeText(play, "SpawnModeCaption", "Item placement", {0, 150}, {480, 36}, 24, palette::ink,
+           Text::Align::Left);
   Dropdown* spawn = makeDropdown(play, "SpawnModeDropdown", {"Scattered items (fast)", "Neat columns (slow)"},
                                  {0, 110}, {480, 46});
   spawn->onValueChanged.push_back([m](int v) { m->setSpawnMode(v); });
   menu->spawnModeDropdown = Ref<Dropdown>(spawn);
   makeText(play, "DifficultyCaption", "Difficulty", {0, 55}, {480, 36}, 24, palette::ink, Text::Align::Left);
-  Dropdown* difficulty = makeDropdown(play, "DifficultyDropdown",
-                                      {"Easy", "Normal", "Hard", "Zen (endless lives)", "Insane (no ceiling)"},
-                                      {0, 15}, {480, 46});
+  Dropdown* difficulty = makeDropdown(
+      play, "DifficultyDropdown", {"Easy", "Normal", "Hard", "Zen (endless lives)", "Insane (no ceiling)"},
+      {0, 15}, {480, 46});
   difficulty->onValueChanged.push_back([m](int v) { m->setDifficulty(v); });
   menu->difficultyDropdown = Ref<Dropdown>(difficulty);
-  makeText(play, "ControlsCaption", "On-screen buttons", {0, -45}, {480, 40}, 28, palette::ink, Text::Align::Left)
+  makeText(play, "ControlsCaption", "On-screen buttons", {0, -45}, {480, 40}, 28, palette::ink,
+           Text::Align::Left)
       ->bold = true;
-  menu->oneHandControlsToggle = Ref<Toggle>(settingToggle(play, "OneHandControlsToggle", "One-hand controls", -100,
-                                                          &MenuController::toggleOneHandControls, m));
-  menu->leftHandedToggle = Ref<Toggle>(
-      settingToggle(play, "LeftHandedToggle", "Left-handed layout", -160, &MenuController::toggleLeftHanded, m));
+  menu->oneHandControlsToggle = Ref<Toggle>(settingToggle(play, "OneHandControlsToggle", "One-hand controls",
+                                                          -100, &MenuController::toggleOneHandControls, m));
+  menu->leftHandedToggle = Ref<Toggle>(settingToggle(play, "LeftHandedToggle", "Left-handed layout", -160,
+                                                     &MenuController::toggleLeftHanded, m));
 
   Button* reset = makeButton(panel, "ResetProgressButton", "Reset progress", {-200, -290}, {320, 64},
                              palette::buttonBad, 28);
@@ -446,16 +458,18 @@ GameObject* buildSettings(GameObject* canvas, MenuController* menu) {
   Button* back = backButton(panel);
 
   // Resetting asks first: it wipes everything and closes the game.
-  GameObject* confirm = makePanel(panel, "ResetConfirmation", {0, 0}, {1280, 720}, palette::backdrop, 0)->gameObject();
+  GameObject* confirm =
+      makePanel(panel, "ResetConfirmation", {0, 0}, {1280, 720}, palette::backdrop, 0)->gameObject();
   GameObject* card = makePanel(confirm, "Card", {0, 0}, {700, 330}, palette::panel)->gameObject();
   makeText(card, "Question", "Reset all progress?", {0, 110}, {640, 50}, 38, palette::ink)->bold = true;
   makeText(card, "Warning",
            "Your treats, skins, backgrounds, upgrades and high score will be gone for good. The game closes "
            "afterwards.",
            {0, 30}, {620, 90}, 24, palette::ink);
-  Button* yes = makeButton(card, "ConfirmResetButton", "Yes, reset", {-160, -95}, {280, 66}, palette::buttonBad, 28);
-  Button* no = makeButton(card, "CancelResetButton", "Keep my progress", {160, -95}, {280, 66}, palette::buttonGood,
-                          26);
+  Button* yes =
+      makeButton(card, "ConfirmResetButton", "Yes, reset", {-160, -95}, {280, 66}, palette::buttonBad, 28);
+  Button* no = makeButton(card, "CancelResetButton", "Keep my progress", {160, -95}, {280, 66},
+                          palette::buttonGood, 26);
   Ref<GameObject> confirmRef(confirm);
   reset->addListener([confirmRef] { confirmRef->setActive(true); });
   no->addListener([confirmRef] { confirmRef->setActive(false); });
@@ -497,7 +511,8 @@ GameObject* buildAgeQuestion(GameObject* canvas, MenuController* menu) {
   makeText(card, "Question", "Before we start: are you 13 years old or older?", {0, 10}, {700, 44}, 28,
            palette::ink);
   Ref<MenuController> m(menu);
-  makeButton(card, "ConfirmOver13Button", "Yes, I'm 13 or older", {-175, -90}, {330, 72}, palette::buttonGood, 26)
+  makeButton(card, "ConfirmOver13Button", "Yes, I'm 13 or older", {-175, -90}, {330, 72}, palette::buttonGood,
+             26)
       ->addListener(call(m, &MenuController::confirmOver13));
   makeButton(card, "DeclineOver13Button", "No", {175, -90}, {330, 72}, palette::buttonBad, 28)
       ->addListener(call(m, &MenuController::declineOver13));

@@ -24,10 +24,14 @@ const std::array<int, 7>& scaleOf(Mode m) {
   static const std::array<int, 7> dorian{0, 2, 3, 5, 7, 9, 10};
   static const std::array<int, 7> mixolydian{0, 2, 4, 5, 7, 9, 10};
   switch (m) {
-    case Mode::Major: return major;
-    case Mode::Minor: return minor;
-    case Mode::Dorian: return dorian;
-    case Mode::Mixolydian: return mixolydian;
+    case Mode::Major:
+      return major;
+    case Mode::Minor:
+      return minor;
+    case Mode::Dorian:
+      return dorian;
+    case Mode::Mixolydian:
+      return mixolydian;
   }
   return major;
 }
@@ -71,39 +75,179 @@ const std::vector<Plan>& plans() {
   static const std::vector<Plan>& all = *new std::vector<Plan>([] {
     std::vector<Plan> p;
     // Calm: slow, soft, lots of room; sevenths for warmth.
-    p.push_back({"calm1", 76, 4, 5, Mode::Major, {{0, true}, {2, true}, {3, true}, {4}},
-                 {{5, true}, {3, true}, {1, true}, {4}}, Feel::Calm, Instrument::Flute, Instrument::WarmPad,
-                 Accomp::EPianoArp, Instrument::SineBass, Bass::RootFifth, Groove::Brush, 0.38f, 11, "AB"});
-    p.push_back({"calm2", 84, 3, 2, Mode::Major, {{0}, {5}, {3}, {4}}, {{3}, {0}, {1, true}, {4, true}},
-                 Feel::Calm, Instrument::EPiano, Instrument::WarmPad, Accomp::HarpWaltz, Instrument::SineBass,
-                 Bass::Whole, Groove::None, 0.42f, 23, "ABA"});
-    p.push_back({"calm3", 76, 4, 9, Mode::Minor, {{0, true}, {5, true}, {2, true}, {6}},
-                 {{3, true}, {4, true}, {5, true}, {6}}, Feel::Calm, Instrument::SoftLead, Instrument::Pad,
-                 Accomp::EPianoChords, Instrument::SineBass, Bass::RootFifth, Groove::Brush, 0.36f, 37, "AB"});
+    p.push_back({"calm1",
+                 76,
+                 4,
+                 5,
+                 Mode::Major,
+                 {{0, true}, {2, true}, {3, true}, {4}},
+                 {{5, true}, {3, true}, {1, true}, {4}},
+                 Feel::Calm,
+                 Instrument::Flute,
+                 Instrument::WarmPad,
+                 Accomp::EPianoArp,
+                 Instrument::SineBass,
+                 Bass::RootFifth,
+                 Groove::Brush,
+                 0.38f,
+                 11,
+                 "AB"});
+    p.push_back({"calm2",
+                 84,
+                 3,
+                 2,
+                 Mode::Major,
+                 {{0}, {5}, {3}, {4}},
+                 {{3}, {0}, {1, true}, {4, true}},
+                 Feel::Calm,
+                 Instrument::EPiano,
+                 Instrument::WarmPad,
+                 Accomp::HarpWaltz,
+                 Instrument::SineBass,
+                 Bass::Whole,
+                 Groove::None,
+                 0.42f,
+                 23,
+                 "ABA"});
+    p.push_back({"calm3",
+                 76,
+                 4,
+                 9,
+                 Mode::Minor,
+                 {{0, true}, {5, true}, {2, true}, {6}},
+                 {{3, true}, {4, true}, {5, true}, {6}},
+                 Feel::Calm,
+                 Instrument::SoftLead,
+                 Instrument::Pad,
+                 Accomp::EPianoChords,
+                 Instrument::SineBass,
+                 Bass::RootFifth,
+                 Groove::Brush,
+                 0.36f,
+                 37,
+                 "AB"});
     // Medium: walking pace, plucks and a light pop beat.
-    p.push_back({"medium1", 104, 4, 7, Mode::Major, {{0}, {4}, {5}, {3}}, {{3}, {4}, {2}, {5}}, Feel::Medium,
-                 Instrument::SoftLead, Instrument::Pad, Accomp::PluckArp, Instrument::SynthBass, Bass::Pulse8,
-                 Groove::Pop, 0.2f, 41, "ABA"});
-    p.push_back({"medium2", 108, 4, 4, Mode::Minor, {{0}, {5}, {2}, {6}}, {{3}, {6}, {2}, {5}}, Feel::Medium,
-                 Instrument::Flute, Instrument::Pad, Accomp::EPianoChords, Instrument::SynthBass, Bass::Pulse8,
-                 Groove::Pop, 0.22f, 53, "ABA"});
-    p.push_back({"medium3", 100, 4, 0, Mode::Mixolydian, {{0}, {6}, {3}, {0}}, {{3}, {6}, {0}, {4}},
-                 Feel::Medium, Instrument::EPiano, Instrument::Pad, Accomp::PluckArp, Instrument::SynthBass,
-                 Bass::RootFifth, Groove::Pop, 0.2f, 67, "ABA"});
+    p.push_back({"medium1",
+                 104,
+                 4,
+                 7,
+                 Mode::Major,
+                 {{0}, {4}, {5}, {3}},
+                 {{3}, {4}, {2}, {5}},
+                 Feel::Medium,
+                 Instrument::SoftLead,
+                 Instrument::Pad,
+                 Accomp::PluckArp,
+                 Instrument::SynthBass,
+                 Bass::Pulse8,
+                 Groove::Pop,
+                 0.2f,
+                 41,
+                 "ABA"});
+    p.push_back({"medium2",
+                 108,
+                 4,
+                 4,
+                 Mode::Minor,
+                 {{0}, {5}, {2}, {6}},
+                 {{3}, {6}, {2}, {5}},
+                 Feel::Medium,
+                 Instrument::Flute,
+                 Instrument::Pad,
+                 Accomp::EPianoChords,
+                 Instrument::SynthBass,
+                 Bass::Pulse8,
+                 Groove::Pop,
+                 0.22f,
+                 53,
+                 "ABA"});
+    p.push_back({"medium3",
+                 100,
+                 4,
+                 0,
+                 Mode::Mixolydian,
+                 {{0}, {6}, {3}, {0}},
+                 {{3}, {6}, {0}, {4}},
+                 Feel::Medium,
+                 Instrument::EPiano,
+                 Instrument::Pad,
+                 Accomp::PluckArp,
+                 Instrument::SynthBass,
+                 Bass::RootFifth,
+                 Groove::Pop,
+                 0.2f,
+                 67,
+                 "ABA"});
     // Bouncy: quick, off-beat chords, busy drums.
-    p.push_back({"bouncy1", 132, 4, 0, Mode::Major, {{0}, {3}, {4}, {3}}, {{5}, {3}, {0}, {4}}, Feel::Bouncy,
-                 Instrument::BrightLead, Instrument::Pad, Accomp::OrganSkank, Instrument::PluckBass, Bass::OomPah,
-                 Groove::Bounce, 0.12f, 71, "ABAB"});
-    p.push_back({"bouncy2", 140, 4, 9, Mode::Major, {{0}, {5}, {3}, {4}}, {{3}, {4}, {2}, {5}}, Feel::Bouncy,
-                 Instrument::BrightLead, Instrument::Pad, Accomp::PluckStrum, Instrument::SynthBass, Bass::Octaves,
-                 Groove::FourFloor, 0.12f, 83, "ABAB"});
-    p.push_back({"bouncy3", 124, 4, 2, Mode::Dorian, {{0, true}, {3}, {0, true}, {3}},
-                 {{2}, {6}, {3}, {4, true}}, Feel::Bouncy, Instrument::Pluck, Instrument::Pad, Accomp::OrganSkank,
-                 Instrument::PluckBass, Bass::Syncopated, Groove::FourFloor, 0.14f, 97, "ABA"});
+    p.push_back({"bouncy1",
+                 132,
+                 4,
+                 0,
+                 Mode::Major,
+                 {{0}, {3}, {4}, {3}},
+                 {{5}, {3}, {0}, {4}},
+                 Feel::Bouncy,
+                 Instrument::BrightLead,
+                 Instrument::Pad,
+                 Accomp::OrganSkank,
+                 Instrument::PluckBass,
+                 Bass::OomPah,
+                 Groove::Bounce,
+                 0.12f,
+                 71,
+                 "ABAB"});
+    p.push_back({"bouncy2",
+                 140,
+                 4,
+                 9,
+                 Mode::Major,
+                 {{0}, {5}, {3}, {4}},
+                 {{3}, {4}, {2}, {5}},
+                 Feel::Bouncy,
+                 Instrument::BrightLead,
+                 Instrument::Pad,
+                 Accomp::PluckStrum,
+                 Instrument::SynthBass,
+                 Bass::Octaves,
+                 Groove::FourFloor,
+                 0.12f,
+                 83,
+                 "ABAB"});
+    p.push_back({"bouncy3",
+                 124,
+                 4,
+                 2,
+                 Mode::Dorian,
+                 {{0, true}, {3}, {0, true}, {3}},
+                 {{2}, {6}, {3}, {4, true}},
+                 Feel::Bouncy,
+                 Instrument::Pluck,
+                 Instrument::Pad,
+                 Accomp::OrganSkank,
+                 Instrument::PluckBass,
+                 Bass::Syncopated,
+                 Groove::FourFloor,
+                 0.14f,
+                 97,
+                 "ABA"});
     // The tutorial: a music box over a soft bed.
-    p.push_back({"tutorial", 100, 4, 0, Mode::Major, {{0}, {5}, {3}, {4}}, {{3}, {4}, {2}, {5}}, Feel::Medium,
-                 Instrument::MusicBox, Instrument::WarmPad, Accomp::EPianoChords, Instrument::SineBass,
-                 Bass::RootFifth, Groove::Brush, 0.3f, 101, "AB"});
+    p.push_back({"tutorial",
+                 100,
+                 4,
+                 0,
+                 Mode::Major,
+                 {{0}, {5}, {3}, {4}},
+                 {{3}, {4}, {2}, {5}},
+                 Feel::Medium,
+                 Instrument::MusicBox,
+                 Instrument::WarmPad,
+                 Accomp::EPianoChords,
+                 Instrument::SineBass,
+                 Bass::RootFifth,
+                 Groove::Brush,
+                 0.3f,
+                 101,
+                 "AB"});
     // Per-piece balance.
     for (Plan& x : p) {
       if (x.feel == Feel::Calm) {
@@ -181,7 +325,7 @@ std::vector<int> voiceLead(const std::vector<int>& semis, int key, const std::ve
 struct MelNote {
   double beat;  // from the start of the section
   double beats;
-  int degree;   // scale degree from the melodic tonic
+  int degree;  // scale degree from the melodic tonic
 };
 
 using Rhythm = std::vector<std::pair<double, double>>;  // start and length in beats
@@ -195,19 +339,22 @@ const RhythmBook& rhythms(Feel feel, int beatsPerBar) {
   static const RhythmBook& calm4 = *new RhythmBook{
       {{{0, 2}, {2, 1}, {3, 1}}, {{0, 3}, {3, 1}}, {{0, 1.5}, {1.5, 0.5}, {2, 2}}, {{0, 1}, {1, 1}, {2, 2}}},
       {{{0, 4}}, {{0, 1}, {1, 3}}, {{0, 2}, {2, 2}}}};
-  static const RhythmBook& calm3 = *new RhythmBook{{{{0, 2}, {2, 1}}, {{0, 1}, {1, 1}, {2, 1}}, {{0, 1.5}, {1.5, 0.5}, {2, 1}}},
-                                {{{0, 3}}, {{0, 1}, {1, 2}}}};
-  static const RhythmBook& medium = *new RhythmBook{{{{0, 1}, {1, 0.5}, {1.5, 0.5}, {2, 1}, {3, 1}},
-                                  {{0, 1.5}, {1.5, 0.5}, {2, 1.5}, {3.5, 0.5}},
-                                  {{0, 0.5}, {0.5, 0.5}, {1, 1}, {2, 2}},
-                                  {{0, 1}, {1, 1}, {2, 0.5}, {2.5, 0.5}, {3, 1}},
-                                  {{0.5, 0.5}, {1, 1}, {2, 1}, {3, 0.5}, {3.5, 0.5}}},
-                                 {{{0, 1}, {1, 1}, {2, 2}}, {{0, 0.5}, {0.5, 0.5}, {1, 3}}, {{0, 2}, {2, 2}}}};
-  static const RhythmBook& bouncy = *new RhythmBook{{{{0, 0.5}, {0.5, 0.5}, {1, 0.5}, {1.5, 1}, {2.5, 0.5}, {3, 0.5}, {3.5, 0.5}},
-                                  {{0, 0.75}, {0.75, 0.75}, {1.5, 0.5}, {2, 1}, {3, 0.5}, {3.5, 0.5}},
-                                  {{0, 0.5}, {1, 0.5}, {1.5, 0.5}, {2, 0.5}, {2.5, 1.5}},
-                                  {{0.5, 0.5}, {1, 0.5}, {1.5, 0.5}, {2, 0.5}, {2.5, 0.5}, {3, 1}}},
-                                 {{{0, 0.5}, {0.5, 0.5}, {1, 0.5}, {1.5, 2.5}}, {{0, 1}, {1, 1}, {2, 2}}}};
+  static const RhythmBook& calm3 =
+      *new RhythmBook{{{{0, 2}, {2, 1}}, {{0, 1}, {1, 1}, {2, 1}}, {{0, 1.5}, {1.5, 0.5}, {2, 1}}},
+                      {{{0, 3}}, {{0, 1}, {1, 2}}}};
+  static const RhythmBook& medium =
+      *new RhythmBook{{{{0, 1}, {1, 0.5}, {1.5, 0.5}, {2, 1}, {3, 1}},
+                       {{0, 1.5}, {1.5, 0.5}, {2, 1.5}, {3.5, 0.5}},
+                       {{0, 0.5}, {0.5, 0.5}, {1, 1}, {2, 2}},
+                       {{0, 1}, {1, 1}, {2, 0.5}, {2.5, 0.5}, {3, 1}},
+                       {{0.5, 0.5}, {1, 1}, {2, 1}, {3, 0.5}, {3.5, 0.5}}},
+                      {{{0, 1}, {1, 1}, {2, 2}}, {{0, 0.5}, {0.5, 0.5}, {1, 3}}, {{0, 2}, {2, 2}}}};
+  static const RhythmBook& bouncy =
+      *new RhythmBook{{{{0, 0.5}, {0.5, 0.5}, {1, 0.5}, {1.5, 1}, {2.5, 0.5}, {3, 0.5}, {3.5, 0.5}},
+                       {{0, 0.75}, {0.75, 0.75}, {1.5, 0.5}, {2, 1}, {3, 0.5}, {3.5, 0.5}},
+                       {{0, 0.5}, {1, 0.5}, {1.5, 0.5}, {2, 0.5}, {2.5, 1.5}},
+                       {{0.5, 0.5}, {1, 0.5}, {1.5, 0.5}, {2, 0.5}, {2.5, 0.5}, {3, 1}}},
+                      {{{0, 0.5}, {0.5, 0.5}, {1, 0.5}, {1.5, 2.5}}, {{0, 1}, {1, 1}, {2, 2}}}};
   if (feel == Feel::Calm) return beatsPerBar == 3 ? calm3 : calm4;
   if (feel == Feel::Bouncy) return bouncy;
   return medium;
@@ -233,8 +380,10 @@ class MelodyWriter {
     const Rhythm& r1 = book.plain[static_cast<std::size_t>(rng_.below(static_cast<int>(book.plain.size())))];
     const Rhythm& r2 = book.plain[static_cast<std::size_t>(rng_.below(static_cast<int>(book.plain.size())))];
     const Rhythm& r3 = book.plain[static_cast<std::size_t>(rng_.below(static_cast<int>(book.plain.size())))];
-    const Rhythm& c1 = book.cadence[static_cast<std::size_t>(rng_.below(static_cast<int>(book.cadence.size())))];
-    const Rhythm& c2 = book.cadence[static_cast<std::size_t>(rng_.below(static_cast<int>(book.cadence.size())))];
+    const Rhythm& c1 =
+        book.cadence[static_cast<std::size_t>(rng_.below(static_cast<int>(book.cadence.size())))];
+    const Rhythm& c2 =
+        book.cadence[static_cast<std::size_t>(rng_.below(static_cast<int>(book.cadence.size())))];
     std::vector<const Rhythm*> bars{&r1, &r2, &r1, &c1, &r1, &r2, &r3, &c2};
 
     std::vector<MelNote> out;
@@ -266,7 +415,8 @@ class MelodyWriter {
         for (const MelNote& q : out)
           if (q.beat >= src * barBeats() && q.beat < (src + 1) * barBeats()) first.push_back(q.degree);
         if (!first.empty()) {
-          int shift = nearestChordDegree(chord, first.front() + (b == 2 ? 1 : 0), 1, lo_, hi_) - first.front();
+          int shift =
+              nearestChordDegree(chord, first.front() + (b == 2 ? 1 : 0), 1, lo_, hi_) - first.front();
           for (int d : first) echo.push_back(std::clamp(d + shift, lo_, hi_));
         }
       }
@@ -276,7 +426,8 @@ class MelodyWriter {
         int d;
         if (!echo.empty() && k < echo.size()) {
           d = echo[k];
-          if (strong(start, len) && !isChordDegree(chord, d)) d = nearestChordDegree(chord, d, dir_, lo_, hi_);
+          if (strong(start, len) && !isChordDegree(chord, d))
+            d = nearestChordDegree(chord, d, dir_, lo_, hi_);
         } else {
           d = nextDegree(chord, start, len);
         }
@@ -504,8 +655,8 @@ class Arranger {
     if (tail) return;
     voicing_ = voiceLead(chordSemis(sc_, c), p_.key, voicing_, 53);
     float vel = p_.feel == Feel::Calm ? 0.5f : 0.35f;
-    synth::renderChord(cur_->pad, kRate, p_.padSound, sampleAt(at), (bars * p_.beatsPerBar + 0.1) * beat_, voicing_,
-                       humanise(vel), rng_.bits());
+    synth::renderChord(cur_->pad, kRate, p_.padSound, sampleAt(at), (bars * p_.beatsPerBar + 0.1) * beat_,
+                       voicing_, humanise(vel), rng_.bits());
   }
 
   std::vector<int> arpNotes() const {
@@ -522,36 +673,38 @@ class Arranger {
       case Accomp::EPianoArp: {
         static const int order[8] = {0, 1, 2, 3, 4, 3, 2, 1};
         for (int i = 0; i < beats * 2; ++i)
-          note(cur_->accomp, Instrument::EPiano, at + i * 0.5, 0.9, v[static_cast<std::size_t>(order[i % 8]) % v.size()],
-               (i % 2 == 0 ? 0.45f : 0.35f) * level);
+          note(cur_->accomp, Instrument::EPiano, at + i * 0.5, 0.9,
+               v[static_cast<std::size_t>(order[i % 8]) % v.size()], (i % 2 == 0 ? 0.45f : 0.35f) * level);
         break;
       }
       case Accomp::HarpWaltz: {
         // Bass note of the chord on one, the rest rising over two and three.
         static const int order[6] = {0, 1, 2, 3, 4, 2};
         for (int i = 0; i < beats * 2; ++i)
-          note(cur_->accomp, Instrument::Pluck, at + i * 0.5, 1.0, v[static_cast<std::size_t>(order[i % 6]) % v.size()] + 12,
-               (i == 0 ? 0.5f : 0.38f) * level);
+          note(cur_->accomp, Instrument::Pluck, at + i * 0.5, 1.0,
+               v[static_cast<std::size_t>(order[i % 6]) % v.size()] + 12, (i == 0 ? 0.5f : 0.38f) * level);
         break;
       }
       case Accomp::PluckArp: {
         static const int order[8] = {0, 2, 1, 3, 0, 2, 1, 4};
         for (int i = 0; i < beats * 2; ++i)
-          note(cur_->accomp, Instrument::Pluck, at + i * 0.5, 0.5, v[static_cast<std::size_t>(order[i % 8]) % v.size()],
-               (i % 2 == 0 ? 0.5f : 0.38f) * level);
+          note(cur_->accomp, Instrument::Pluck, at + i * 0.5, 0.5,
+               v[static_cast<std::size_t>(order[i % 8]) % v.size()], (i % 2 == 0 ? 0.5f : 0.38f) * level);
         break;
       }
       case Accomp::EPianoChords: {
         const std::pair<double, double> hits[2] = {{0.0, 1.4}, {2.5, 1.4}};
         for (auto [start, len] : hits) {
           if (start >= beats) continue;
-          for (int m : voicing_) note(cur_->accomp, Instrument::EPiano, at + start, len, m + 12, 0.32f * level);
+          for (int m : voicing_)
+            note(cur_->accomp, Instrument::EPiano, at + start, len, m + 12, 0.32f * level);
         }
         break;
       }
       case Accomp::OrganSkank: {
         for (int i = 0; i < beats; ++i)
-          for (int m : voicing_) note(cur_->accomp, Instrument::Organ, at + i + 0.5, 0.28, m + 12, 0.4f * level);
+          for (int m : voicing_)
+            note(cur_->accomp, Instrument::Organ, at + i + 0.5, 0.28, m + 12, 0.4f * level);
         break;
       }
       case Accomp::PluckStrum: {
@@ -561,7 +714,8 @@ class Arranger {
           for (std::size_t k = 0; k < v.size(); ++k) {
             std::size_t idx = up ? v.size() - 1 - k : k;
             double offset = static_cast<double>(k) * 0.012 / beat_;
-            note(cur_->accomp, Instrument::Pluck, at + strums[s] + offset, 0.4, v[idx] + 12, (up ? 0.28f : 0.36f) * level);
+            note(cur_->accomp, Instrument::Pluck, at + strums[s] + offset, 0.4, v[idx] + 12,
+                 (up ? 0.28f : 0.36f) * level);
           }
         }
         break;
@@ -576,7 +730,9 @@ class Arranger {
     Instrument b = p_.bassSound;
     int beats = p_.beatsPerBar;
     switch (p_.bass) {
-      case Bass::Whole: note(cur_->bass, b, at, beats - 0.1, root, 0.8f); break;
+      case Bass::Whole:
+        note(cur_->bass, b, at, beats - 0.1, root, 0.8f);
+        break;
       case Bass::RootFifth:
         note(cur_->bass, b, at, 1.9, root, 0.8f);
         note(cur_->bass, b, at + 2, 1.9, lastOfSection ? root + 12 : fifth, 0.7f);
@@ -594,7 +750,8 @@ class Arranger {
         }
         break;
       case Bass::Octaves:
-        for (int i = 0; i < beats * 2; ++i) note(cur_->bass, b, at + i * 0.5, 0.35, root + (i % 2 ? 12 : 0), i % 2 ? 0.65f : 0.85f);
+        for (int i = 0; i < beats * 2; ++i)
+          note(cur_->bass, b, at + i * 0.5, 0.35, root + (i % 2 ? 12 : 0), i % 2 ? 0.65f : 0.85f);
         break;
       case Bass::Syncopated: {
         const std::array<std::array<double, 3>, 5> pattern{
@@ -611,7 +768,8 @@ class Arranger {
     bool fill = b == s.bars - 1 && !intro;
     int beats = p_.beatsPerBar;
     switch (p_.groove) {
-      case Groove::None: break;
+      case Groove::None:
+        break;
       case Groove::Brush:
         for (int i = 0; i < beats * 2; ++i) hit(shaker_, at + i * 0.5, i % 2 == 0 ? 0.3f : 0.2f);
         if (!intro) {
@@ -680,11 +838,13 @@ class Arranger {
 
   std::vector<float> mixDown() {
     std::size_t n = 0;
-    for (auto* v : {&parts_.lead, &parts_.accomp, &parts_.pad, &parts_.bass, &parts_.drums}) n = std::max(n, v->size());
+    for (auto* v : {&parts_.lead, &parts_.accomp, &parts_.pad, &parts_.bass, &parts_.drums})
+      n = std::max(n, v->size());
     std::vector<float> out(n + static_cast<std::size_t>(1.5 * kRate), 0.0f);
     auto at = [](const std::vector<float>& v, std::size_t i) { return i < v.size() ? v[i] : 0.0f; };
     synth::Reverb room(kRate, p_.feel == Feel::Calm ? 0.86f : 0.8f, 0.35f);
-    float sendLead = p_.reverb, sendAccomp = p_.reverb, sendPad = p_.reverb * 1.2f, sendDrums = p_.reverb * 0.5f;
+    float sendLead = p_.reverb, sendAccomp = p_.reverb, sendPad = p_.reverb * 1.2f,
+          sendDrums = p_.reverb * 0.5f;
     synth::Biquad dcBlock;
     dcBlock.highpass(30, 0.7, kRate);
     for (std::size_t i = 0; i < out.size(); ++i) {

@@ -21,8 +21,8 @@ constexpr int kFxRate = 44100;
 constexpr int kPurrRate = 22050;
 
 const std::vector<std::string>& effectNames() {
-  static const std::vector<std::string> names{"startGame", "toggleOn",  "toggleOff", "buySuccess",
-                                              "buyFailure", "catSoft", "catHarsh"};
+  static const std::vector<std::string> names{"startGame",  "toggleOn", "toggleOff", "buySuccess",
+                                              "buyFailure", "catSoft",  "catHarsh"};
   return names;
 }
 const std::vector<std::string>& purrNames() {
@@ -74,7 +74,8 @@ void blip(std::vector<float>& out, double at, double len, double f0, double f1, 
 }
 
 // A soft square tone (filtered pulse), for the shop sounds.
-void squareTone(std::vector<float>& out, double at, double len, double hz, float gain, double decay, double cutoff) {
+void squareTone(std::vector<float>& out, double at, double len, double hz, float gain, double decay,
+                double cutoff) {
   long start = static_cast<long>(at * kFxRate), n = static_cast<long>(len * kFxRate);
   if (static_cast<long>(out.size()) < start + n) out.resize(static_cast<std::size_t>(start + n), 0.0f);
   double ph = 0, dt = hz / kFxRate;
@@ -83,7 +84,8 @@ void squareTone(std::vector<float>& out, double at, double len, double hz, float
   f2.setCutoff(cutoff, kFxRate);
   for (long i = 0; i < n; ++i) {
     double t = static_cast<double>(i) / kFxRate;
-    float env = static_cast<float>(std::min(1.0, t / 0.003) * std::exp(-t / decay) * std::min(1.0, (len - t) / 0.01));
+    float env =
+        static_cast<float>(std::min(1.0, t / 0.003) * std::exp(-t / decay) * std::min(1.0, (len - t) / 0.01));
     out[static_cast<std::size_t>(start + i)] += gain * env * f2.lowpass(f1.lowpass(pulseAt(ph, dt, 0.5)));
     ph += dt;
     if (ph >= 1) ph -= 1;
@@ -94,8 +96,8 @@ std::vector<float> startGame() {
   std::vector<float> out;
   const int notes[4] = {72, 76, 79, 84};
   for (int i = 0; i < 4; ++i)
-    renderNote(out, kFxRate, Instrument::MusicBox, static_cast<long>(i * 0.075 * kFxRate), 0.12, notes[i] + 12,
-               0.7f + 0.1f * i, 500u + static_cast<std::uint32_t>(i));
+    renderNote(out, kFxRate, Instrument::MusicBox, static_cast<long>(i * 0.075 * kFxRate), 0.12,
+               notes[i] + 12, 0.7f + 0.1f * i, 500u + static_cast<std::uint32_t>(i));
   // A rising swish under the chime.
   Rng rng(77);
   Biquad bp;
@@ -130,7 +132,7 @@ std::vector<float> toggleOff() {
 
 std::vector<float> buySuccess() {
   std::vector<float> out;
-  squareTone(out, 0.0, 0.08, midiToHz(83), 0.6f, 1.0, 5000);   // B5
+  squareTone(out, 0.0, 0.08, midiToHz(83), 0.6f, 1.0, 5000);     // B5
   squareTone(out, 0.075, 0.45, midiToHz(88), 0.6f, 0.15, 5000);  // E6
   renderNote(out, kFxRate, Instrument::MusicBox, static_cast<long>(0.075 * kFxRate), 0.1, 100, 0.35f, 9);
   trimTail(out);
@@ -140,7 +142,7 @@ std::vector<float> buySuccess() {
 
 std::vector<float> buyFailure() {
   std::vector<float> out;
-  squareTone(out, 0.0, 0.14, midiToHz(57), 0.7f, 0.3, 1400);   // A3
+  squareTone(out, 0.0, 0.14, midiToHz(57), 0.7f, 0.3, 1400);    // A3
   squareTone(out, 0.17, 0.22, midiToHz(52), 0.7f, 0.25, 1100);  // E3
   peakNormalise(out, 0.85f);
   return out;
@@ -282,7 +284,7 @@ std::vector<float> catHarshSound() {
 // --- purring ---
 
 struct Purr {
-  double exhale, inhale;  // seconds of each half of a breath
+  double exhale, inhale;          // seconds of each half of a breath
   double exhaleRate, inhaleRate;  // pulses per second
   int breaths;
   double resonance;  // Hz of the chest
@@ -322,7 +324,8 @@ std::vector<float> purrSound(const Purr& p) {
     double level = (out ? 1.0 : 0.6) * (0.04 + 0.96 * shape) * (0.8 + 0.4 * rng.uniform());
     const auto& grain = grains[static_cast<std::size_t>(rng.below(static_cast<int>(grains.size())))];
     long at = static_cast<long>(t * rate);
-    for (std::size_t i = 0; i < grain.size() && at + static_cast<long>(i) < static_cast<long>(train.size()); ++i)
+    for (std::size_t i = 0; i < grain.size() && at + static_cast<long>(i) < static_cast<long>(train.size());
+         ++i)
       train[static_cast<std::size_t>(at) + i] += grain[i] * static_cast<float>(level);
     double pulseRate = out ? p.exhaleRate : p.inhaleRate;
     t += (1.0 / pulseRate) * (0.93 + 0.14 * rng.uniform());
@@ -333,7 +336,8 @@ std::vector<float> purrSound(const Purr& p) {
   OnePole soft;
   soft.setCutoff(1200, rate);
   std::vector<float> out(train.size());
-  for (std::size_t i = 0; i < train.size(); ++i) out[i] = soft.lowpass(0.6f * chest.process(train[i]) + 0.5f * train[i]);
+  for (std::size_t i = 0; i < train.size(); ++i)
+    out[i] = soft.lowpass(0.6f * chest.process(train[i]) + 0.5f * train[i]);
   // The loudest pulses are bent a little; the menu plays the purr at a third at most.
   normalise(out, rate, -18.0f, 0.95f);
   fadeEnds(out, rate, 0.02);
@@ -357,15 +361,24 @@ std::shared_ptr<AudioClip> make(const std::string& name) {
     c->samples = music::render(name);
     return c;
   }
-  if (name == "startGame") c->samples = startGame();
-  else if (name == "toggleOn") c->samples = toggleOn();
-  else if (name == "toggleOff") c->samples = toggleOff();
-  else if (name == "buySuccess") c->samples = buySuccess();
-  else if (name == "buyFailure") c->samples = buyFailure();
-  else if (name == "catSoft") c->samples = catSoftSound();
-  else if (name == "catHarsh") c->samples = catHarshSound();
-  else if (name == "meow") c->samples = meowSound();
-  else return nullptr;
+  if (name == "startGame")
+    c->samples = startGame();
+  else if (name == "toggleOn")
+    c->samples = toggleOn();
+  else if (name == "toggleOff")
+    c->samples = toggleOff();
+  else if (name == "buySuccess")
+    c->samples = buySuccess();
+  else if (name == "buyFailure")
+    c->samples = buyFailure();
+  else if (name == "catSoft")
+    c->samples = catSoftSound();
+  else if (name == "catHarsh")
+    c->samples = catHarshSound();
+  else if (name == "meow")
+    c->samples = meowSound();
+  else
+    return nullptr;
   levelEffect(c->samples);
   return c;
 }

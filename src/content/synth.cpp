@@ -57,7 +57,8 @@ Reverb::Reverb(int rate, float roomSize, float damping) : feedback_(roomSize), d
   const int allpassLengths[2] = {556, 441};
   double scale = rate / 44100.0;
   for (int i = 0; i < 4; ++i) combs_[i].buf.assign(static_cast<std::size_t>(combLengths[i] * scale), 0.0f);
-  for (int i = 0; i < 2; ++i) allpasses_[i].buf.assign(static_cast<std::size_t>(allpassLengths[i] * scale), 0.0f);
+  for (int i = 0; i < 2; ++i)
+    allpasses_[i].buf.assign(static_cast<std::size_t>(allpassLengths[i] * scale), 0.0f);
 }
 
 float Reverb::process(float x) {
@@ -79,7 +80,6 @@ float Reverb::process(float x) {
   }
   return sum;
 }
-
 
 void addInto(std::vector<float>& dst, long at, const std::vector<float>& src, float gain) {
   if (at < 0) return;
@@ -200,7 +200,8 @@ struct Decay {
 struct Release {
   long holdSamples;
   Decay decay;
-  Release(double hold, double seconds, int rate) : holdSamples(static_cast<long>(hold * rate)), decay(seconds, rate) {}
+  Release(double hold, double seconds, int rate)
+      : holdSamples(static_cast<long>(hold * rate)), decay(seconds, rate) {}
   float at(long i) { return i < holdSamples ? 1.0f : decay.next(); }
 };
 
@@ -216,7 +217,8 @@ void ePiano(float* out, long n, int rate, double hold, double hz, float vel) {
     float index = (1.6f * brightness.next() + 0.25f) * depth;
     float s = sine(ph + index * sine(ph));
     if (tine && i < tineEnd) s += 0.10f * sine(ph * 14) * tineDecay.next();
-    float env = (i < attack ? static_cast<float>(i) / static_cast<float>(attack) : 1.0f) * body.next() * release.at(i);
+    float env = (i < attack ? static_cast<float>(i) / static_cast<float>(attack) : 1.0f) * body.next() *
+                release.at(i);
     out[i] += s * env * vel;
     ph += dt;
     if (ph >= 1) ph -= 1;
@@ -233,7 +235,8 @@ void musicBox(float* out, long n, int rate, double hold, double hz, float vel) {
     float index = (1.8f * brightness.next() + 0.15f) * inv;
     float s = sine(ph + index * sine(ph * 4));
     s += 0.25f * sine(ph * 2) * second.next();
-    float env = (i < attack ? static_cast<float>(i) / static_cast<float>(attack) : 1.0f) * body.next() * release.at(i);
+    float env = (i < attack ? static_cast<float>(i) / static_cast<float>(attack) : 1.0f) * body.next() *
+                release.at(i);
     out[i] += s * env * vel * 0.8f;
     ph += dt;
     if (ph >= 1) ph -= 1;
@@ -274,7 +277,8 @@ void pluck(float* out, long n, int rate, double hold, double hz, float vel, Rng&
   }
 }
 
-void pad(float* out, long n, int rate, double hold, const std::vector<double>& hz, float vel, bool warm, Rng& rng) {
+void pad(float* out, long n, int rate, double hold, const std::vector<double>& hz, float vel, bool warm,
+         Rng& rng) {
   if (hz.empty()) return;
   const double detune = std::pow(2.0, 7.0 / 1200.0);
   std::vector<float> dtA, dtB, phA, phB;
@@ -334,7 +338,8 @@ void lead(float* out, long n, int rate, double hold, double hz, float vel, bool 
   f2.setCutoff(cutoff * 1.5, rate);
   double duty = bright ? 0.25 : 0.5;
   double vibDelay = bright ? 0.15 : 0.25, vibRate = bright ? 6.0 : 5.5;
-  Envelope envelope = bright ? Envelope(rate, hold, 0.005, 0.15, 0.6f, 0.06) : Envelope(rate, hold, 0.012, 0.2, 0.7f, 0.09);
+  Envelope envelope =
+      bright ? Envelope(rate, hold, 0.005, 0.15, 0.6f, 0.06) : Envelope(rate, hold, 0.012, 0.2, 0.7f, 0.09);
   for (long i = 0; i < n; ++i) {
     double t = static_cast<double>(i) / rate;
     double depth = t < vibDelay ? 0.0 : std::min(1.0, (t - vibDelay) / 0.2) * 0.0035;
@@ -395,18 +400,30 @@ void organ(float* out, long n, int rate, double hold, double hz, float vel) {
 
 double ringAfterRelease(Instrument inst) {
   switch (inst) {
-    case Instrument::EPiano: return 0.7;
-    case Instrument::MusicBox: return 1.6;
-    case Instrument::Pluck: return 0.5;
-    case Instrument::Pad: return 0.9;
-    case Instrument::WarmPad: return 1.3;
-    case Instrument::Flute: return 0.15;
-    case Instrument::SoftLead: return 0.12;
-    case Instrument::BrightLead: return 0.08;
-    case Instrument::SineBass: return 0.1;
-    case Instrument::SynthBass: return 0.07;
-    case Instrument::PluckBass: return 0.05;
-    case Instrument::Organ: return 0.07;
+    case Instrument::EPiano:
+      return 0.7;
+    case Instrument::MusicBox:
+      return 1.6;
+    case Instrument::Pluck:
+      return 0.5;
+    case Instrument::Pad:
+      return 0.9;
+    case Instrument::WarmPad:
+      return 1.3;
+    case Instrument::Flute:
+      return 0.15;
+    case Instrument::SoftLead:
+      return 0.12;
+    case Instrument::BrightLead:
+      return 0.08;
+    case Instrument::SineBass:
+      return 0.1;
+    case Instrument::SynthBass:
+      return 0.07;
+    case Instrument::PluckBass:
+      return 0.05;
+    case Instrument::Organ:
+      return 0.07;
   }
   return 0.2;
 }
@@ -440,24 +457,46 @@ void renderNote(std::vector<float>& out, int rate, Instrument inst, long at, dou
   float* dst = reserve(out, at, n);
   Rng rng(seed);
   switch (inst) {
-    case Instrument::EPiano: ePiano(dst, n, rate, hold, hz, velocity); break;
-    case Instrument::MusicBox: musicBox(dst, n, rate, hold, hz, velocity); break;
-    case Instrument::Pluck: pluck(dst, n, rate, hold, hz, velocity, rng); break;
-    case Instrument::Pad: pad(dst, n, rate, hold, {hz}, velocity, false, rng); break;
-    case Instrument::WarmPad: pad(dst, n, rate, hold, {hz}, velocity, true, rng); break;
-    case Instrument::Flute: flute(dst, n, rate, hold, hz, velocity, rng); break;
-    case Instrument::SoftLead: lead(dst, n, rate, hold, hz, velocity, false); break;
-    case Instrument::BrightLead: lead(dst, n, rate, hold, hz, velocity, true); break;
+    case Instrument::EPiano:
+      ePiano(dst, n, rate, hold, hz, velocity);
+      break;
+    case Instrument::MusicBox:
+      musicBox(dst, n, rate, hold, hz, velocity);
+      break;
+    case Instrument::Pluck:
+      pluck(dst, n, rate, hold, hz, velocity, rng);
+      break;
+    case Instrument::Pad:
+      pad(dst, n, rate, hold, {hz}, velocity, false, rng);
+      break;
+    case Instrument::WarmPad:
+      pad(dst, n, rate, hold, {hz}, velocity, true, rng);
+      break;
+    case Instrument::Flute:
+      flute(dst, n, rate, hold, hz, velocity, rng);
+      break;
+    case Instrument::SoftLead:
+      lead(dst, n, rate, hold, hz, velocity, false);
+      break;
+    case Instrument::BrightLead:
+      lead(dst, n, rate, hold, hz, velocity, true);
+      break;
     case Instrument::SineBass:
     case Instrument::SynthBass:
-    case Instrument::PluckBass: bass(dst, n, rate, hold, hz, velocity, inst); break;
-    case Instrument::Organ: organ(dst, n, rate, hold, hz, velocity); break;
+    case Instrument::PluckBass:
+      bass(dst, n, rate, hold, hz, velocity, inst);
+      break;
+    case Instrument::Organ:
+      organ(dst, n, rate, hold, hz, velocity);
+      break;
   }
 }
 
 std::vector<float> renderDrum(Drum d, int rate, std::uint32_t seed) {
   Rng rng(seed);
-  auto make = [&](double seconds) { return std::vector<float>(static_cast<std::size_t>(samplesFor(seconds, rate)), 0.0f); };
+  auto make = [&](double seconds) {
+    return std::vector<float>(static_cast<std::size_t>(samplesFor(seconds, rate)), 0.0f);
+  };
   std::vector<float> out;
   switch (d) {
     case Drum::Kick:
@@ -531,7 +570,8 @@ std::vector<float> renderDrum(Drum d, int rate, std::uint32_t seed) {
       double a = 0, b = 0;
       for (std::size_t i = 0; i < out.size(); ++i) {
         double t = static_cast<double>(i) / rate;
-        float s = 0.6f * sine(a) + 0.4f * sine(b) + 0.2f * rng.noise() * static_cast<float>(std::exp(-t / 0.002));
+        float s =
+            0.6f * sine(a) + 0.4f * sine(b) + 0.2f * rng.noise() * static_cast<float>(std::exp(-t / 0.002));
         out[i] = s * static_cast<float>(std::exp(-t / 0.012));
         a += 820.0 / rate;
         b += std::min(1750.0, rate * 0.4) / rate;
@@ -544,7 +584,8 @@ std::vector<float> renderDrum(Drum d, int rate, std::uint32_t seed) {
       hp.highpass(std::min(4500.0, rate * 0.3), 0.7, rate);
       for (std::size_t i = 0; i < out.size(); ++i) {
         double t = static_cast<double>(i) / rate;
-        out[i] = 0.7f * hp.process(rng.noise()) * static_cast<float>(std::exp(-t / 0.55) * std::min(1.0, t / 0.002));
+        out[i] = 0.7f * hp.process(rng.noise()) *
+                 static_cast<float>(std::exp(-t / 0.55) * std::min(1.0, t / 0.002));
       }
       break;
     }

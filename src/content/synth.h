@@ -58,7 +58,9 @@ inline float polyBlep(double t, double dt) {
   }
   return 0.0f;
 }
-inline float sawAt(double phase, double dt) { return static_cast<float>(2.0 * phase - 1.0) - polyBlep(phase, dt); }
+inline float sawAt(double phase, double dt) {
+  return static_cast<float>(2.0 * phase - 1.0) - polyBlep(phase, dt);
+}
 // The same in single precision, for the many-voiced pads.
 inline float sawAtF(float t, float dt) {
   float v = 2.0f * t - 1.0f;
@@ -156,7 +158,8 @@ class Envelope {
           stage_ = 2;
         }
         break;
-      case 2: break;
+      case 2:
+        break;
       default:
         level_ = level_ > rInc_ ? level_ - rInc_ : 0.0f;
         break;
@@ -184,18 +187,18 @@ void fadeEnds(std::vector<float>& s, int rate, double seconds = 0.004);
 // Instruments. Each adds one note to `out` starting at sample `at`; `hold` is
 // how long the key is held in seconds (the note may ring on after it).
 enum class Instrument {
-  EPiano,    // FM electric piano
-  MusicBox,  // FM bell
-  Pluck,     // plucked string
-  Pad,       // detuned saws through a soft filter
-  WarmPad,   // gentler pad for the calm pieces
-  Flute,     // sine lead with breath and delayed vibrato
-  SoftLead,  // filtered square
-  BrightLead,// narrow pulse
-  SineBass,  // round bass
-  SynthBass, // filtered saw bass
-  PluckBass, // short punchy bass
-  Organ,     // short chord stabs
+  EPiano,      // FM electric piano
+  MusicBox,    // FM bell
+  Pluck,       // plucked string
+  Pad,         // detuned saws through a soft filter
+  WarmPad,     // gentler pad for the calm pieces
+  Flute,       // sine lead with breath and delayed vibrato
+  SoftLead,    // filtered square
+  BrightLead,  // narrow pulse
+  SineBass,    // round bass
+  SynthBass,   // filtered saw bass
+  PluckBass,   // short punchy bass
+  Organ,       // short chord stabs
 };
 void renderNote(std::vector<float>& out, int rate, Instrument inst, long at, double hold, double midi,
                 float velocity, std::uint32_t seed);

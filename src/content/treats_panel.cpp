@@ -41,8 +41,8 @@ class VideoHint : public Behaviour {
 };
 
 // One offer: a card with a picture, a title and its button.
-Button* offer(GameObject* panel, const std::string& buttonName, const std::string& title, const std::string& buttonText,
-              const std::string& icon, float x, Color face) {
+Button* offer(GameObject* panel, const std::string& buttonName, const std::string& title,
+              const std::string& buttonText, const std::string& icon, float x, Color face) {
   GameObject* card = makePanel(panel, buttonName + "Card", {x, 40}, {360, 380}, palette::panel)->gameObject();
   makeImage(card, "Picture", Sprite{icon, {1, 1}, ""}, {0, 100}, {120, 120});
   makeText(card, "Title", title, {0, 8}, {330, 50}, 28, palette::ink)->bold = true;
@@ -77,10 +77,12 @@ GameObject* buildTreatsPanel(GameObject* canvas, UpgradesShop* upgradesShop) {
   hint->watchButton = Ref<Button>(video);
   hint->hintText = Ref<Text>(videoHint);
   // Invites: a smaller picture beside the title leaves room for the rules.
-  GameObject* inviteCard = makePanel(panel, "InviteCard", {420, 40}, {360, 380}, palette::panel)->gameObject();
+  GameObject* inviteCard =
+      makePanel(panel, "InviteCard", {420, 40}, {360, 380}, palette::panel)->gameObject();
   makeImage(inviteCard, "Picture", Sprite{"ui_friends", {1, 1}, ""}, {-125, 140}, {64, 64});
   makeText(inviteCard, "Title", "Invite friends", {30, 140}, {260, 60}, 28, palette::ink)->bold = true;
-  Button* invite = makeButton(inviteCard, "InviteButtonObject", "Invite", {0, -130}, {280, 70}, palette::buttonGood, 26);
+  Button* invite =
+      makeButton(inviteCard, "InviteButtonObject", "Invite", {0, -130}, {280, 70}, palette::buttonGood, 26);
   // The rules text belongs to the invite button, shown above it.
   makeText(invite->gameObject(), "InvitesDescription", "", {0, 165}, {330, 140}, 17, palette::ink);
   Text* progress = makeText(inviteCard, "ProgressText", "0/100", {0, -62}, {300, 40}, 26, palette::ink);

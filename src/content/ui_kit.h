@@ -13,7 +13,7 @@
 namespace pv::ui {
 
 namespace palette {
-inline constexpr Color backdrop{0.10f, 0.08f, 0.16f, 0.85f};  // behind overlays
+inline constexpr Color backdrop{0.10f, 0.08f, 0.16f, 0.85f};   // behind overlays
 inline constexpr Color panel{0.99f, 0.95f, 0.88f, 1};          // cream cards
 inline constexpr Color panelDark{0.24f, 0.19f, 0.33f, 0.94f};  // dark cards
 inline constexpr Color button{0.98f, 0.62f, 0.25f, 1};         // orange

@@ -129,10 +129,12 @@ void DataController::loadFromFile() {
   // The shops and the run index the catalogues with these; a selection the
   // catalogue no longer has falls back to the first entry.
   if (!skins.empty() && (selectedSkin < 0 || selectedSkin >= static_cast<int>(skins.size()))) {
-    Debug::logWarning("The saved skin " + std::to_string(selectedSkin) + " is not in the catalogue; using skin 0.");
+    Debug::logWarning("The saved skin " + std::to_string(selectedSkin) +
+                      " is not in the catalogue; using skin 0.");
     selectedSkin = 0;
   }
-  if (!backgrounds.empty() && (selectedBackground < 0 || selectedBackground >= static_cast<int>(backgrounds.size()))) {
+  if (!backgrounds.empty() &&
+      (selectedBackground < 0 || selectedBackground >= static_cast<int>(backgrounds.size()))) {
     Debug::logWarning("The saved background " + std::to_string(selectedBackground) +
                       " is not in the catalogue; using background 0.");
     selectedBackground = 0;
@@ -144,8 +146,8 @@ void DataController::keepDamagedFile(const std::filesystem::path& path, const st
   std::error_code ec;
   std::filesystem::rename(path, kept, ec);
   if (ec) {
-    Debug::logError("The game data file is damaged (" + why + ") and could not be moved aside (" + ec.message() +
-                    "); playing on with fresh progress.");
+    Debug::logError("The game data file is damaged (" + why + ") and could not be moved aside (" +
+                    ec.message() + "); playing on with fresh progress.");
     return;
   }
   Debug::logError("The game data file is damaged (" + why + "); kept it as " + kept.filename().string() +

@@ -97,7 +97,8 @@ class NetDictionary {
   // Rebuilds a dictionary as .NET does when it reads one: the stored
   // capacity, the entries added in file order (growing the capacity if they
   // do not fit), then the stored change counter. Keys must be distinct.
-  static NetDictionary fromFile(int version, int hashSize, const std::vector<std::pair<std::string, V>>& entries) {
+  static NetDictionary fromFile(int version, int hashSize,
+                                const std::vector<std::pair<std::string, V>>& entries) {
     NetDictionary d;
     d.hashSize_ = hashSize < 0 ? 0 : hashSize;
     d.slots_.reserve(entries.size());

@@ -75,7 +75,8 @@ void BackgroundsShop::markSelection(int s) {
 
 void BackgroundsShop::buyOrSelect(int BGIndex) {
   DataController& d = progress();
-  if (BGIndex < 0 || BGIndex >= static_cast<int>(d.backgrounds.size()) || BGIndex >= static_cast<int>(Backgrounds.size())) {
+  if (BGIndex < 0 || BGIndex >= static_cast<int>(d.backgrounds.size()) ||
+      BGIndex >= static_cast<int>(Backgrounds.size())) {
     Debug::logError("BackgroundsShop: no background row " + std::to_string(BGIndex));
     return;
   }

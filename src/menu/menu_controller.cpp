@@ -18,7 +18,9 @@ namespace pv {
 using namespace menu;
 
 namespace {
-bool musicPack(const DataController& d, const char* key) { return d.musicPacks && d.musicPacks->valueOr(key, false); }
+bool musicPack(const DataController& d, const char* key) {
+  return d.musicPacks && d.musicPacks->valueOr(key, false);
+}
 
 void setMusicPack(DataController& d, const char* key, bool on) {
   if (!d.musicPacks) d.musicPacks = std::make_shared<MusicPacks>();
@@ -131,7 +133,8 @@ void MenuController::toggleSoundFX(bool isEnabling) {
   // The click starts first; the new volume then applies to it and to every later effect.
   if (isEnabling) {
     play(audioSource, &SoundFX::toggleOn);
-    if (SoundFX* fx = audioSource.get()) fx->audioSource->setVolume(SoundFX::effectVolume(d.settings->volume, true));
+    if (SoundFX* fx = audioSource.get())
+      fx->audioSource->setVolume(SoundFX::effectVolume(d.settings->volume, true));
   } else {
     play(audioSource, &SoundFX::toggleOff);
     if (SoundFX* fx = audioSource.get()) fx->audioSource->setVolume(0);

@@ -20,8 +20,8 @@ GameObject& childAt(GameObject& parent, int i) {
 
 int rowsWithRecords(const char* shop, size_t rows, size_t records) {
   if (rows > records) {
-    Debug::logError(std::string(shop) + ": " + std::to_string(rows) + " rows but only " + std::to_string(records) +
-                    " records; the extra rows stay as they are");
+    Debug::logError(std::string(shop) + ": " + std::to_string(rows) + " rows but only " +
+                    std::to_string(records) + " records; the extra rows stay as they are");
     return static_cast<int>(records);
   }
   return static_cast<int>(rows);
@@ -36,9 +36,9 @@ void play(const Ref<SoundFX>& fx, void (SoundFX::*effect)()) {
 }
 
 void logSpend(const std::string& itemName, int price) {
-  analytics().logEvent(AnalyticsNames::spendVirtualCurrency,
-                       {{AnalyticsNames::itemName, itemName},
-                        {AnalyticsNames::value, static_cast<std::int64_t>(price)}});
+  analytics().logEvent(
+      AnalyticsNames::spendVirtualCurrency,
+      {{AnalyticsNames::itemName, itemName}, {AnalyticsNames::value, static_cast<std::int64_t>(price)}});
 }
 
 }  // namespace pv::menu

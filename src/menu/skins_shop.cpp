@@ -75,7 +75,8 @@ void SkinsShop::markSelection(int s) {
 
 void SkinsShop::BuyOrSelect(int skinIndex) {
   DataController& d = progress();
-  if (skinIndex < 0 || skinIndex >= static_cast<int>(d.skins.size()) || skinIndex >= static_cast<int>(skins.size())) {
+  if (skinIndex < 0 || skinIndex >= static_cast<int>(d.skins.size()) ||
+      skinIndex >= static_cast<int>(skins.size())) {
     Debug::logError("SkinsShop: no skin row " + std::to_string(skinIndex));
     return;
   }

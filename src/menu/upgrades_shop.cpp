@@ -40,8 +40,12 @@ int rowsStillLocked() {
 void UpgradesShop::markOwned(GameObject* panel, OwnedBy how) {
   Text& label = textOn(childAt(*panel, 0));
   switch (how) {
-    case OwnedBy::Purchase: label.color = kBoughtGreen; break;
-    case OwnedBy::Invites: label.color = unlockedByInvitesColor; break;
+    case OwnedBy::Purchase:
+      label.color = kBoughtGreen;
+      break;
+    case OwnedBy::Invites:
+      label.color = unlockedByInvitesColor;
+      break;
     case OwnedBy::Start:
       // A grant made earlier in this visit keeps its colour.
       if (!Utils::sameColor(label.color, unlockedByInvitesColor)) label.color = kBoughtGreen;
@@ -140,7 +144,8 @@ bool UpgradesShop::unlockRandomUpgrade() {
   SystemRandom rand = clockSeededRandom();
 
   auto powerOpen = [&](int i) {
-    return !d.pickups[static_cast<size_t>(i)].upgradedPower && hasPowerPanel(*pickups[static_cast<size_t>(i)]);
+    return !d.pickups[static_cast<size_t>(i)].upgradedPower &&
+           hasPowerPanel(*pickups[static_cast<size_t>(i)]);
   };
   auto frequencyOpen = [&](int i) { return !d.pickups[static_cast<size_t>(i)].upgradedFrequency; };
 

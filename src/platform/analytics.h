@@ -37,7 +37,7 @@ class Analytics {
 class RecordingAnalytics : public Analytics {
  public:
   struct Entry {
-    std::string kind;  // "screen" or the event name
+    std::string kind;                    // "screen" or the event name
     std::vector<AnalyticsParam> params;  // a screen report holds "screen_name"
   };
   void setCurrentScreen(const std::string& screenName, const std::string& screenClass) override;

@@ -32,8 +32,8 @@ struct AudioCommand {
   enum class Kind { Play, Stop, OneShot };
   Kind kind = Kind::Play;
   std::uint64_t sourceId = 0;
-  ClipPtr clip;             // Play, OneShot
-  float volumeScale = 1.0f; // OneShot
+  ClipPtr clip;              // Play, OneShot
+  float volumeScale = 1.0f;  // OneShot
 };
 
 class AudioSource;

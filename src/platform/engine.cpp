@@ -285,7 +285,8 @@ void Engine::awakeTree(GameObject* go) {
 void Engine::objectDeactivated(GameObject* go) {
   (void)go;
   for (auto& r : routines_)
-    if (!r->stopped && (r->alive.expired() || !r->owner->gameObject()->activeInHierarchy())) r->stopped = true;
+    if (!r->stopped && (r->alive.expired() || !r->owner->gameObject()->activeInHierarchy()))
+      r->stopped = true;
 }
 
 void Engine::destroyNow(GameObject* go) {

@@ -34,7 +34,9 @@ std::optional<std::uint64_t> master;
 std::uint64_t masterCounter = 0;
 }  // namespace
 
-void Random::initState(int seed) { shared.seed(static_cast<std::uint64_t>(static_cast<std::uint32_t>(seed))); }
+void Random::initState(int seed) {
+  shared.seed(static_cast<std::uint64_t>(static_cast<std::uint32_t>(seed)));
+}
 
 float Random::value() {
   // 24 random bits over [0, 1], both ends included.

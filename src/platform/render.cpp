@@ -37,8 +37,12 @@ void Animator::advance(float dt) {
         fire = triggers_.count(t.parameter) > 0;
         if (fire) triggers_.erase(t.parameter);
         break;
-      case Transition::When::FlagOn: fire = getBool(t.parameter); break;
-      case Transition::When::FlagOff: fire = !getBool(t.parameter); break;
+      case Transition::When::FlagOn:
+        fire = getBool(t.parameter);
+        break;
+      case Transition::When::FlagOff:
+        fire = !getBool(t.parameter);
+        break;
     }
     if (fire) {
       play(t.to);

@@ -107,8 +107,7 @@ std::vector<GameObject*> uiDrawOrder() {
     if (!root->activeSelf()) continue;
     if (auto* c = root->getComponent<Canvas>()) canvases.emplace_back(c->sortOrder, root);
   }
-  std::stable_sort(canvases.begin(), canvases.end(),
-                   [](auto& a, auto& b) { return a.first < b.first; });
+  std::stable_sort(canvases.begin(), canvases.end(), [](auto& a, auto& b) { return a.first < b.first; });
   std::vector<GameObject*> out;
   std::vector<GameObject*> stack;
   for (auto& [order, root] : canvases) {

@@ -87,9 +87,9 @@ GameControl::~GameControl() {
 }
 
 std::vector<std::pair<std::string, std::string>> GameControl::debugFields() const {
-  return {{"score", std::to_string(score)},       {"difficulty", number(difficulty)},
-          {"isPaused", flag(isPaused)},           {"died", flag(died)},
-          {"gameOver", flag(gameOver)},           {"timesSaved", std::to_string(timesSaved)}};
+  return {{"score", std::to_string(score)}, {"difficulty", number(difficulty)},
+          {"isPaused", flag(isPaused)},     {"died", flag(died)},
+          {"gameOver", flag(gameOver)},     {"timesSaved", std::to_string(timesSaved)}};
 }
 
 void GameControl::awake() {
@@ -117,12 +117,23 @@ void GameControl::start() {
   pausePlay->addListener([self] { self->clickOnPausePlay(); });
 
   switch (data.userDifficulty) {
-    case 0: saveHP = 5, difficulty = 2.0f, maxDifficulty = 10.0f; break;
-    case 1: saveHP = 4, difficulty = 5.0f, maxDifficulty = 15.0f; break;
-    case 2: saveHP = 3, difficulty = 10.0f, maxDifficulty = 20.0f; break;
-    case 3: saveHP = 10000, difficulty = 0.2f, maxDifficulty = 0.2f; break;
-    case 4: saveHP = 3, difficulty = 10.0f, maxDifficulty = std::numeric_limits<float>::max(); break;
-    default: break;
+    case 0:
+      saveHP = 5, difficulty = 2.0f, maxDifficulty = 10.0f;
+      break;
+    case 1:
+      saveHP = 4, difficulty = 5.0f, maxDifficulty = 15.0f;
+      break;
+    case 2:
+      saveHP = 3, difficulty = 10.0f, maxDifficulty = 20.0f;
+      break;
+    case 3:
+      saveHP = 10000, difficulty = 0.2f, maxDifficulty = 0.2f;
+      break;
+    case 4:
+      saveHP = 3, difficulty = 10.0f, maxDifficulty = std::numeric_limits<float>::max();
+      break;
+    default:
+      break;
   }
 
   if (data.selectedBackground >= 0 && data.selectedBackground < static_cast<int>(data.backgrounds.size())) {
@@ -219,7 +230,8 @@ void GameControl::deathSequence() {
   }
 
   // The price in treats; it cannot pass the largest balance there is.
-  int price = static_cast<int>(std::min<long long>(static_cast<long long>(timesSaved) * baseSavePrice, INT_MAX));
+  int price =
+      static_cast<int>(std::min<long long>(static_cast<long long>(timesSaved) * baseSavePrice, INT_MAX));
   if (progress().treats < price) {
     dontSaveMe();
   } else {
@@ -321,12 +333,15 @@ void GameControl::gameOverBranch() {
     // without this run's score.
     DataController& data = progress();
     if (Utils::isFirstUnlocked()) data.gamesAfterFirstUnlock = saturatingAdd(data.gamesAfterFirstUnlock, 1);
-    if (Utils::isSecondUnlocked()) data.gamesAfterSecondUnlock = saturatingAdd(data.gamesAfterSecondUnlock, 1);
+    if (Utils::isSecondUnlocked())
+      data.gamesAfterSecondUnlock = saturatingAdd(data.gamesAfterSecondUnlock, 1);
     if (Utils::isThirdUnlocked()) data.gamesAfterThirdUnlock = saturatingAdd(data.gamesAfterThirdUnlock, 1);
-    if (Utils::isFourthUnlocked()) data.gamesAfterFourthUnlock = saturatingAdd(data.gamesAfterFourthUnlock, 1);
+    if (Utils::isFourthUnlocked())
+      data.gamesAfterFourthUnlock = saturatingAdd(data.gamesAfterFourthUnlock, 1);
     if (Utils::isFifthUnlocked()) data.gamesAfterFifthUnlock = saturatingAdd(data.gamesAfterFifthUnlock, 1);
     if (Utils::isSixthUnlocked()) data.gamesAfterSixthUnlock = saturatingAdd(data.gamesAfterSixthUnlock, 1);
-    if (Utils::isSeventhUnlocked()) data.gamesAfterSeventhUnlock = saturatingAdd(data.gamesAfterSeventhUnlock, 1);
+    if (Utils::isSeventhUnlocked())
+      data.gamesAfterSeventhUnlock = saturatingAdd(data.gamesAfterSeventhUnlock, 1);
 
     data.treats = saturatingAdd(data.treats, score);
     data.highScore = std::max(data.highScore, score);
@@ -364,13 +379,18 @@ void GameControl::handleGameOverScreens(int sequence) {
 
   switch (sequence) {
     case 1:
-      if (t >= 20 && t < 30) show("Or is it?");
-      else if (t >= 30) show("Of course it is! What are you doing staring at a 'game over' screen?", 30);
+      if (t >= 20 && t < 30)
+        show("Or is it?");
+      else if (t >= 30)
+        show("Of course it is! What are you doing staring at a 'game over' screen?", 30);
       break;
     case 2:
-      if (t >= 40 && t < 80) show("What are you waiting for? Nothing is going to happen.", 30);
-      else if (t >= 80 && t < 120) show("No, seriously.", 46);
-      else if (t >= 120 && t < 160) show("You need to find something better to do.", 40);
+      if (t >= 40 && t < 80)
+        show("What are you waiting for? Nothing is going to happen.", 30);
+      else if (t >= 80 && t < 120)
+        show("No, seriously.", 46);
+      else if (t >= 120 && t < 160)
+        show("You need to find something better to do.", 40);
       else if (t >= 160 && !givenTreatsForWaitingLong) {
         show("Fine, here are extra 200000 treats. Now please leave.", 30);
         DataController& data = progress();
@@ -381,21 +401,31 @@ void GameControl::handleGameOverScreens(int sequence) {
       }
       break;
     case 3:
-      if (t < 5) show("Knock knock.", 46);
-      else if (t < 20) show("Who's there?");
-      else show("There is no knock knock jokes here, you've wasted your time.", 30);
+      if (t < 5)
+        show("Knock knock.", 46);
+      else if (t < 20)
+        show("Who's there?");
+      else
+        show("There is no knock knock jokes here, you've wasted your time.", 30);
       break;
     case 4:
-      if (t < 5) show("Do you like haikus?", 46);
-      else if (t < 10) show("Here is one for you:\nAbominable\nAbominable Snowman\nAbominable", 30);
-      else if (t < 15) show("And here is an even better one:\nAbominable\nAbominable Snowman\nAbominable", 25);
-      else show("Oh wait, it's the same one. My bad.", 40);
+      if (t < 5)
+        show("Do you like haikus?", 46);
+      else if (t < 10)
+        show("Here is one for you:\nAbominable\nAbominable Snowman\nAbominable", 30);
+      else if (t < 15)
+        show("And here is an even better one:\nAbominable\nAbominable Snowman\nAbominable", 25);
+      else
+        show("Oh wait, it's the same one. My bad.", 40);
       break;
     case 5:
-      if (t < 5) show("I have only two words to say to you right now.", 30);
-      else show("Lorem Ipsum ;)", 46);
+      if (t < 5)
+        show("I have only two words to say to you right now.", 30);
+      else
+        show("Lorem Ipsum ;)", 46);
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -416,8 +446,8 @@ void GameControl::clickOnPausePlay() {
     switchLegendType->gameObject()->setActive(false);
     setActive(buttonDown, true);
     setActive(buttonUp, true);
-    for (const Ref<GameObject>* status : {&statusBGHP, &statusBGLuck, &statusBGTreats, &statusHP, &statusLuck,
-                                          &statusTreats})
+    for (const Ref<GameObject>* status :
+         {&statusBGHP, &statusBGLuck, &statusBGTreats, &statusHP, &statusLuck, &statusTreats})
       setActive(*status, true);
     if (projectile) projectile->velocity = {25, 0};
     setScreenGameplay();
@@ -430,8 +460,8 @@ void GameControl::clickOnPausePlay() {
     switchLegendType->gameObject()->setActive(true);
     setActive(buttonDown, false);
     setActive(buttonUp, false);
-    for (const Ref<GameObject>* status : {&statusBGHP, &statusBGLuck, &statusBGTreats, &statusHP, &statusLuck,
-                                          &statusTreats})
+    for (const Ref<GameObject>* status :
+         {&statusBGHP, &statusBGLuck, &statusBGTreats, &statusHP, &statusLuck, &statusTreats})
       setActive(*status, false);
     if (projectile) projectile->velocity = {0, 0};
     setScreenPause();
@@ -527,42 +557,51 @@ void GameControl::setUpLegend() {
   };
   auto n = [](int number) { return std::to_string(number); };
 
-  explain("ScoreBoost", "Score boost: Bank error in your favor, collect " + n(upgradedPower("ScoreBoost") ? 50 : 25) +
-                            " treats. \nAffected by luck.");
-  explain("Lightning", "Lightning: Damages a dry cat for " + n(1) + " lives. Damages a wet cat for " + n(3) +
-                           " lives. Don't think about why a lightning would strike a cat.\nAffected by luck.");
+  explain("ScoreBoost", "Score boost: Bank error in your favor, collect " +
+                            n(upgradedPower("ScoreBoost") ? 50 : 25) + " treats. \nAffected by luck.");
+  explain("Lightning",
+          "Lightning: Damages a dry cat for " + n(1) + " lives. Damages a wet cat for " + n(3) +
+              " lives. Don't think about why a lightning would strike a cat.\nAffected by luck.");
   explain("Fish", "Fresh fish: Is very yummy. But the bones kinda suck. Restores " +
                       n(upgradedPower("FreshFish") ? 2 : 1) + " lives.\nAffected by luck.");
-  explain("Milk", "Milk: Restores " + n(upgradedPower("Milk") ? 2 : 1) +
-                      " lives. Lactose free and vegan options available at no extra charge.\nAffected by luck.");
-  explain("Clover", "Lucky clover: Increases luck by " + n(upgradedPower("LuckUp") ? 5 : 2) +
-                        " up to 25 maximum. Lucky cat has a chance to double the effects of good items, and to "
-                        "avoid effects of bad ones. Cancells the effect of octopuss.");
-  explain("Octopuss",
-          "Octopuss: Gets startled easily and inks whatever startled it. The ink makes you an unlucky black cat. "
-          "Decreases luck by " +
-              n(upgradedPower("LuckDown") ? 8 : 10) +
-              " up to -25 maximum. Negative luck has effects opposite to positive luck.");
+  explain("Milk",
+          "Milk: Restores " + n(upgradedPower("Milk") ? 2 : 1) +
+              " lives. Lactose free and vegan options available at no extra charge.\nAffected by luck.");
+  explain("Clover",
+          "Lucky clover: Increases luck by " + n(upgradedPower("LuckUp") ? 5 : 2) +
+              " up to 25 maximum. Lucky cat has a chance to double the effects of good items, and to "
+              "avoid effects of bad ones. Cancells the effect of octopuss.");
+  explain(
+      "Octopuss",
+      "Octopuss: Gets startled easily and inks whatever startled it. The ink makes you an unlucky black cat. "
+      "Decreases luck by " +
+          n(upgradedPower("LuckDown") ? 8 : 10) +
+          " up to -25 maximum. Negative luck has effects opposite to positive luck.");
   explain("Doggo", "Doggo: Is friendly. But not to cats. What a hypocrite. Damages " +
                        n(upgradedPower("Doggo") ? 1 : 2) + " lives.\nAffected by luck.");
-  explain("VacuumCleaner", "Vacuum cleaner: VACUUUUUM CLEANER!!!11!!!1!!11one!1 RUN FOR YOUR LIFE!!! Damages " +
-                               n(upgradedPower("VacuumCleaner") ? 1 : 2) + " lives.\nAffected by luck.");
-  explain("CatHospital", "Cat hospital: 2 out of 10 times, it restores " + n(upgradedPower("CatHospital") ? 2 : 1) +
+  explain("VacuumCleaner",
+          "Vacuum cleaner: VACUUUUUM CLEANER!!!11!!!1!!11one!1 RUN FOR YOUR LIFE!!! Damages " +
+              n(upgradedPower("VacuumCleaner") ? 1 : 2) + " lives.\nAffected by luck.");
+  explain("CatHospital", "Cat hospital: 2 out of 10 times, it restores " +
+                             n(upgradedPower("CatHospital") ? 2 : 1) +
                              " lives and cures all negative long term effects. The other 8 times all the cat "
                              "doctors are taking a nap. Affected by luck.");
-  explain("Poison", "Skunk: Makes you a smelly cat. A smelly cat loses " + n(1) + " health every " +
-                        n(upgradedPower("Poison") ? 3 : 2) +
-                        " seconds, but it scares away all bad items.\nIs active until cured by Air Freshener or "
-                        "the Cat Hospital.");
+  explain("Poison",
+          "Skunk: Makes you a smelly cat. A smelly cat loses " + n(1) + " health every " +
+              n(upgradedPower("Poison") ? 3 : 2) +
+              " seconds, but it scares away all bad items.\nIs active until cured by Air Freshener or "
+              "the Cat Hospital.");
 
-  auto swap = [](GameObject& root, std::initializer_list<const char*> hide, std::initializer_list<const char*> show) {
+  auto swap = [](GameObject& root, std::initializer_list<const char*> hide,
+                 std::initializer_list<const char*> show) {
     for (const char* name : hide) childNamed(root, name).setActive(false);
     for (const char* name : show) childNamed(root, name).setActive(true);
   };
   if (Utils::isFirstUnlocked()) {
     childNamed(verbose, "LockedScoreBoost").setActive(false);
     childNamed(images, "LockedScoreBoost").setActive(false);
-    if (upgradedPower("ScoreBoost")) componentOn<Image>(childNamed(verbose, "ScoreBoost"), "image").sprite = plus50;
+    if (upgradedPower("ScoreBoost"))
+      componentOn<Image>(childNamed(verbose, "ScoreBoost"), "image").sprite = plus50;
     childNamed(verbose, "ScoreBoost").setActive(true);
     childNamed(images, "ScoreBoost").setActive(true);
   }
@@ -587,7 +626,8 @@ void GameControl::setUpLegend() {
     swap(images, {"LockedForceUpDown"}, {"ForceUpDown"});
   }
   if (Utils::isSeventhUnlocked()) {
-    swap(verbose, {"LockedPoison", "LockedAntidote", "LockedInvisibleBike"}, {"Poison", "Antidote", "InvisibleBike"});
+    swap(verbose, {"LockedPoison", "LockedAntidote", "LockedInvisibleBike"},
+         {"Poison", "Antidote", "InvisibleBike"});
     swap(images, {"LockedPoison", "LockedAntidote"}, {"Poison", "Antidote"});
   }
 }

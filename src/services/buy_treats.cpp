@@ -16,7 +16,9 @@ const std::string BuyTreats::productID700k = "700k_treats";
 namespace {
 class Listener : public store::StoreListener {
  public:
-  void OnInitialized(store::StoreController* c, store::ExtensionProvider* e) override { BuyTreats::OnInitialized(c, e); }
+  void OnInitialized(store::StoreController* c, store::ExtensionProvider* e) override {
+    BuyTreats::OnInitialized(c, e);
+  }
   void OnInitializeFailed(store::InitializationFailureReason r) override { BuyTreats::OnInitializeFailed(r); }
   store::PurchaseProcessingResult ProcessPurchase(const store::PurchaseEventArgs& a) override {
     return BuyTreats::ProcessPurchase(a);
@@ -60,9 +62,15 @@ void BuyTreats::start() {
   Button300 = Ref<Button>(buy300->getComponent<Button>());
   Button700 = Ref<Button>(buy700->getComponent<Button>());
   Ref<BuyTreats> self(this);
-  Button50->addListener([self] { if (auto* b = self.get()) b->Buy50k(); });
-  Button300->addListener([self] { if (auto* b = self.get()) b->Buy300k(); });
-  Button700->addListener([self] { if (auto* b = self.get()) b->Buy700k(); });
+  Button50->addListener([self] {
+    if (auto* b = self.get()) b->Buy50k();
+  });
+  Button300->addListener([self] {
+    if (auto* b = self.get()) b->Buy300k();
+  });
+  Button700->addListener([self] {
+    if (auto* b = self.get()) b->Buy700k();
+  });
 }
 
 void BuyTreats::InitializePurchasing() {
@@ -74,7 +82,9 @@ void BuyTreats::InitializePurchasing() {
   store::purchasing().initialize(std::make_shared<Listener>(), builder);
 }
 
-bool BuyTreats::IsInitialized() { return m_StoreController != nullptr && m_StoreExtensionProvider != nullptr; }
+bool BuyTreats::IsInitialized() {
+  return m_StoreController != nullptr && m_StoreExtensionProvider != nullptr;
+}
 
 void BuyTreats::Buy50k() { BuyProductID(productID50k); }
 void BuyTreats::Buy300k() { BuyProductID(productID300k); }
@@ -93,8 +103,9 @@ void BuyTreats::BuyProductID(const std::string& productId) {
       m_StoreController->initiatePurchase(*product);
     }
   }
-  analytics().logEvent(AnalyticsNames::selectContent,
-                       {{AnalyticsNames::contentType, std::string("BuyTreats")}, {AnalyticsNames::itemId, productId}});
+  analytics().logEvent(
+      AnalyticsNames::selectContent,
+      {{AnalyticsNames::contentType, std::string("BuyTreats")}, {AnalyticsNames::itemId, productId}});
 }
 
 void BuyTreats::OnInitialized(store::StoreController* controller, store::ExtensionProvider* extensions) {

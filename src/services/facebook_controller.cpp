@@ -42,8 +42,7 @@ void FacebookController::awake() {
 
 void FacebookController::showProgress() {
   if (progressText)
-    progressText->text =
-        std::to_string(progress().invitesSoFar) + "/" + std::to_string(invitesTillUpgrade);
+    progressText->text = std::to_string(progress().invitesSoFar) + "/" + std::to_string(invitesTillUpgrade);
 }
 
 void FacebookController::FBLogin() {
@@ -69,7 +68,8 @@ void FacebookController::InviteThroughGameRequest() {
                                [self](const social::AppRequestResult& r) {
                                  if (auto* fb = self.get()) fb->HandleRequestResult(r);
                                });
-  analytics().logEvent(AnalyticsNames::selectContent, {{AnalyticsNames::contentType, std::string("InviteFriends")}});
+  analytics().logEvent(AnalyticsNames::selectContent,
+                       {{AnalyticsNames::contentType, std::string("InviteFriends")}});
 }
 
 void FacebookController::HandleRequestResult(const social::AppRequestResult& result) {

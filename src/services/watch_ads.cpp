@@ -20,7 +20,9 @@ void WatchAds::start() {
   m_Button = Ref<Button>(gameObject()->getComponent<Button>());
   if (m_Button) {
     Ref<WatchAds> self(this);
-    m_Button->addListener([self] { if (auto* w = self.get()) w->ShowAd(); });
+    m_Button->addListener([self] {
+      if (auto* w = self.get()) w->ShowAd();
+    });
   }
 }
 
@@ -36,14 +38,16 @@ void WatchAds::ShowAd() {
     if (auto* w = self.get()) w->HandleShowResult(r);
   };
   ads::advertisement().show(placementId, options);
-  analytics().logEvent(AnalyticsNames::selectContent, {{AnalyticsNames::contentType, std::string("Advertisement")}});
+  analytics().logEvent(AnalyticsNames::selectContent,
+                       {{AnalyticsNames::contentType, std::string("Advertisement")}});
 }
 
 void WatchAds::HandleShowResult(ads::ShowResult result) {
   switch (result) {
     case ads::ShowResult::Failed: {
       Debug::logError("Video failed to show");
-      if (Text* t = noticeText(treatsNotification.get())) t->text = "Sorry, the video failed to show. Try later.";
+      if (Text* t = noticeText(treatsNotification.get()))
+        t->text = "Sorry, the video failed to show. Try later.";
       if (treatsNotification) treatsNotification->setActive(true);
       return;
     }

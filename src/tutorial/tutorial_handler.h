@@ -27,7 +27,8 @@ class TutorialHandler : public Behaviour {
   Ref<SoundFX> soundFX;
   Ref<GameObject> newItemBG;
   Ref<GameObject> newItemsUnlocked;
-  Sprite scoreBoost, catHospital, fish, vacuumCleaner, upsideDown, lambda, forceUp, forceDown, poison, antidote;
+  Sprite scoreBoost, catHospital, fish, vacuumCleaner, upsideDown, lambda, forceUp, forceDown, poison,
+      antidote;
   // Lifetime treats that end the tutorial period; the scene sets it.
   int scoreToEndTutorial = 0;
   Ref<GameObject> arrowToPause;

@@ -1,10 +1,9 @@
-#include <gtest/gtest.h>
+#include "app/desktop/audio_device.h"
 
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <cstdlib>
-
-#include "app/desktop/audio_device.h"
 
 namespace pv::desktop {
 namespace {

@@ -7,7 +7,7 @@ namespace pv::testing {
 namespace {
 
 constexpr float kDt = 0.25f;
-constexpr int kNever = 10000;   // the draw is at most 9999
+constexpr int kNever = 10000;  // the draw is at most 9999
 constexpr int kAlways = -1;
 
 class MenuPurringTest : public AudioScene {

@@ -1,3 +1,5 @@
+#include "app/sound/mixer.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,7 +9,6 @@
 #include <memory>
 #include <tuple>
 
-#include "app/sound/mixer.h"
 #include "platform/audio.h"
 
 namespace pv::sound {
@@ -95,8 +96,11 @@ TEST_F(MixerTest, LevelFollowsTheSourceVolume) {
 // Pitch resamples: the clip plays for its length divided by the pitch, and its
 // frequency is multiplied by the pitch, whatever the clip's own rate.
 TEST_F(MixerTest, PitchResamples) {
-  const std::vector<std::tuple<int, float, double>> cases{
-      {kRate, 1.0f, 0.5}, {22050, 1.0f, 0.5}, {kRate, 2.0f, 0.25}, {22050, 0.5f, 1.0}, {11025, 1.5f, 1.0 / 3.0}};
+  const std::vector<std::tuple<int, float, double>> cases{{kRate, 1.0f, 0.5},
+                                                          {22050, 1.0f, 0.5},
+                                                          {kRate, 2.0f, 0.25},
+                                                          {22050, 0.5f, 1.0},
+                                                          {11025, 1.5f, 1.0 / 3.0}};
   for (auto [rate, pitch, seconds] : cases) {
     SCOPED_TRACE(::testing::Message() << rate << " Hz at pitch " << pitch);
     auto source = std::make_shared<AudioSource>();
@@ -249,7 +253,8 @@ std::uint32_t u32(const std::string& b, std::size_t at) {
          static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 3])) << 24;
 }
 std::int16_t s16(const std::string& b, std::size_t at) {
-  return static_cast<std::int16_t>(static_cast<unsigned char>(b[at]) | static_cast<unsigned char>(b[at + 1]) << 8);
+  return static_cast<std::int16_t>(static_cast<unsigned char>(b[at]) | static_cast<unsigned char>(b[at + 1])
+                                                                           << 8);
 }
 
 TEST_F(MixerTest, WavRecorderWritesSixteenBitStereo) {

@@ -104,7 +104,8 @@ TEST_F(SongPickerTest, NoRepeatWithinACycleOfFive) {
   starts.insert(starts.end(), later.begin(), later.end());
   ASSERT_GE(starts.size(), 10u);
   for (std::size_t cycle = 0; cycle + 5 <= 10; cycle += 5) {
-    std::set<int> seen(starts.begin() + static_cast<long>(cycle), starts.begin() + static_cast<long>(cycle + 5));
+    std::set<int> seen(starts.begin() + static_cast<long>(cycle),
+                       starts.begin() + static_cast<long>(cycle + 5));
     EXPECT_EQ(seen, (std::set<int>{0, 1, 2, 3, 4}));
   }
 }
@@ -124,7 +125,7 @@ TEST_F(SongPickerTest, LabelNumbersAcrossPacks) {
 
 TEST_F(SongPickerTest, PackCodeReadsLikeTheSwitches) {
   const std::vector<std::tuple<bool, bool, bool, int>> cases{
-      {true, true, true, 111}, {false, true, true, 11}, {true, false, true, 101}, {false, false, true, 1},
+      {true, true, true, 111},   {false, true, true, 11},  {true, false, true, 101}, {false, false, true, 1},
       {true, false, false, 100}, {false, true, false, 10}, {true, true, false, 110}};
   for (auto [calm, medium, bouncy, code] : cases) {
     SCOPED_TRACE(code);

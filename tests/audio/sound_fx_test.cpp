@@ -1,9 +1,10 @@
+#include "audio/sound_fx.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <tuple>
 
-#include "audio/sound_fx.h"
 #include "audio_scene.h"
 #include "platform/log.h"
 
@@ -45,7 +46,7 @@ TEST_F(SoundFXTest, EachOperationPlaysItsEntry) {
 
 TEST_F(SoundFXTest, VolumeFollowsTheSettings) {
   const std::vector<std::tuple<bool, float, float>> cases{
-      {true, 60, 0.2f}, {true, 0, 0.15f}, {true, 100, 100.0f / 300.0f}, {true, 0.5f, 0.5f / 300.0f},
+      {true, 60, 0.2f},  {true, 0, 0.15f}, {true, 100, 100.0f / 300.0f}, {true, 0.5f, 0.5f / 300.0f},
       {false, 60, 0.0f}, {false, 0, 0.0f}};
   for (auto [enabled, volume, expected] : cases) {
     SCOPED_TRACE(::testing::Message() << enabled << " " << volume);

@@ -1,3 +1,5 @@
+#include "content/sounds.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -5,7 +7,6 @@
 #include <span>
 
 #include "content/music.h"
-#include "content/sounds.h"
 #include "content/synth.h"
 #include "platform/log.h"
 
@@ -19,7 +20,8 @@ float peakOf(std::span<const float> s) {
 }
 
 // Fundamental by normalised autocorrelation, searched around the expected pitch.
-double pitchOf(const std::vector<float>& s, int rate, double expectedHz, std::size_t from, std::size_t length) {
+double pitchOf(const std::vector<float>& s, int rate, double expectedHz, std::size_t from,
+               std::size_t length) {
   auto corr = [&](double lagD) {
     long lag = static_cast<long>(lagD);
     double num = 0, a = 0, b = 0;
@@ -74,8 +76,8 @@ TEST(Sounds, EveryNameGivesAUsableClip) {
 
 TEST(Sounds, ListsHoldTheRightClips) {
   std::vector<ClipPtr> fx = effects();
-  const std::vector<std::string> table{"startGame", "toggleOn", "toggleOff", "buySuccess",
-                                       "buyFailure", "catSoft", "catHarsh"};
+  const std::vector<std::string> table{"startGame",  "toggleOn", "toggleOff", "buySuccess",
+                                       "buyFailure", "catSoft",  "catHarsh"};
   ASSERT_EQ(fx.size(), table.size());
   for (std::size_t i = 0; i < table.size(); ++i) EXPECT_EQ(fx[i]->name, table[i]);
   EXPECT_GE(purring().size(), 2u);
@@ -135,11 +137,16 @@ TEST(Synth, InstrumentsAreInTune) {
   using synth::Instrument;
   const int rate = music::kRate;
   const std::vector<std::pair<Instrument, std::vector<int>>> table{
-      {Instrument::Pluck, {48, 57, 64, 69, 76, 81}},  {Instrument::EPiano, {57, 64, 69, 72}},
-      {Instrument::Flute, {67, 72, 79}},              {Instrument::SoftLead, {60, 69, 76}},
-      {Instrument::BrightLead, {64, 72}},             {Instrument::SineBass, {36, 43, 48}},
-      {Instrument::SynthBass, {33, 40, 45}},          {Instrument::Organ, {60, 67}},
-      {Instrument::MusicBox, {72, 79}},               {Instrument::Pad, {55, 62}}};
+      {Instrument::Pluck, {48, 57, 64, 69, 76, 81}},
+      {Instrument::EPiano, {57, 64, 69, 72}},
+      {Instrument::Flute, {67, 72, 79}},
+      {Instrument::SoftLead, {60, 69, 76}},
+      {Instrument::BrightLead, {64, 72}},
+      {Instrument::SineBass, {36, 43, 48}},
+      {Instrument::SynthBass, {33, 40, 45}},
+      {Instrument::Organ, {60, 67}},
+      {Instrument::MusicBox, {72, 79}},
+      {Instrument::Pad, {55, 62}}};
   for (const auto& [instrument, notes] : table) {
     for (int midi : notes) {
       SCOPED_TRACE(::testing::Message() << "instrument " << static_cast<int>(instrument) << " note " << midi);
@@ -158,7 +165,8 @@ TEST(Synth, LoudnessMeterReadsKnownLevels) {
   // A full-scale 1 kHz sine reads about -3 LUFS; 20 dB down reads 20 less.
   const int rate = 48000;
   std::vector<float> s(static_cast<std::size_t>(rate * 2));
-  for (std::size_t i = 0; i < s.size(); ++i) s[i] = static_cast<float>(std::sin(2 * M_PI * 1000.0 * i / rate));
+  for (std::size_t i = 0; i < s.size(); ++i)
+    s[i] = static_cast<float>(std::sin(2 * M_PI * 1000.0 * i / rate));
   EXPECT_NEAR(synth::loudness(s, rate), -3.01f, 0.1f);
   for (float& x : s) x *= 0.1f;
   EXPECT_NEAR(synth::loudness(s, rate), -23.01f, 0.1f);

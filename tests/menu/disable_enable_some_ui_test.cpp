@@ -1,19 +1,20 @@
 // The pause screen's panel switcher, beside a run controller whose flags the
 // tests set directly.
 
+#include "menu/disable_enable_some_ui.h"
+
 #include <map>
 #include <set>
 
-#include "menu/disable_enable_some_ui.h"
 #include "menu_fixture.h"
 #include "run/game_control.h"
 
 namespace pv::test {
 namespace {
 
-const char* const kControls[] = {"PauseUnpase",  "MainMenu", "Confirmation",         "Settings",
-                                 "SettingsMenu", "Verbose",  "Images",               "MainMenuPanel",
-                                 "PlayAgain",    "GameOverText", "SwitchLegendTypeButton"};
+const char* const kControls[] = {
+    "PauseUnpase", "MainMenu",      "Confirmation", "Settings",     "SettingsMenu",          "Verbose",
+    "Images",      "MainMenuPanel", "PlayAgain",    "GameOverText", "SwitchLegendTypeButton"};
 
 class PanelSwitchTest : public MenuTest {
  protected:
@@ -86,24 +87,40 @@ TEST_P(PanelSwitchTableTest, SwitchesTheListedControls) {
 
 INSTANTIATE_TEST_SUITE_P(
     Operations, PanelSwitchTableTest,
-    ::testing::Values(
-        SwitchCase{"disableForSettingsMenu", &DisableEnableSomeUI::disableForSettingsMenu, true,
-                   {"PauseUnpase", "MainMenu", "Confirmation", "Settings", "Images", "SwitchLegendTypeButton"},
-                   {"PauseUnpase", "MainMenu", "Confirmation", "Settings", "Images", "SwitchLegendTypeButton",
-                    "PlayAgain", "GameOverText"}},
-        SwitchCase{"enableForSettingsMenu", &DisableEnableSomeUI::enableForSettingsMenu, false,
-                   {"PauseUnpase", "MainMenu", "Settings", "Images", "SwitchLegendTypeButton"},
-                   {"MainMenu", "Settings", "PlayAgain", "GameOverText"}},
-        SwitchCase{"disableForConfirmation", &DisableEnableSomeUI::disableForConfirmation, true,
-                   {"PauseUnpase", "MainMenu", "Settings", "SettingsMenu", "Images", "SwitchLegendTypeButton"},
-                   {"PauseUnpase", "MainMenu", "Settings", "SettingsMenu", "Images", "SwitchLegendTypeButton"}},
-        SwitchCase{"enableForConfirmation", &DisableEnableSomeUI::enableForConfirmation, false,
-                   {"PauseUnpase", "MainMenu", "Settings", "Images", "SwitchLegendTypeButton"},
-                   {"MainMenu", "Settings"}},
-        SwitchCase{"disableMainMenuPanel", &DisableEnableSomeUI::disableMainMenuPanel, true, {"MainMenuPanel"},
-                   {"MainMenuPanel"}},
-        SwitchCase{"enableMainMenuPanel", &DisableEnableSomeUI::enableMainMenuPanel, false, {"MainMenuPanel"},
-                   {"MainMenuPanel"}}),
+    ::testing::Values(SwitchCase{"disableForSettingsMenu",
+                                 &DisableEnableSomeUI::disableForSettingsMenu,
+                                 true,
+                                 {"PauseUnpase", "MainMenu", "Confirmation", "Settings", "Images",
+                                  "SwitchLegendTypeButton"},
+                                 {"PauseUnpase", "MainMenu", "Confirmation", "Settings", "Images",
+                                  "SwitchLegendTypeButton", "PlayAgain", "GameOverText"}},
+                      SwitchCase{"enableForSettingsMenu",
+                                 &DisableEnableSomeUI::enableForSettingsMenu,
+                                 false,
+                                 {"PauseUnpase", "MainMenu", "Settings", "Images", "SwitchLegendTypeButton"},
+                                 {"MainMenu", "Settings", "PlayAgain", "GameOverText"}},
+                      SwitchCase{"disableForConfirmation",
+                                 &DisableEnableSomeUI::disableForConfirmation,
+                                 true,
+                                 {"PauseUnpase", "MainMenu", "Settings", "SettingsMenu", "Images",
+                                  "SwitchLegendTypeButton"},
+                                 {"PauseUnpase", "MainMenu", "Settings", "SettingsMenu", "Images",
+                                  "SwitchLegendTypeButton"}},
+                      SwitchCase{"enableForConfirmation",
+                                 &DisableEnableSomeUI::enableForConfirmation,
+                                 false,
+                                 {"PauseUnpase", "MainMenu", "Settings", "Images", "SwitchLegendTypeButton"},
+                                 {"MainMenu", "Settings"}},
+                      SwitchCase{"disableMainMenuPanel",
+                                 &DisableEnableSomeUI::disableMainMenuPanel,
+                                 true,
+                                 {"MainMenuPanel"},
+                                 {"MainMenuPanel"}},
+                      SwitchCase{"enableMainMenuPanel",
+                                 &DisableEnableSomeUI::enableMainMenuPanel,
+                                 false,
+                                 {"MainMenuPanel"},
+                                 {"MainMenuPanel"}}),
     [](const ::testing::TestParamInfo<SwitchCase>& info) { return std::string(info.param.name); });
 
 class PanelSwitchStartTest : public PanelSwitchTest, public ::testing::WithParamInterface<bool> {};

@@ -1,17 +1,19 @@
 // The main menu behaviour on a small scene: its start-up, the settings
 // operations, the age question, the screen reports and the progress reset.
 
+#include "menu/menu_controller.h"
+
 #include <fstream>
 #include <map>
 
 #include "content/catalogue.h"
-#include "menu/menu_controller.h"
 #include "menu_fixture.h"
 
 namespace pv::test {
 namespace {
 
-const char* const kEntries[] = {"ScoreBoost", "CatHospital", "FreshFish", "VacuumCleaner", "Poison", "ExtraHP"};
+const char* const kEntries[] = {"ScoreBoost",    "CatHospital", "FreshFish",
+                                "VacuumCleaner", "Poison",      "ExtraHP"};
 
 class MenuControllerTest : public MenuTest {
  public:  // the table of setting cases drives the controls directly
@@ -65,16 +67,18 @@ class MenuControllerTest : public MenuTest {
       menu->shopButton = Ref<GameObject>(group("ShopButton"));
       menu->settingsButton = Ref<GameObject>(group("SettingsButton"));
       menu->creditsButton = Ref<GameObject>(group("CreditsButton"));
-      Ref<GameObject>* entries[] = {&menu->scoreBoost, &menu->catHospital, &menu->freshFish,
-                                    &menu->vacuumCleaner, &menu->poison, &menu->extraHP};
-      Ref<GameObject>* locked[] = {&menu->lockedScoreBoost, &menu->lockedCatHospital, &menu->lockedFreshFish,
-                                   &menu->lockedVacuumCleaner, &menu->lockedPoison, &menu->lockedExtraHP};
+      Ref<GameObject>* entries[] = {&menu->scoreBoost,    &menu->catHospital, &menu->freshFish,
+                                    &menu->vacuumCleaner, &menu->poison,      &menu->extraHP};
+      Ref<GameObject>* locked[] = {&menu->lockedScoreBoost, &menu->lockedCatHospital,
+                                   &menu->lockedFreshFish,  &menu->lockedVacuumCleaner,
+                                   &menu->lockedPoison,     &menu->lockedExtraHP};
       for (int i = 0; i < 6; ++i) {
         *entries[i] = Ref<GameObject>(group(kEntries[i]));
         obj(kEntries[i])->setActive(false);
         *locked[i] = Ref<GameObject>(group(std::string("Locked") + kEntries[i]));
       }
-      difficulty = ui::makeDropdown(canvas, "DifficultyDropdown", {"0", "1", "2", "3", "4"}, {0, 0}, {200, 40});
+      difficulty =
+          ui::makeDropdown(canvas, "DifficultyDropdown", {"0", "1", "2", "3", "4"}, {0, 0}, {200, 40});
       difficulty->onValueChanged.push_back([m](int v) { m->setDifficulty(v); });
       menu->difficultyDropdown = Ref<Dropdown>(difficulty);
     });
@@ -186,16 +190,20 @@ INSTANTIATE_TEST_SUITE_P(
                     [](const DataController& d) { return d.userDifficulty == 4; }, ""},
         SettingCase{"calmOn", [](MenuControllerTest& t) { t.toggles["CalmToggle"]->setFromPlayer(true); },
                     [](const DataController& d) { return pack(d, "calmMusic"); }, "toggleOn"},
-        SettingCase{"mediumOff", [](MenuControllerTest& t) { t.toggles["MediumToggle"]->setFromPlayer(false); },
+        SettingCase{"mediumOff",
+                    [](MenuControllerTest& t) { t.toggles["MediumToggle"]->setFromPlayer(false); },
                     [](const DataController& d) { return !pack(d, "mediumMusic"); }, "toggleOff"},
-        SettingCase{"bouncyOff", [](MenuControllerTest& t) { t.toggles["BouncyToggle"]->setFromPlayer(false); },
+        SettingCase{"bouncyOff",
+                    [](MenuControllerTest& t) { t.toggles["BouncyToggle"]->setFromPlayer(false); },
                     [](const DataController& d) { return !pack(d, "bouncyMusic"); }, "toggleOff"},
-        SettingCase{"soundFXOff", [](MenuControllerTest& t) { t.toggles["SoundFXToggle"]->setFromPlayer(false); },
+        SettingCase{"soundFXOff",
+                    [](MenuControllerTest& t) { t.toggles["SoundFXToggle"]->setFromPlayer(false); },
                     [](const DataController& d) { return !d.settings->enableSoundFX; }, "toggleOff"},
         SettingCase{"oneHandOn",
                     [](MenuControllerTest& t) { t.toggles["OneHandControlsToggle"]->setFromPlayer(true); },
                     [](const DataController& d) { return d.isOneHandControls; }, "toggleOn"},
-        SettingCase{"leftHandedOn", [](MenuControllerTest& t) { t.toggles["LeftHandedToggle"]->setFromPlayer(true); },
+        SettingCase{"leftHandedOn",
+                    [](MenuControllerTest& t) { t.toggles["LeftHandedToggle"]->setFromPlayer(true); },
                     [](const DataController& d) { return d.isLeftHanded; }, "toggleOn"},
         SettingCase{"over13", [](MenuControllerTest& t) { t.menu->confirmOver13(); },
                     [](const DataController& d) { return d.userIsOver13; }, "catSoft"}),
@@ -254,8 +262,9 @@ TEST_P(MenuEntriesTest, UnlockedEntriesReplaceTheirPlaceholders) {
   prepare = [&c](DataController& d) {
     d.numGamesPerUnlock = 0;
     d.totalTreats = 100;
-    int* thresholds[] = {&d.firstUnlockTreats, &d.secondUnlockTreats, &d.thirdUnlockTreats, &d.fourthUnlockTreats,
-                         &d.fifthUnlockTreats, &d.sixthUnlockTreats,  &d.seventhUnlockTreats};
+    int* thresholds[] = {&d.firstUnlockTreats,  &d.secondUnlockTreats, &d.thirdUnlockTreats,
+                         &d.fourthUnlockTreats, &d.fifthUnlockTreats,  &d.sixthUnlockTreats,
+                         &d.seventhUnlockTreats};
     for (int s = 0; s < 7; ++s) *thresholds[s] = (c.stepsReached >> s) & 1 ? 100 : 101;
   };
   beginMenu();
@@ -266,16 +275,14 @@ TEST_P(MenuEntriesTest, UnlockedEntriesReplaceTheirPlaceholders) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Steps, MenuEntriesTest,
-                         ::testing::Values(EntriesCase{"none", 0b0000000, 0b000000},
-                                           EntriesCase{"first", 0b0000001, 0b000001},
-                                           EntriesCase{"second", 0b0000011, 0b000011},
-                                           EntriesCase{"third", 0b0000111, 0b001111},
-                                           EntriesCase{"fourthToSixthOnly", 0b0111000, 0b000000},
-                                           EntriesCase{"upToSixth", 0b0111111, 0b001111},
-                                           EntriesCase{"all", 0b1111111, 0b111111},
-                                           EntriesCase{"seventhAlone", 0b1000000, 0b110000}),
-                         [](const ::testing::TestParamInfo<EntriesCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Steps, MenuEntriesTest,
+    ::testing::Values(EntriesCase{"none", 0b0000000, 0b000000}, EntriesCase{"first", 0b0000001, 0b000001},
+                      EntriesCase{"second", 0b0000011, 0b000011}, EntriesCase{"third", 0b0000111, 0b001111},
+                      EntriesCase{"fourthToSixthOnly", 0b0111000, 0b000000},
+                      EntriesCase{"upToSixth", 0b0111111, 0b001111}, EntriesCase{"all", 0b1111111, 0b111111},
+                      EntriesCase{"seventhAlone", 0b1000000, 0b110000}),
+    [](const ::testing::TestParamInfo<EntriesCase>& info) { return std::string(info.param.name); });
 
 TEST_F(MenuControllerTest, ScreenReportsOnlyReport) {
   beginMenu();

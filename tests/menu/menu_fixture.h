@@ -62,7 +62,8 @@ class SaveCounter {
 // The seven effect clips, each a few samples long, named after their effect.
 inline std::vector<ClipPtr> effectClips() {
   std::vector<ClipPtr> clips;
-  for (const char* n : {"startGame", "toggleOn", "toggleOff", "buySuccess", "buyFailure", "catSoft", "catHarsh"}) {
+  for (const char* n :
+       {"startGame", "toggleOn", "toggleOff", "buySuccess", "buyFailure", "catSoft", "catHarsh"}) {
     auto c = std::make_shared<AudioClip>();
     c->name = n;
     c->samples.assign(64, 0.0f);
@@ -86,7 +87,8 @@ class MenuTest : public ::testing::Test {
     std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
     for (char& ch : name)
       if (ch == '/') ch = '_';
-    dataDir = std::filesystem::temp_directory_path() / ("pawvale-menu-" + std::to_string(::getpid()) + "-" + name);
+    dataDir =
+        std::filesystem::temp_directory_path() / ("pawvale-menu-" + std::to_string(::getpid()) + "-" + name);
     std::filesystem::remove_all(dataDir);
     std::filesystem::create_directories(dataDir);
     Files::setDataDir(dataDir);
@@ -121,7 +123,9 @@ class MenuTest : public ::testing::Test {
   }
 
   // Name of the effect the player last started ("" when none).
-  std::string lastEffect() const { return fxSource && fxSource->lastOneShot ? fxSource->lastOneShot->name : ""; }
+  std::string lastEffect() const {
+    return fxSource && fxSource->lastOneShot ? fxSource->lastOneShot->name : "";
+  }
   int effectsPlayed() const { return fxSource ? fxSource->oneShotCount : 0; }
 
   // Builds the scene with `build`, then runs its first frame (every start).

@@ -1,8 +1,9 @@
 // The real "Menu" scene: its wiring, its rows and its panels, on a data
 // controller that holds the game's catalogue.
 
-#include "content/catalogue.h"
 #include "content/menu_scene.h"
+
+#include "content/catalogue.h"
 #include "menu/menu_controller.h"
 #include "menu/skins_shop.h"
 #include "menu/upgrades_shop.h"
@@ -93,28 +94,37 @@ INSTANTIATE_TEST_SUITE_P(
     Controls, MenuSceneControlTest,
     ::testing::Values(
         ControlCase{"volume",
-                    [](MenuSceneTest& t) { t.at(kSound + "VolumeSlider")->getComponent<Slider>()->setFromPlayer(33); },
+                    [](MenuSceneTest& t) {
+                      t.at(kSound + "VolumeSlider")->getComponent<Slider>()->setFromPlayer(33);
+                    },
                     [](const DataController& d) { return d.settings->volume == 33; }},
-        ControlCase{"soundFX", [](MenuSceneTest& t) { toggleAt(t, kSound + "SoundFXToggle")->setFromPlayer(false); },
+        ControlCase{"soundFX",
+                    [](MenuSceneTest& t) { toggleAt(t, kSound + "SoundFXToggle")->setFromPlayer(false); },
                     [](const DataController& d) { return !d.settings->enableSoundFX; }},
         ControlCase{"calm", [](MenuSceneTest& t) { toggleAt(t, kSound + "CalmToggle")->setFromPlayer(true); },
                     [](const DataController& d) { return d.musicPacks->valueOr("calmMusic", false); }},
-        ControlCase{"medium", [](MenuSceneTest& t) { toggleAt(t, kSound + "MediumToggle")->setFromPlayer(false); },
+        ControlCase{"medium",
+                    [](MenuSceneTest& t) { toggleAt(t, kSound + "MediumToggle")->setFromPlayer(false); },
                     [](const DataController& d) { return !d.musicPacks->valueOr("mediumMusic", true); }},
-        ControlCase{"bouncy", [](MenuSceneTest& t) { toggleAt(t, kSound + "BouncyToggle")->setFromPlayer(false); },
+        ControlCase{"bouncy",
+                    [](MenuSceneTest& t) { toggleAt(t, kSound + "BouncyToggle")->setFromPlayer(false); },
                     [](const DataController& d) { return !d.musicPacks->valueOr("bouncyMusic", true); }},
         ControlCase{"spawnMode",
-                    [](MenuSceneTest& t) { t.at(kPlay + "SpawnModeDropdown")->getComponent<Dropdown>()->setFromPlayer(1); },
+                    [](MenuSceneTest& t) {
+                      t.at(kPlay + "SpawnModeDropdown")->getComponent<Dropdown>()->setFromPlayer(1);
+                    },
                     [](const DataController& d) { return d.spawnMode == 1; }},
         ControlCase{"difficulty",
                     [](MenuSceneTest& t) {
                       t.at(kPlay + "DifficultyDropdown")->getComponent<Dropdown>()->setFromPlayer(4);
                     },
                     [](const DataController& d) { return d.userDifficulty == 4; }},
-        ControlCase{"oneHand",
-                    [](MenuSceneTest& t) { toggleAt(t, kPlay + "OneHandControlsToggle")->setFromPlayer(true); },
-                    [](const DataController& d) { return d.isOneHandControls; }},
-        ControlCase{"leftHanded", [](MenuSceneTest& t) { toggleAt(t, kPlay + "LeftHandedToggle")->setFromPlayer(true); },
+        ControlCase{
+            "oneHand",
+            [](MenuSceneTest& t) { toggleAt(t, kPlay + "OneHandControlsToggle")->setFromPlayer(true); },
+            [](const DataController& d) { return d.isOneHandControls; }},
+        ControlCase{"leftHanded",
+                    [](MenuSceneTest& t) { toggleAt(t, kPlay + "LeftHandedToggle")->setFromPlayer(true); },
                     [](const DataController& d) { return d.isLeftHanded; }}),
     [](const ::testing::TestParamInfo<ControlCase>& info) { return std::string(info.param.name); });
 

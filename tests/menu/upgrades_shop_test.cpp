@@ -1,12 +1,13 @@
 // The upgrades shop: buying by button name, the flash, rows without a power
 // panel, and the random grant of friend invites.
 
+#include "menu/upgrades_shop.h"
+
 #include <cstdint>
 #include <set>
 #include <variant>
 
 #include "data/utils.h"
-#include "menu/upgrades_shop.h"
 #include "menu_fixture.h"
 
 namespace pv::test {
@@ -31,13 +32,15 @@ class UpgradesTest : public MenuTest {
   static bool withPower(int i) { return i != 1 && i != 4; }
 
   // Builds the scene; `beforeStart` runs once everything exists but before the shop starts.
-  void beginShop(int treats, std::function<void()> beforeStart = [] {}) {
+  void beginShop(
+      int treats, std::function<void()> beforeStart = [] {}) {
     begin([this, treats, beforeStart] {
       makeData();
       data->treats = treats;
       // Thresholds out of reach: no unlock step is reached unless a test says so.
-      data->firstUnlockTreats = data->secondUnlockTreats = data->thirdUnlockTreats = data->fourthUnlockTreats =
-          data->fifthUnlockTreats = data->sixthUnlockTreats = data->seventhUnlockTreats = 1'000'000;
+      data->firstUnlockTreats = data->secondUnlockTreats = data->thirdUnlockTreats =
+          data->fourthUnlockTreats = data->fifthUnlockTreats = data->sixthUnlockTreats =
+              data->seventhUnlockTreats = 1'000'000;
       for (int i = 0; i < kRows; ++i) {
         Pickup p;
         p.name = "Kind" + std::to_string(i);
@@ -48,7 +51,8 @@ class UpgradesTest : public MenuTest {
       makeFX();
       GameObject* root = ui::makeGroup(ui::makeCanvas(), "UpgradesTab");
       treatsAmount = ui::makeText(root, "TreatsAmount", "0", {0, 300}, {200, 40})->gameObject();
-      for (int i = 0; i < kRows; ++i) rows.push_back(makeUpgradeRow(root, "Row" + std::to_string(i), withPower(i)));
+      for (int i = 0; i < kRows; ++i)
+        rows.push_back(makeUpgradeRow(root, "Row" + std::to_string(i), withPower(i)));
       shop = root->addComponent<UpgradesShop>();
       for (auto* r : rows) shop->pickups.push_back(Ref<GameObject>(r));
       shop->treatsAmount = Ref<GameObject>(treatsAmount);
@@ -129,7 +133,8 @@ TEST_P(UpgradesBuyTest, BuyingWithExactlyThePriceLeavesNoTreats) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, UpgradesBuyTest,
-                         ::testing::Values(BuyCase{"FrequencyBuyButton", 105, "frequency - pickup at index 5"},
+                         ::testing::Values(BuyCase{"FrequencyBuyButton", 105,
+                                                   "frequency - pickup at index 5"},
                                            BuyCase{"PowerBuyButton", 205, "power - pickup at index 5"}));
 
 TEST_F(UpgradesTest, PressingAnOwnedUpgradeIsIgnoredWithoutSaving) {
@@ -165,8 +170,10 @@ TEST_F(UpgradesTest, TooFewTreatsFlashAndTheFlashWhitensEveryPanelThatExists) {
   EXPECT_EQ(treatsAmount->getComponent<Text>()->color, Color::white());
   for (int i = 0; i < kRows; ++i) {
     EXPECT_EQ(priceOf(frequencyPanel(rows[i])).color, Color::white());
-    if (withPower(i)) EXPECT_EQ(priceOf(powerPanel(rows[i])).color, Color::white());
-    else EXPECT_EQ(rows[i]->childCount(), 2);
+    if (withPower(i))
+      EXPECT_EQ(priceOf(powerPanel(rows[i])).color, Color::white());
+    else
+      EXPECT_EQ(rows[i]->childCount(), 2);
   }
   EXPECT_EQ(cap.count(LogLevel::Error), 0);
 }

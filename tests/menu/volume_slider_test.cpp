@@ -1,6 +1,7 @@
 // The volume label behaviour and its number form.
 
 #include "menu/volume_slider.h"
+
 #include "menu_fixture.h"
 
 namespace pv::test {
@@ -13,7 +14,9 @@ struct FormCase {
 
 class ShortDecimalTest : public ::testing::TestWithParam<FormCase> {};
 
-TEST_P(ShortDecimalTest, ShowsTheShortestPlainForm) { EXPECT_EQ(shortDecimal(GetParam().value), GetParam().text); }
+TEST_P(ShortDecimalTest, ShowsTheShortestPlainForm) {
+  EXPECT_EQ(shortDecimal(GetParam().value), GetParam().text);
+}
 
 INSTANTIATE_TEST_SUITE_P(Values, ShortDecimalTest,
                          ::testing::Values(FormCase{70, "70"}, FormCase{33.5f, "33.5"}, FormCase{0, "0"},

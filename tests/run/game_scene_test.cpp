@@ -2,6 +2,8 @@
 // the tutorial and the scripts look up by name is there, the music player
 // comes before the run controller, and the controls reach their operations.
 
+#include "content/game_scene.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,7 +13,6 @@
 
 #include "audio/random_song_picker.h"
 #include "content/catalogue.h"
-#include "content/game_scene.h"
 #include "data/data_controller.h"
 #include "platform/analytics.h"
 #include "platform/engine.h"
@@ -28,8 +29,9 @@ class GameScene : public ::testing::Test {
   DataController* data = nullptr;
 
   void SetUp() override {
-    dataDir = std::filesystem::temp_directory_path() /
-              ("pawvale-gamescene-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    dataDir =
+        std::filesystem::temp_directory_path() /
+        ("pawvale-gamescene-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::remove_all(dataDir);
     std::filesystem::create_directories(dataDir);
     Files::setDataDir(dataDir);
@@ -52,11 +54,29 @@ class GameScene : public ::testing::Test {
 };
 
 TEST_F(GameScene, EveryLegendEntryAndPlaceholderIsADirectChildOfItsContentRoot) {
-  const char* const both[] = {"ScoreBoost", "Fish", "Milk", "Clover", "Octopuss", "Doggo", "VacuumCleaner",
-                              "CatHospital", "Poison", "Lightning", "UpsideDown", "Lambda", "ForceUpDown",
-                              "Antidote", "LockedScoreBoost", "LockedCatHospital", "LockedFreshFish",
-                              "LockedVacuumCleaner", "LockedUpsideDown", "LockedLambda", "LockedForceUpDown",
-                              "LockedPoison", "LockedAntidote"};
+  const char* const both[] = {"ScoreBoost",
+                              "Fish",
+                              "Milk",
+                              "Clover",
+                              "Octopuss",
+                              "Doggo",
+                              "VacuumCleaner",
+                              "CatHospital",
+                              "Poison",
+                              "Lightning",
+                              "UpsideDown",
+                              "Lambda",
+                              "ForceUpDown",
+                              "Antidote",
+                              "LockedScoreBoost",
+                              "LockedCatHospital",
+                              "LockedFreshFish",
+                              "LockedVacuumCleaner",
+                              "LockedUpsideDown",
+                              "LockedLambda",
+                              "LockedForceUpDown",
+                              "LockedPoison",
+                              "LockedAntidote"};
   GameObject* verbose = at("Canvas/LegendScrollviewVerbose/LegendContentVerbose");
   GameObject* images = at("Canvas/LegendScrollviewImages/LegendContentImages");
   ASSERT_NE(verbose, nullptr);
@@ -75,15 +95,30 @@ TEST_F(GameScene, EveryLegendEntryAndPlaceholderIsADirectChildOfItsContentRoot) 
 }
 
 TEST_F(GameScene, TheObjectsLookedUpByNameAreWhereTheRunExpectsThem) {
-  for (const char* path :
-       {"Canvas/SaveMePanel/SaveMeButton/TreatsText", "Canvas/SaveMePanel/SaveMeButton/Scrollbar",
-        "Canvas/ButtonUp/ImageArrow", "Canvas/ButtonDown/ImageArrow", "Canvas/NewItemsUnlocked/Image",
-        "Canvas/NewItemsUnlocked/Image (1)", "Canvas/NewItemBG", "Canvas/ArrowToPause",
-        "Canvas/GameOverPanel/PlayAgainButton", "Canvas/Confirmation/GoToMainMenuButton",
-        "Canvas/Confirmation/EnableForConfirmationButton", "Canvas/SettingsMenu/VolumeSlider",
-        "Canvas/SettingsMenu/SoundFXToggle", "Canvas/SettingsMenu/EnableForSettingsMenuButton",
-        "Canvas/StatusBGHP/HPAmount", "Canvas/StatusBGLuck/LuckAmount", "Canvas/StatusBGTreats/ScoreText",
-        "GameControl", "TutorialHandler", "DisableEnableSomeUI", "SoundFX", "Cat", "BG1", "BG2"})
+  for (const char* path : {"Canvas/SaveMePanel/SaveMeButton/TreatsText",
+                           "Canvas/SaveMePanel/SaveMeButton/Scrollbar",
+                           "Canvas/ButtonUp/ImageArrow",
+                           "Canvas/ButtonDown/ImageArrow",
+                           "Canvas/NewItemsUnlocked/Image",
+                           "Canvas/NewItemsUnlocked/Image (1)",
+                           "Canvas/NewItemBG",
+                           "Canvas/ArrowToPause",
+                           "Canvas/GameOverPanel/PlayAgainButton",
+                           "Canvas/Confirmation/GoToMainMenuButton",
+                           "Canvas/Confirmation/EnableForConfirmationButton",
+                           "Canvas/SettingsMenu/VolumeSlider",
+                           "Canvas/SettingsMenu/SoundFXToggle",
+                           "Canvas/SettingsMenu/EnableForSettingsMenuButton",
+                           "Canvas/StatusBGHP/HPAmount",
+                           "Canvas/StatusBGLuck/LuckAmount",
+                           "Canvas/StatusBGTreats/ScoreText",
+                           "GameControl",
+                           "TutorialHandler",
+                           "DisableEnableSomeUI",
+                           "SoundFX",
+                           "Cat",
+                           "BG1",
+                           "BG2"})
     EXPECT_NE(at(path), nullptr) << path;
   EXPECT_NE(at("Canvas/GameOverPanel")->child(0)->getComponent<Text>(), nullptr);
   EXPECT_EQ(GameControl::instance, at("GameControl")->getComponent<GameControl>());

@@ -24,7 +24,8 @@ const ExplanationRow explanations[] = {
     {"VacuumCleaner", "Damages 2 lives", "Damages 1 lives"},
     {"CatHospital", "it restores 1 lives", "it restores 2 lives"},
     {"Poison", "loses 1 health every 2 seconds", "loses 1 health every 3 seconds"},
-    {"Lightning", "dry cat for 1 lives. Damages a wet cat for 3 lives", "dry cat for 1 lives. Damages a wet cat for 3 lives"},
+    {"Lightning", "dry cat for 1 lives. Damages a wet cat for 3 lives",
+     "dry cat for 1 lives. Damages a wet cat for 3 lives"},
 };
 
 }  // namespace
@@ -32,7 +33,10 @@ const ExplanationRow explanations[] = {
 class Legend : public RunScene {
  protected:
   std::string explanation(const std::string& entry) const {
-    return obj("Canvas/LegendScrollviewVerbose/LegendContentVerbose/" + entry)->child(0)->getComponent<Text>()->text;
+    return obj("Canvas/LegendScrollviewVerbose/LegendContentVerbose/" + entry)
+        ->child(0)
+        ->getComponent<Text>()
+        ->text;
   }
   bool textEntry(const std::string& name) const {
     return shown("Canvas/LegendScrollviewVerbose/LegendContentVerbose/" + name);
@@ -54,8 +58,10 @@ TEST_F(Legend, ExplanationsStateTheNumbersOfTheOwnedUpgrades) {
     fresh.step(0.25f);
     for (const ExplanationRow& row : explanations) {
       std::string text =
-          fresh.find("Canvas/LegendScrollviewVerbose/LegendContentVerbose/" + std::string(row.entry))->child(0)
-              ->getComponent<Text>()->text;
+          fresh.find("Canvas/LegendScrollviewVerbose/LegendContentVerbose/" + std::string(row.entry))
+              ->child(0)
+              ->getComponent<Text>()
+              ->text;
       EXPECT_NE(text.find(upgraded ? row.withPowerUpgrades : row.withoutUpgrades), std::string::npos)
           << row.entry << ": " << text;
     }
@@ -65,13 +71,16 @@ TEST_F(Legend, ExplanationsStateTheNumbersOfTheOwnedUpgrades) {
 TEST_F(Legend, ExplanationsAreWrittenInFull) {
   begin();
   engine.step(0.25f);
-  EXPECT_EQ(explanation("ScoreBoost"), "Score boost: Bank error in your favor, collect 25 treats. \nAffected by luck.");
+  EXPECT_EQ(explanation("ScoreBoost"),
+            "Score boost: Bank error in your favor, collect 25 treats. \nAffected by luck.");
   EXPECT_EQ(explanation("Poison"),
-            "Skunk: Makes you a smelly cat. A smelly cat loses 1 health every 2 seconds, but it scares away all bad "
+            "Skunk: Makes you a smelly cat. A smelly cat loses 1 health every 2 seconds, but it scares away "
+            "all bad "
             "items.\nIs active until cured by Air Freshener or the Cat Hospital.");
-  EXPECT_EQ(explanation("Lightning"),
-            "Lightning: Damages a dry cat for 1 lives. Damages a wet cat for 3 lives. Don't think about why a "
-            "lightning would strike a cat.\nAffected by luck.");
+  EXPECT_EQ(
+      explanation("Lightning"),
+      "Lightning: Damages a dry cat for 1 lives. Damages a wet cat for 3 lives. Don't think about why a "
+      "lightning would strike a cat.\nAffected by luck.");
 }
 
 TEST_F(Legend, NothingUnlockedKeepsEveryPlaceholder) {
@@ -142,8 +151,9 @@ TEST_F(Legend, UpgradeWithoutTheStepLeavesThePicture) {
   begin();
   record("ScoreBoost").upgradedPower = true;
   engine.step(0.25f);
-  EXPECT_EQ(obj("Canvas/LegendScrollviewVerbose/LegendContentVerbose/ScoreBoost")->getComponent<Image>()->sprite,
-            boostPicture);
+  EXPECT_EQ(
+      obj("Canvas/LegendScrollviewVerbose/LegendContentVerbose/ScoreBoost")->getComponent<Image>()->sprite,
+      boostPicture);
   EXPECT_NE(explanation("ScoreBoost").find("collect 50 treats"), std::string::npos);
 }
 

@@ -9,9 +9,9 @@ namespace {
 
 const char* const pauseScreen[] = {"Canvas/PauseMenuBG", "Canvas/ButtonMainMenu", "Canvas/ButtonSettings",
                                    "Canvas/LegendScrollviewImages", "Canvas/SwitchLegendType"};
-const char* const playScreen[] = {"Canvas/ButtonUp",       "Canvas/ButtonDown", "Canvas/StatusBGHP",
-                                  "Canvas/StatusBGLuck",   "Canvas/StatusBGTreats", "Canvas/StatusHP",
-                                  "Canvas/StatusLuck",     "Canvas/StatusTreats"};
+const char* const playScreen[] = {"Canvas/ButtonUp",     "Canvas/ButtonDown",     "Canvas/StatusBGHP",
+                                  "Canvas/StatusBGLuck", "Canvas/StatusBGTreats", "Canvas/StatusHP",
+                                  "Canvas/StatusLuck",   "Canvas/StatusTreats"};
 
 struct LayoutRow {
   bool oneHand;
@@ -71,7 +71,8 @@ TEST_F(PauseAndLeave, MovementButtonsFollowTheControlSettings) {
       {false, false, {10, 20}, {-10, 20}, {100, 100}},  // the scene's layout
   };
   for (const LayoutRow& row : rows) {
-    SCOPED_TRACE(std::string(row.oneHand ? "one hand" : "two hands") + (row.leftHanded ? ", left-handed" : ""));
+    SCOPED_TRACE(std::string(row.oneHand ? "one hand" : "two hands") +
+                 (row.leftHanded ? ", left-handed" : ""));
     Engine fresh;
     fresh.registerScene("T", [&] { build(); });
     prepare = [&](DataController& d) {

@@ -42,8 +42,9 @@ namespace test {
 
 inline std::vector<Pickup> runPickups() {
   std::vector<Pickup> p;
-  for (const char* name : {"Milk", "Doggo", "LuckUp", "LuckDown", "Lightning", "BlowDryer", "Fureball", "TreatsGain",
-                           "ScoreBoost", "CatHospital", "FreshFish", "VacuumCleaner", "Poison", "ExtraLife"}) {
+  for (const char* name :
+       {"Milk", "Doggo", "LuckUp", "LuckDown", "Lightning", "BlowDryer", "Fureball", "TreatsGain",
+        "ScoreBoost", "CatHospital", "FreshFish", "VacuumCleaner", "Poison", "ExtraLife"}) {
     Pickup rec;
     rec.name = name;
     p.push_back(rec);
@@ -53,11 +54,31 @@ inline std::vector<Pickup> runPickups() {
 
 // Names of the legend entries and placeholders of both views.
 inline const std::vector<std::string>& verboseEntryNames() {
-  static const std::vector<std::string> names = {
-      "ScoreBoost", "Lightning", "Fish", "Milk", "Clover", "Octopuss", "Doggo", "VacuumCleaner", "CatHospital",
-      "Poison", "UpsideDown", "Lambda", "ForceUpDown", "Antidote", "InvisibleBike", "LockedScoreBoost",
-      "LockedCatHospital", "LockedFreshFish", "LockedVacuumCleaner", "LockedUpsideDown", "LockedLambda",
-      "LockedForceUpDown", "LockedPoison", "LockedAntidote", "LockedInvisibleBike"};
+  static const std::vector<std::string> names = {"ScoreBoost",
+                                                 "Lightning",
+                                                 "Fish",
+                                                 "Milk",
+                                                 "Clover",
+                                                 "Octopuss",
+                                                 "Doggo",
+                                                 "VacuumCleaner",
+                                                 "CatHospital",
+                                                 "Poison",
+                                                 "UpsideDown",
+                                                 "Lambda",
+                                                 "ForceUpDown",
+                                                 "Antidote",
+                                                 "InvisibleBike",
+                                                 "LockedScoreBoost",
+                                                 "LockedCatHospital",
+                                                 "LockedFreshFish",
+                                                 "LockedVacuumCleaner",
+                                                 "LockedUpsideDown",
+                                                 "LockedLambda",
+                                                 "LockedForceUpDown",
+                                                 "LockedPoison",
+                                                 "LockedAntidote",
+                                                 "LockedInvisibleBike"};
   return names;
 }
 
@@ -141,7 +162,8 @@ class RunScene : public ::testing::Test {
     (void)gameOverText;
     gameOverPanel->setActive(false);
     Text* scoreText = ui::makeText(canvas, "ScoreText", " 0", {0, 0}, {100, 40});
-    Image* pauseFace = ui::makeImage(canvas, "ButtonPausePlay", Sprite{"ui_pause", {1, 1}, ""}, {0, 0}, {80, 80});
+    Image* pauseFace =
+        ui::makeImage(canvas, "ButtonPausePlay", Sprite{"ui_pause", {1, 1}, ""}, {0, 0}, {80, 80});
     pauseFace->gameObject()->addComponent<Button>();
     GameObject* pauseMenuBG = ui::makeGroup(canvas, "PauseMenuBG");
     pauseMenuBG->setActive(false);
@@ -155,8 +177,8 @@ class RunScene : public ::testing::Test {
     GameObject* images = ui::makeGroup(imagesView, "LegendContentImages");
     for (const std::string& name : verboseEntryNames()) {
       bool placeholder = name.rfind("Locked", 0) == 0;
-      bool alwaysThere = name == "Lightning" || name == "Milk" || name == "Clover" || name == "Octopuss" ||
-                         name == "Doggo";
+      bool alwaysThere =
+          name == "Lightning" || name == "Milk" || name == "Clover" || name == "Octopuss" || name == "Doggo";
       Image* entry = ui::makeImage(verbose, name, boostPicture, {0, 0}, {10, 10});
       ui::makeText(entry->gameObject(), "Text", "", {0, 0}, {10, 10});
       entry->gameObject()->setActive(placeholder || alwaysThere);
@@ -182,24 +204,28 @@ class RunScene : public ::testing::Test {
     GameObject* buttonDown = moveButton("ButtonDown", {-10, 20});
 
     GameObject* saveMePanel = ui::makeGroup(canvas, "SaveMePanel");
-    GameObject* saveMeButton = ui::makeButton(saveMePanel, "SaveMeButton", "", {0, 0}, {10, 10})->gameObject();
+    GameObject* saveMeButton =
+        ui::makeButton(saveMePanel, "SaveMeButton", "", {0, 0}, {10, 10})->gameObject();
     ui::makeText(saveMeButton, "TreatsText", "", {0, 0}, {10, 10});
     ui::makeScrollbar(saveMeButton, "Scrollbar", {0, 0}, {100, 10});
     saveMePanel->setActive(false);
 
     std::vector<GameObject*> statuses;
-    for (const char* name : {"StatusBGHP", "StatusBGLuck", "StatusBGTreats", "StatusHP", "StatusLuck", "StatusTreats"})
+    for (const char* name :
+         {"StatusBGHP", "StatusBGLuck", "StatusBGTreats", "StatusHP", "StatusLuck", "StatusTreats"})
       statuses.push_back(ui::makeGroup(canvas, name));
     Text* HPAmount = ui::makeText(canvas, "HPAmount", " 9", {0, 0}, {100, 40});
 
     GameObject* bg1 = ui::makeSprite(nullptr, "BG1", bgA, {0, 0, 0})->gameObject();
     GameObject* bg2 = ui::makeSprite(nullptr, "BG2", bgA, {22.5f, 0, 0})->gameObject();
     GameObject* fureballCast =
-        ui::makeSprite(nullptr, "FureballCast", Sprite{"fureball_projectile", {1, 1}, ""}, {-6, 0, 0})->gameObject();
+        ui::makeSprite(nullptr, "FureballCast", Sprite{"fureball_projectile", {1, 1}, ""}, {-6, 0, 0})
+            ->gameObject();
     fureballCast->addComponent<Rigidbody2D>();
     fureballCast->setActive(false);
 
-    GameObject* catObject = ui::makeSprite(nullptr, "Cat", Sprite{"cat_run_0", {2, 1.6f}, ""}, {-6, 0, 0})->gameObject();
+    GameObject* catObject =
+        ui::makeSprite(nullptr, "Cat", Sprite{"cat_run_0", {2, 1.6f}, ""}, {-6, 0, 0})->gameObject();
     catObject->addComponent<Animator>();
     catObject->addComponent<Collider2D>();
     cat = catObject->addComponent<Cat>();
@@ -243,7 +269,8 @@ class RunScene : public ::testing::Test {
     GameObject* fxObject = createObject("SoundFX");
     auto* source = fxObject->addComponent<AudioSource>();
     fx = fxObject->addComponent<SoundFX>();
-    for (const char* n : {"startGame", "toggleOn", "toggleOff", "buySuccess", "buyFailure", "catSoft", "catHarsh"}) {
+    for (const char* n :
+         {"startGame", "toggleOn", "toggleOff", "buySuccess", "buyFailure", "catSoft", "catHarsh"}) {
       auto c = std::make_shared<AudioClip>();
       c->name = n;
       c->samples.assign(64, 0.0f);
@@ -255,8 +282,12 @@ class RunScene : public ::testing::Test {
   }
 
   int timesSaved() { return GameControlProbe::timesSaved(*run); }
-  const Sprite& bgSprite(const char* name) const { return engine.find(name)->getComponent<SpriteRenderer>()->sprite; }
-  Scrollbar& bar() const { return *engine.find("Canvas/SaveMePanel/SaveMeButton/Scrollbar")->getComponent<Scrollbar>(); }
+  const Sprite& bgSprite(const char* name) const {
+    return engine.find(name)->getComponent<SpriteRenderer>()->sprite;
+  }
+  Scrollbar& bar() const {
+    return *engine.find("Canvas/SaveMePanel/SaveMeButton/Scrollbar")->getComponent<Scrollbar>();
+  }
   std::string priceShown() const { return text("Canvas/SaveMePanel/SaveMeButton/TreatsText").text; }
 };
 

@@ -289,7 +289,8 @@ TEST_F(Services, CancelledPickerChangesNothing) {
 
 TEST_F(Services, OddFriendIdentifiersAreJustData) {
   std::string longId(100000, 'x');
-  std::vector<std::string> ids{longId, "", "../../data", "a\"b\nc", "\xF0\x9F\x90\xB1", std::string("nul\0in", 6)};
+  std::vector<std::string> ids{
+      longId, "", "../../data", "a\"b\nc", "\xF0\x9F\x90\xB1", std::string("nul\0in", 6)};
   fb->HandleRequestResult({ids, false});
   EXPECT_EQ(data->friendsInvitedThisWeek->count(), 6);
   EXPECT_EQ(data->treats, 600);

@@ -37,8 +37,9 @@ class Tutorial : public ::testing::Test {
   const Color hidden{1, 1, 1, 0};
 
   void SetUp() override {
-    dataDir = std::filesystem::temp_directory_path() /
-              ("pawvale-tutorial-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    dataDir =
+        std::filesystem::temp_directory_path() /
+        ("pawvale-tutorial-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::remove_all(dataDir);
     std::filesystem::create_directories(dataDir);
     Files::setDataDir(dataDir);
@@ -72,20 +73,23 @@ class Tutorial : public ::testing::Test {
       prepare(*data);
     }
     GameObject* canvas = ui::makeCanvas();
-    GameObject* bg = ui::makePanel(canvas, "NewItemBG", {0, 0}, {0, 0}, Color::black(), 0, ui::Anchor::stretch())
-                         ->gameObject();
+    GameObject* bg =
+        ui::makePanel(canvas, "NewItemBG", {0, 0}, {0, 0}, Color::black(), 0, ui::Anchor::stretch())
+            ->gameObject();
     bg->setActive(false);
     GameObject* notice = ui::makeGroup(canvas, "NewItemsUnlocked");
     ui::makeImage(notice, "Image", Sprite{}, {0, 0}, {100, 100});
     ui::makeImage(notice, "Image (1)", Sprite{}, {0, 0}, {100, 100}, hidden);
     notice->setActive(false);
-    Image* arrow = ui::makeImage(canvas, "ArrowToPause", Sprite{"ui_arrow_hint", {1, 1}, ""}, {0, 0}, {100, 100});
+    Image* arrow =
+        ui::makeImage(canvas, "ArrowToPause", Sprite{"ui_arrow_hint", {1, 1}, ""}, {0, 0}, {100, 100});
     arrow->gameObject()->setActive(false);
 
     GameObject* fxObject = createObject("SoundFX");
     fxSource = fxObject->addComponent<AudioSource>();
     auto* fx = fxObject->addComponent<SoundFX>();
-    for (const char* n : {"startGame", "toggleOn", "toggleOff", "buySuccess", "buyFailure", "catSoft", "catHarsh"}) {
+    for (const char* n :
+         {"startGame", "toggleOn", "toggleOff", "buySuccess", "buyFailure", "catSoft", "catHarsh"}) {
       auto c = std::make_shared<AudioClip>();
       c->name = n;
       c->samples.assign(64, 0.0f);
@@ -135,7 +139,7 @@ struct StepRow {
 };
 
 bool& shownFlag(DataController& d, int step) {
-  bool* flags[] = {&d.shownFirst, &d.shownSecond, &d.shownThird, &d.shownFourth,
+  bool* flags[] = {&d.shownFirst, &d.shownSecond, &d.shownThird,  &d.shownFourth,
                    &d.shownFifth, &d.shownSixth,  &d.shownSeventh};
   return *flags[step - 1];
 }
@@ -143,8 +147,8 @@ bool& shownFlag(DataController& d, int step) {
 
 TEST_F(Tutorial, EachStepAnnouncesItsPictures) {
   const StepRow rows[] = {
-      {"step 1", 200, 0, 1, 0, -1},   {"step 2", 700, 1, 2, 1, -1},    {"step 3", 1600, 2, 3, 2, 3},
-      {"step 4", 4000, 3, 4, 4, -1},  {"step 5", 8000, 4, 5, 5, -1},   {"step 6", 13000, 5, 6, 6, 7},
+      {"step 1", 200, 0, 1, 0, -1},  {"step 2", 700, 1, 2, 1, -1},  {"step 3", 1600, 2, 3, 2, 3},
+      {"step 4", 4000, 3, 4, 4, -1}, {"step 5", 8000, 4, 5, 5, -1}, {"step 6", 13000, 5, 6, 6, 7},
       {"step 7", 21000, 6, 7, 8, 9},
   };
   for (const StepRow& row : rows) {

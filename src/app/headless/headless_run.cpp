@@ -101,7 +101,8 @@ int runHeadless(const RunOptions& options, std::ostream& out, std::ostream& err)
         break;
       case Script::Outcome::Stopped:
         err << "pawvale: " << (Application::quitRequested() ? "the game quit" : "the run ended") << " after "
-            << game.framesRun() << " frames, at line " << failure.line << " of " << options.script.string() << "\n";
+            << game.framesRun() << " frames, at line " << failure.line << " of " << options.script.string()
+            << "\n";
         break;
     }
   }

@@ -8,9 +8,9 @@ const OptionalParts& optionalParts() {
   static const OptionalParts parts = [] {
     OptionalParts p;
     p.audioOut = makeAudioOut;
-    p.autoplay = makeAutoplay;            // src/app/headless/autoplay.cpp
-    p.screenshot = writeScreenshot;       // src/app/headless/screenshot_writer.cpp
-    p.window = runWindow;                 // src/app/desktop/window.cpp
+    p.autoplay = makeAutoplay;       // src/app/headless/autoplay.cpp
+    p.screenshot = writeScreenshot;  // src/app/headless/screenshot_writer.cpp
+    p.window = runWindow;            // src/app/desktop/window.cpp
     return p;
   }();
   return parts;

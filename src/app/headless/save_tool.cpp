@@ -91,7 +91,8 @@ ordered_json json(const nrbf::Value& v, int depth) {
       }
     return o;
   }
-  for (std::size_t i = 0; i < r.values.size(); ++i) o[r.classInfo->members[i].name] = json(r.values[i], depth + 1);
+  for (std::size_t i = 0; i < r.values.size(); ++i)
+    o[r.classInfo->members[i].name] = json(r.values[i], depth + 1);
   return o;
 }
 
@@ -111,8 +112,10 @@ int saveCheck(const std::filesystem::path& file, std::ostream& out, std::ostream
   if (!load(file, data, err)) return 1;
   // The game would load it; it corrects a selection its catalogue lacks.
   if (data.selectedSkin < 0 || data.selectedSkin >= static_cast<int>(catalogue::skinEntries.size()))
-    out << "warning: selected skin " << data.selectedSkin << " is not in the catalogue; the game uses skin 0\n";
-  if (data.selectedBackground < 0 || data.selectedBackground >= static_cast<int>(catalogue::backgroundEntries.size()))
+    out << "warning: selected skin " << data.selectedSkin
+        << " is not in the catalogue; the game uses skin 0\n";
+  if (data.selectedBackground < 0 ||
+      data.selectedBackground >= static_cast<int>(catalogue::backgroundEntries.size()))
     out << "warning: selected background " << data.selectedBackground
         << " is not in the catalogue; the game uses background 0\n";
   out << file.string() << ": ok\n";

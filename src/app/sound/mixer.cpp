@@ -19,7 +19,9 @@ constexpr float kMaxPitch = 4.0f;
 // Beyond this many voices the oldest ones are faded out.
 constexpr std::size_t kMaxVoices = 96;
 
-float coefficient(float seconds, int rate) { return 1.0f - std::exp(-1.0f / (seconds * static_cast<float>(rate))); }
+float coefficient(float seconds, int rate) {
+  return 1.0f - std::exp(-1.0f / (seconds * static_cast<float>(rate)));
+}
 
 // Linear up to the knee, then bends smoothly toward 1 without reaching it.
 float softClip(float x) {
@@ -199,8 +201,8 @@ void put16(std::ofstream& f, std::uint16_t v) {
   f.write(b, 2);
 }
 void put32(std::ofstream& f, std::uint32_t v) {
-  char b[4] = {static_cast<char>(v & 0xff), static_cast<char>((v >> 8) & 0xff), static_cast<char>((v >> 16) & 0xff),
-               static_cast<char>(v >> 24)};
+  char b[4] = {static_cast<char>(v & 0xff), static_cast<char>((v >> 8) & 0xff),
+               static_cast<char>((v >> 16) & 0xff), static_cast<char>(v >> 24)};
   f.write(b, 4);
 }
 }  // namespace

@@ -47,11 +47,11 @@ class Mixer {
   struct Voice {
     std::uint64_t source = 0;
     ClipPtr clip;
-    double pos = 0;       // in clip samples
-    float scale = 1;      // one-shot volume scale
+    double pos = 0;   // in clip samples
+    float scale = 1;  // one-shot volume scale
     bool oneShot = false;
-    float gain = -1;      // glides toward the source volume; < 0 until the first block
-    float fade = 0;       // start/stop envelope, 0..1
+    float gain = -1;  // glides toward the source volume; < 0 until the first block
+    float fade = 0;   // start/stop envelope, 0..1
     bool stopping = false;
   };
   struct BlockState {
@@ -70,7 +70,8 @@ class Mixer {
   std::vector<Voice> voices_;
   std::vector<float> mono_;
   std::vector<float> out_;
-  std::vector<std::pair<std::uint64_t, AudioBus::SourceState>> states_;  // kept to spare the sound thread allocations
+  std::vector<std::pair<std::uint64_t, AudioBus::SourceState>>
+      states_;  // kept to spare the sound thread allocations
   double carry_ = 0;
   float limiterGain_ = 1;
   float fadeInStep_, fadeOutStep_, glide_, limiterRelease_, limiterAttack_;

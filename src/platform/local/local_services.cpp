@@ -14,9 +14,12 @@ namespace pv {
 namespace store {
 const char* name(InitializationFailureReason r) {
   switch (r) {
-    case InitializationFailureReason::PurchasingUnavailable: return "PurchasingUnavailable";
-    case InitializationFailureReason::NoProductsAvailable: return "NoProductsAvailable";
-    case InitializationFailureReason::AppNotKnown: return "AppNotKnown";
+    case InitializationFailureReason::PurchasingUnavailable:
+      return "PurchasingUnavailable";
+    case InitializationFailureReason::NoProductsAvailable:
+      return "NoProductsAvailable";
+    case InitializationFailureReason::AppNotKnown:
+      return "AppNotKnown";
   }
   return "Unknown";
 }
@@ -31,14 +34,22 @@ constexpr PurchaseFailureReason allReasons[] = {
 
 const char* name(PurchaseFailureReason r) {
   switch (r) {
-    case PurchaseFailureReason::PurchasingUnavailable: return "PurchasingUnavailable";
-    case PurchaseFailureReason::ExistingPurchasePending: return "ExistingPurchasePending";
-    case PurchaseFailureReason::ProductUnavailable: return "ProductUnavailable";
-    case PurchaseFailureReason::SignatureInvalid: return "SignatureInvalid";
-    case PurchaseFailureReason::UserCancelled: return "UserCancelled";
-    case PurchaseFailureReason::PaymentDeclined: return "PaymentDeclined";
-    case PurchaseFailureReason::DuplicateTransaction: return "DuplicateTransaction";
-    case PurchaseFailureReason::Unknown: return "Unknown";
+    case PurchaseFailureReason::PurchasingUnavailable:
+      return "PurchasingUnavailable";
+    case PurchaseFailureReason::ExistingPurchasePending:
+      return "ExistingPurchasePending";
+    case PurchaseFailureReason::ProductUnavailable:
+      return "ProductUnavailable";
+    case PurchaseFailureReason::SignatureInvalid:
+      return "SignatureInvalid";
+    case PurchaseFailureReason::UserCancelled:
+      return "UserCancelled";
+    case PurchaseFailureReason::PaymentDeclined:
+      return "PaymentDeclined";
+    case PurchaseFailureReason::DuplicateTransaction:
+      return "DuplicateTransaction";
+    case PurchaseFailureReason::Unknown:
+      return "Unknown";
   }
   return "Unknown";
 }
@@ -53,9 +64,12 @@ std::optional<PurchaseFailureReason> parsePurchaseFailureReason(const std::strin
 namespace ads {
 const char* name(ShowResult r) {
   switch (r) {
-    case ShowResult::Failed: return "Failed";
-    case ShowResult::Skipped: return "Skipped";
-    case ShowResult::Finished: return "Finished";
+    case ShowResult::Failed:
+      return "Failed";
+    case ShowResult::Skipped:
+      return "Skipped";
+    case ShowResult::Finished:
+      return "Finished";
   }
   return "Unknown";
 }
@@ -90,9 +104,13 @@ class VideoPlayer : public Behaviour {
   Ref<GameObject> skipButton;
   void update() override {
     shown += Time::unscaledDeltaTime();
-    if (picture) picture->getComponent<RectTransform>()->anchoredPosition.x = -300 + (static_cast<int>(shown * 120) % 600);
+    if (picture)
+      picture->getComponent<RectTransform>()->anchoredPosition.x =
+          -300 + (static_cast<int>(shown * 120) % 600);
     float left = length - shown;
-    if (countdown) countdown->text = left > 0 ? "Video ends in " + std::to_string(static_cast<int>(left) + 1) : "Thanks for watching!";
+    if (countdown)
+      countdown->text =
+          left > 0 ? "Video ends in " + std::to_string(static_cast<int>(left) + 1) : "Thanks for watching!";
     if (left <= 0) {
       if (closeButton) closeButton->setActive(true);
       if (skipButton) skipButton->setActive(false);
@@ -120,7 +138,8 @@ RectTransform* placeRect(GameObject* g, Vec2 pos, Vec2 size, Vec2 anchor = {0.5f
   return rt;
 }
 
-GameObject* panel(GameObject* parent, const std::string& name, Vec2 pos, Vec2 size, Color c, float radius = 18) {
+GameObject* panel(GameObject* parent, const std::string& name, Vec2 pos, Vec2 size, Color c,
+                  float radius = 18) {
   GameObject* g = createObject(name, parent);
   placeRect(g, pos, size);
   auto* img = g->addComponent<Image>();
@@ -129,8 +148,8 @@ GameObject* panel(GameObject* parent, const std::string& name, Vec2 pos, Vec2 si
   return g;
 }
 
-Text* label(GameObject* parent, const std::string& name, const std::string& text, Vec2 pos, Vec2 size, int fontSize,
-            Color c) {
+Text* label(GameObject* parent, const std::string& name, const std::string& text, Vec2 pos, Vec2 size,
+            int fontSize, Color c) {
   GameObject* g = createObject(name, parent);
   placeRect(g, pos, size);
   auto* t = g->addComponent<Text>();
@@ -140,8 +159,8 @@ Text* label(GameObject* parent, const std::string& name, const std::string& text
   return t;
 }
 
-Button* button(GameObject* parent, const std::string& name, const std::string& text, Vec2 pos, Vec2 size, Color face,
-               std::function<void()> onClick) {
+Button* button(GameObject* parent, const std::string& name, const std::string& text, Vec2 pos, Vec2 size,
+               Color face, std::function<void()> onClick) {
   GameObject* g = panel(parent, name, pos, size, face, 14);
   auto* b = g->addComponent<Button>();
   b->addListener(std::move(onClick));
@@ -176,14 +195,16 @@ std::string productTitle(const std::string& productId) {
 void showStoreDialog(const std::string& productId) {
   GameObject* card = dialog("StoreDialog", {640, 360});
   label(card, "Title", "Local store", {0, 130}, {600, 50}, 34, ink)->bold = true;
-  label(card, "Question", "Buy " + productTitle(productId) + "?\nNothing is charged: this store runs on your computer.",
+  label(card, "Question",
+        "Buy " + productTitle(productId) + "?\nNothing is charged: this store runs on your computer.",
         {0, 40}, {600, 110}, 24, ink);
   button(card, "ConfirmPurchaseButton", "Buy", {-200, -110}, {170, 70}, good,
          [] { localStore().answer(LocalStore::Answer::Approve); });
   button(card, "CancelPurchaseButton", "Cancel", {0, -110}, {170, 70}, neutral,
          [] { localStore().answer(LocalStore::Answer::Cancel); });
-  button(card, "FailPurchaseButton", "Fail", {200, -110}, {170, 70}, bad,
-         [] { localStore().answer(LocalStore::Answer::Fail, store::PurchaseFailureReason::PaymentDeclined); });
+  button(card, "FailPurchaseButton", "Fail", {200, -110}, {170, 70}, bad, [] {
+    localStore().answer(LocalStore::Answer::Fail, store::PurchaseFailureReason::PaymentDeclined);
+  });
 }
 
 void showVideo() {
@@ -240,7 +261,8 @@ bool interactive() { return interactiveMode; }
 
 // ---- Store ----
 
-void LocalStore::initialize(std::shared_ptr<store::StoreListener> listener, const store::ConfigurationBuilder& config) {
+void LocalStore::initialize(std::shared_ptr<store::StoreListener> listener,
+                            const store::ConfigurationBuilder& config) {
   if (!listener_) listener_ = std::move(listener);  // the first listener keeps answering
   hostObject();
   if (initFailure_) {
@@ -278,11 +300,15 @@ std::string LocalStore::answer(Answer a, store::PurchaseFailureReason reason) {
   auto l = listener_;
   if (!l) return "";
   switch (a) {
-    case Answer::Approve: deliver(product); break;
+    case Answer::Approve:
+      deliver(product);
+      break;
     case Answer::Cancel:
       post([l, product] { l->OnPurchaseFailed(product, store::PurchaseFailureReason::UserCancelled); });
       break;
-    case Answer::Fail: post([l, product, reason] { l->OnPurchaseFailed(product, reason); }); break;
+    case Answer::Fail:
+      post([l, product, reason] { l->OnPurchaseFailed(product, reason); });
+      break;
   }
   return "";
 }
@@ -392,7 +418,8 @@ std::vector<std::string> LocalSocial::friends() {
     while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
     if (!line.empty()) out.push_back(line);
   }
-  if (out.empty()) out = {"mia.whiskers", "leo.pawson", "luna.meowington", "oscar.furr", "nala.tabby", "milo.purrs"};
+  if (out.empty())
+    out = {"mia.whiskers", "leo.pawson", "luna.meowington", "oscar.furr", "nala.tabby", "milo.purrs"};
   return out;
 }
 

@@ -29,9 +29,12 @@ namespace pv::local {
 void setInteractive(bool on);
 bool interactive();
 
-class LocalStore : public store::PurchasingService, public store::StoreController, public store::ExtensionProvider {
+class LocalStore : public store::PurchasingService,
+                   public store::StoreController,
+                   public store::ExtensionProvider {
  public:
-  void initialize(std::shared_ptr<store::StoreListener> listener, const store::ConfigurationBuilder& config) override;
+  void initialize(std::shared_ptr<store::StoreListener> listener,
+                  const store::ConfigurationBuilder& config) override;
   const store::Product* withId(const std::string& id) const override;
   void initiatePurchase(const store::Product& product) override;
 

@@ -32,6 +32,7 @@ struct DictionaryClasses {
   std::shared_ptr<const ClassInfo> empty;  // never held an entry: no pairs member
   std::shared_ptr<const ClassInfo> full;
   std::shared_ptr<const ClassInfo> pair;
+  TypeInfo pairType;  // the item type of the pair array
 };
 
 DictionaryClasses dictionaryClasses(const char* valueType, PrimitiveType valuePrimitive) {
@@ -39,6 +40,7 @@ DictionaryClasses dictionaryClasses(const char* valueType, PrimitiveType valuePr
   std::string args = "[" + stringArg + ",[" + std::string(valueType) + ", " + ms + "]]";
   c.name = dictionaryPrefix + args;
   c.pairName = "System.Collections.Generic.KeyValuePair`2" + args;
+  c.pairType = TypeInfo::systemClass(c.pairName);
   std::vector<MemberInfo> members = {
       {"Version", int32()},
       {"Comparer", TypeInfo::systemClass(comparerName)},
@@ -74,6 +76,10 @@ struct Classes {
                                                                                     {"upgradedFrequency", boolean()},
                                                                                     {"upgradedPower", boolean()}}});
   std::shared_ptr<const ClassInfo> gameData;
+  // The item types of the three arrays.
+  TypeInfo skinItem = userClass("SkinSerializable");
+  TypeInfo backgroundItem = userClass("BackgroundSerializable");
+  TypeInfo pickupItem = userClass("PickupSerializable");
 
   Classes() {
     std::vector<MemberInfo> m = {
@@ -127,7 +133,7 @@ const Record* dictionary(Document& doc, const NetDictionary<V>& d, const Diction
   r.values[1] = Value(comparer);
   r.values[2] = nrbf::Primitive(std::int32_t{d.hashSize()});
   if (d.hashSize() != 0) {
-    Record& pairs = doc.addArray(TypeInfo::systemClass(c.pairName), 0);
+    Record& pairs = doc.addArray(c.pairType, 0);
     pairs.values.reserve(static_cast<size_t>(d.count()));
     d.forEachEntry([&](const std::string& key, const V& value) {
       Record& pair = doc.addClass(c.pair);
@@ -366,7 +372,7 @@ nrbf::Document toDocument(const GameData& g) {
     s.values[1] = flag(g.settings->enableSoundFX);
     v[2] = Value(&s);
   }
-  Record& skins = doc.addArray(userClass("SkinSerializable"), g.skins.size());
+  Record& skins = doc.addArray(c.skinItem, g.skins.size());
   for (size_t i = 0; i < g.skins.size(); ++i) {
     Record& e = doc.addClass(c.skin);
     Value* ev = e.values.data();
@@ -377,7 +383,7 @@ nrbf::Document toDocument(const GameData& g) {
     skins.values[i] = Value(&e);
   }
   v[3] = Value(&skins);
-  Record& backgrounds = doc.addArray(userClass("BackgroundSerializable"), g.backgrounds.size());
+  Record& backgrounds = doc.addArray(c.backgroundItem, g.backgrounds.size());
   for (size_t i = 0; i < g.backgrounds.size(); ++i) {
     const auto& b = g.backgrounds[i];
     Record& e = doc.addClass(c.background);
@@ -389,7 +395,7 @@ nrbf::Document toDocument(const GameData& g) {
     backgrounds.values[i] = Value(&e);
   }
   v[4] = Value(&backgrounds);
-  Record& pickups = doc.addArray(userClass("PickupSerializable"), g.pickups.size());
+  Record& pickups = doc.addArray(c.pickupItem, g.pickups.size());
   for (size_t i = 0; i < g.pickups.size(); ++i) {
     const auto& p = g.pickups[i];
     Record& e = doc.addClass(c.pickup);

@@ -221,11 +221,22 @@ Record& Document::addClass(const ClassInfo* kept) {
   return r;
 }
 
-Record& Document::addArray(TypeInfo elementType, std::size_t length) {
+Record& Document::addArray(const TypeInfo& elementType, std::size_t length) {
   Record& r = addRecord(length);
   r.kind = Record::Kind::Array;
-  r.elementType = std::move(elementType);
+  r.elementType.type = elementType.type;
+  r.elementType.primitive = elementType.primitive;
+  r.elementType.className = keepText(elementType.className);
+  r.elementType.library = keepText(elementType.library);
   return r;
+}
+
+std::string_view Document::keepText(std::string_view text) {
+  if (text.empty()) return {};
+  if (!arena_) arena_ = std::make_unique<Arena>();
+  auto* copy = static_cast<char*>(arena_->resource.allocate(text.size(), 1));
+  std::memcpy(copy, text.data(), text.size());
+  return {copy, text.size()};
 }
 
 }  // namespace pv::nrbf

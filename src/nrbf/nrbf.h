@@ -116,6 +116,15 @@ struct TypeInfo {
   friend bool operator==(const TypeInfo&, const TypeInfo&) = default;
 };
 
+// The type of an array's items. The names live in the document's arena.
+struct ItemType {
+  BinaryType type = BinaryType::Object;
+  PrimitiveType primitive = PrimitiveType::Null;  // Primitive, PrimitiveArray
+  std::string_view className;                     // SystemClass, Class
+  std::string_view library;                       // Class
+  friend bool operator==(const ItemType&, const ItemType&) = default;
+};
+
 struct MemberInfo {
   std::string name;
   TypeInfo type;
@@ -190,7 +199,7 @@ class Record {
   // (Document::keep).
   const ClassInfo* classInfo = nullptr;
   // Arrays.
-  TypeInfo elementType;
+  ItemType elementType;
   ArrayShape shape = ArrayShape::Single;
   std::int32_t lowerBound = 0;
   // Class: one value per member, in member order. Array: the items. The
@@ -226,8 +235,10 @@ class Document {
   const ClassInfo* keep(const std::shared_ptr<const ClassInfo>& info);
   // The owner of a description the document keeps (null if it keeps none such).
   std::shared_ptr<const ClassInfo> shared(const ClassInfo* info) const;
-  // An array of `length` nulls.
-  Record& addArray(TypeInfo elementType, std::size_t length);
+  // An array of `length` nulls; the item type's names are copied.
+  Record& addArray(const TypeInfo& elementType, std::size_t length);
+  // A copy of `text` that lives as long as the document.
+  std::string_view keepText(std::string_view text);
 
   std::size_t size() const { return count_; }
   // Whether `r` is one of this document's records (then at(r->index) is r).

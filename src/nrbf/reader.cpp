@@ -346,6 +346,32 @@ class Reader {
     return t;
   }
 
+  // The item type of an array, its names copied to the document (each
+  // library name once, however many arrays name it).
+  ItemType itemType(BinaryType bt) {
+    ItemType t;
+    t.type = bt;
+    switch (bt) {
+      case BinaryType::Primitive:
+      case BinaryType::PrimitiveArray: t.primitive = primitiveTypeByte(); break;
+      case BinaryType::SystemClass: t.className = doc_.keepText(stringView()); break;
+      case BinaryType::Class: {
+        t.className = doc_.keepText(stringView());
+        const std::size_t at = offset();
+        const std::int32_t id = i32();
+        if (const std::string_view* kept = keptLibraries_.find(id)) {
+          t.library = *kept;
+        } else {
+          t.library = doc_.keepText(libraryName(id, at));
+          keptLibraries_.insert(id, t.library);
+        }
+        break;
+      }
+      default: break;
+    }
+    return t;
+  }
+
   BinaryType binaryTypeByte() {
     std::size_t at = offset();
     std::uint8_t b = u8();
@@ -462,25 +488,26 @@ class Reader {
 
   Record* readArray(std::uint8_t type, std::size_t at, int depth) {
     std::int32_t id = i32();
-    Record& r = doc_.addArray(TypeInfo{}, 0);
+    Record& r = doc_.addRecord();
+    r.kind = Record::Kind::Array;
     r.id = id;
     registerId(id, &r, at);
     std::size_t length = 0;
     switch (type) {
       case ArraySinglePrimitive: {
         std::int32_t n = i32();
-        r.elementType = TypeInfo::ofPrimitive(primitiveTypeByte());
+        r.elementType = ItemType{BinaryType::Primitive, primitiveTypeByte(), {}, {}};
         PrimitiveType p = r.elementType.primitive;
         std::size_t size = p == PrimitiveType::Decimal || p == PrimitiveType::Char ? 1 : primitiveSize(p);
         length = count(n, size, "array length");
         break;
       }
       case ArraySingleObject:
-        r.elementType = TypeInfo::object();
+        r.elementType = ItemType{BinaryType::Object, PrimitiveType::Null, {}, {}};
         length = count(i32(), 0, "array length");
         break;
       case ArraySingleString:
-        r.elementType = TypeInfo::string();
+        r.elementType = ItemType{BinaryType::String, PrimitiveType::Null, {}, {}};
         length = count(i32(), 0, "array length");
         break;
       default: {  // BinaryArray
@@ -493,7 +520,7 @@ class Reader {
         if (rank != 1) fail("arrays of rank " + std::to_string(rank) + " are not supported", shapeAt);
         length = count(i32(), 0, "array length");
         if (r.shape == ArrayShape::SingleOffset || r.shape == ArrayShape::JaggedOffset) r.lowerBound = i32();
-        r.elementType = additionalInfo(binaryTypeByte());
+        r.elementType = itemType(binaryTypeByte());
         break;
       }
     }
@@ -652,6 +679,8 @@ class Reader {
   IdTable<std::int32_t, const ClassInfo*> metadata_{16, &scratch_};
   // Library names point into the stream's bytes.
   IdTable<std::int32_t, std::string_view> libraries_{8, &scratch_};
+  // Their copies in the document, made when an array first names them.
+  IdTable<std::int32_t, std::string_view> keptLibraries_{8, &scratch_};
   std::pmr::vector<Pending> pending_{&scratch_};
   std::size_t valuesSoFar_ = 0;
   std::vector<MetadataCache::LibraryUse> libraryUses_;

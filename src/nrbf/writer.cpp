@@ -146,13 +146,14 @@ class Writer {
 
   // 0 for the system library; otherwise the library's id, writing its record
   // when it is first met.
-  std::int32_t libraryId(const std::string& name) {
+  std::int32_t libraryId(std::string_view name) {
     if (name.empty()) return 0;
-    if (&name == lastLibraryName_) return lastLibraryId_;
-    if (std::string_view(name) == std::string_view(systemLibrary)) return 0;
+    if (name.data() == lastLibraryName_ && name.size() == lastLibrarySize_) return lastLibraryId_;
+    if (name == std::string_view(systemLibrary)) return 0;
     for (auto& [n, id] : libraries_)
       if (n == name) {
-        lastLibraryName_ = &name;
+        lastLibraryName_ = name.data();
+        lastLibrarySize_ = name.size();
         lastLibraryId_ = id;
         return id;
       }
@@ -165,16 +166,15 @@ class Writer {
     return id;
   }
 
-  static const std::string& libraryOf(const TypeInfo& t) {
-    static const std::string system;
-    return t.type == BinaryType::Class ? t.library : system;
+  template <class Type>
+  static std::string_view libraryOf(const Type& t) {
+    return t.type == BinaryType::Class ? std::string_view(t.library) : std::string_view();
   }
 
-  const std::string& libraryOfRecord(const Record& r) {
+  std::string_view libraryOfRecord(const Record& r) {
     if (r.isClass()) return classInfo(&r).library;
     if (r.isArray()) return libraryOf(r.elementType);
-    static const std::string system;
-    return system;
+    return {};
   }
 
   static const ClassInfo& classInfo(const Record* r) {
@@ -247,9 +247,9 @@ class Writer {
   }
 
   // The id of a library already written (0 for the system library).
-  const std::int32_t* knownLibrary(const std::string& name) const {
+  const std::int32_t* knownLibrary(std::string_view name) const {
     static constexpr std::int32_t system = 0;
-    if (name.empty() || std::string_view(name) == std::string_view(systemLibrary)) return &system;
+    if (name.empty() || name == std::string_view(systemLibrary)) return &system;
     for (const auto& [n, id] : libraries_)
       if (n == name) return &id;
     return nullptr;
@@ -361,7 +361,7 @@ class Writer {
         default: break;
       }
       p_ = p;
-      item(v, info.members[i].type, depth, Where{&info.name, &info.members[i].name});
+      item(v, info.members[i].type.type, info.members[i].type.primitive, depth, Where{&info.name, &info.members[i].name});
       reserve(maxFixed * (n - i));
       p = p_;
     }
@@ -369,7 +369,7 @@ class Writer {
   }
 
   void writeArray(const Record& r, std::int32_t id, int depth) {
-    const TypeInfo& t = r.elementType;
+    const ItemType& t = r.elementType;
     if (t.type != BinaryType::Primitive) libraryId(libraryOf(t));
     const auto length = static_cast<std::int32_t>(r.values.size());
     const bool single = r.shape == ArrayShape::Single && r.lowerBound == 0;
@@ -410,15 +410,15 @@ class Writer {
         continue;
       }
       flushNulls(nulls);
-      item(v, t, depth, Where{});
+      item(v, t.type, t.primitive, depth, Where{});
     }
     flushNulls(nulls);
   }
 
   // A member or array item of declared type `t`.
-  void item(const Value& v, const TypeInfo& t, int depth, const Where& what) {
-    if (t.type == BinaryType::Primitive) {
-      primitive(v, t.primitive, what);
+  void item(const Value& v, BinaryType type, PrimitiveType declared, int depth, const Where& what) {
+    if (type == BinaryType::Primitive) {
+      primitive(v, declared, what);
       return;
     }
     if (v.isNull()) {
@@ -426,7 +426,7 @@ class Writer {
       return;
     }
     if (const Primitive* p = v.primitive()) {
-      if (t.type != BinaryType::Object) throw FormatError(what.text() + ": a primitive where an object is declared");
+      if (type != BinaryType::Object) throw FormatError(what.text() + ": a primitive where an object is declared");
       u8(MemberPrimitiveTyped);
       u8(static_cast<std::uint8_t>(primitiveType(*p)));
       primitiveBytes(*p);
@@ -445,8 +445,8 @@ class Writer {
       }
       return;
     }
-    if (t.type == BinaryType::String) throw FormatError(what.text() + ": an object where a string is declared");
-    if (r->isClass() && r->inlined && t.type != BinaryType::Object) {
+    if (type == BinaryType::String) throw FormatError(what.text() + ": an object where a string is declared");
+    if (r->isClass() && r->inlined && type != BinaryType::Object) {
       std::int32_t sid = getId(r, true, isNew);
       writeClass(*r, sid, depth + 1);
       return;
@@ -475,7 +475,8 @@ class Writer {
     i32(id);
   }
 
-  void additionalInfo(const TypeInfo& t) {
+  template <class Type>
+  void additionalInfo(const Type& t) {
     switch (t.type) {
       case BinaryType::Primitive:
       case BinaryType::PrimitiveArray: u8(static_cast<std::uint8_t>(t.primitive)); break;
@@ -611,7 +612,8 @@ class Writer {
   IdTable<const Record*, std::int32_t> others_{8, &scratch_};
   // Library names point into the document's class descriptions.
   std::pmr::vector<std::pair<std::string_view, std::int32_t>> libraries_{&scratch_};
-  const std::string* lastLibraryName_ = nullptr;
+  const char* lastLibraryName_ = nullptr;
+  std::size_t lastLibrarySize_ = 0;
   std::int32_t lastLibraryId_ = 0;
   std::pmr::vector<Plan> plans_{&scratch_};
   std::size_t lastPlan_ = 0;

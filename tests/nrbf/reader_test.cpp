@@ -17,13 +17,14 @@ const std::string pairBool = "System.Collections.Generic.KeyValuePair`2[[System.
 const std::string pairDate = "System.Collections.Generic.KeyValuePair`2[[System.String, " + ms + "],[System.DateTime, " + ms + "]]";
 const std::string comparer = "System.Collections.Generic.GenericEqualityComparer`1[[System.String, " + ms + "]]";
 
-std::string typeText(const TypeInfo& t) {
+template <class Type>
+std::string typeText(const Type& t) {
   switch (t.type) {
     case BinaryType::Primitive: return primitiveTypeName(t.primitive);
     case BinaryType::String: return "String";
     case BinaryType::Object: return "Object";
-    case BinaryType::SystemClass: return "SystemClass " + t.className;
-    case BinaryType::Class: return "Class " + t.className + " @" + t.library;
+    case BinaryType::SystemClass: return "SystemClass " + std::string(t.className);
+    case BinaryType::Class: return "Class " + std::string(t.className) + " @" + std::string(t.library);
     case BinaryType::ObjectArray: return "Object[]";
     case BinaryType::StringArray: return "String[]";
     case BinaryType::PrimitiveArray: return std::string(primitiveTypeName(t.primitive)) + "[]";

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <mutex>
 #include <new>
+#include <set>
 
 namespace pv::nrbf {
 
@@ -68,10 +70,46 @@ Value* Record::member(std::string_view name) {
   return const_cast<Value*>(static_cast<const Record*>(this)->member(name));
 }
 
-Decimal::Decimal(std::string_view text) {
-  if (text.size() > maxLength) throw FormatError("decimal text longer than " + std::to_string(maxLength) + " characters");
-  std::memcpy(text_, text.data(), text.size());
+namespace {
+
+[[noreturn]] void decimalTooLong() {
+  throw FormatError("decimal text longer than " + std::to_string(Decimal::maxLength) + " characters");
+}
+
+// Long decimal texts made without a document: one copy of each for the life
+// of the program.
+const char* keptForever(std::string_view text) {
+  static std::mutex lock;
+  static std::set<std::string, std::less<>> texts;
+  std::lock_guard<std::mutex> guard(lock);
+  auto it = texts.find(text);
+  if (it == texts.end()) it = texts.emplace(text).first;
+  return it->data();
+}
+
+}  // namespace
+
+void Decimal::set(std::string_view text, const char* longText) {
   size_ = static_cast<std::uint8_t>(text.size());
+  if (text.size() <= inlineLength)
+    std::memcpy(text_, text.data(), text.size());
+  else
+    std::memcpy(text_, &longText, sizeof longText);
+}
+
+Decimal::Decimal(std::string_view text) {
+  if (text.size() > maxLength) decimalTooLong();
+  set(text, text.size() > inlineLength ? keptForever(text) : nullptr);
+}
+
+Decimal::Decimal(std::string_view text, std::pmr::memory_resource& storage) {
+  if (text.size() > maxLength) decimalTooLong();
+  char* copy = nullptr;
+  if (text.size() > inlineLength) {
+    copy = static_cast<char*>(storage.allocate(text.size(), 1));
+    std::memcpy(copy, text.data(), text.size());
+  }
+  set(text, copy);
 }
 
 namespace {
@@ -229,6 +267,11 @@ Record& Document::addArray(const TypeInfo& elementType, std::size_t length) {
   r.elementType.className = keepText(elementType.className);
   r.elementType.library = keepText(elementType.library);
   return r;
+}
+
+std::pmr::memory_resource& Document::memory() {
+  if (!arena_) arena_ = std::make_unique<Arena>();
+  return arena_->resource;
 }
 
 std::string_view Document::keepText(std::string_view text) {

@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <memory_resource>
 #include <new>
@@ -75,20 +76,36 @@ struct DateTime {
 };
 
 // Decimals travel as their invariant text ("12.50"), at most 31 characters
-// (a .NET decimal never needs more). Kept inline so that values stay plain.
+// (a .NET decimal never needs more). A short text is kept inline; a longer
+// one elsewhere, so that a value stays small and plain (copied bit by bit,
+// nothing to destroy).
 class Decimal {
  public:
   static constexpr std::size_t maxLength = 31;
+  static constexpr std::size_t inlineLength = 15;
   Decimal() = default;
-  // Throws FormatError when the text is longer than maxLength.
+  // Throws FormatError when the text is longer than maxLength. A text longer
+  // than inlineLength is kept for the life of the program, once per distinct
+  // text: meant for values a program makes itself, not for values read.
   Decimal(std::string_view text);
-  std::string_view text() const { return {text_, size_}; }
+  // The same, a longer text copied to `storage`, which must outlive the value
+  // and its copies (a document's arena for the values it holds).
+  Decimal(std::string_view text, std::pmr::memory_resource& storage);
+  std::string_view text() const {
+    if (size_ <= inlineLength) return {text_, size_};
+    const char* p;
+    std::memcpy(&p, text_, sizeof p);
+    return {p, size_};
+  }
   friend bool operator==(const Decimal& a, const Decimal& b) { return a.text() == b.text(); }
 
  private:
-  char text_[maxLength] = {};
+  void set(std::string_view text, const char* longText);
+  // The text itself, or (when longer) the address of its copy.
+  char text_[inlineLength] = {};
   std::uint8_t size_ = 0;
 };
+static_assert(sizeof(Decimal) == 16);
 
 // One primitive value; the alternative says its type.
 using Primitive = std::variant<bool, std::uint8_t, char32_t, Decimal, double, std::int16_t, std::int32_t,
@@ -253,6 +270,7 @@ class Document {
  private:
   friend class Reader;
   Record& addRecord(std::size_t values = 0);
+  std::pmr::memory_resource& memory();
   Record& addClass(const ClassInfo* kept);
   void destroyRecords();
   static constexpr std::size_t chunkSize = 32;

@@ -201,7 +201,7 @@ class Reader {
       case PrimitiveType::Byte: return out.emplace<std::uint8_t>(u8());
       case PrimitiveType::SByte: return out.emplace<std::int8_t>(static_cast<std::int8_t>(u8()));
       case PrimitiveType::Char: return out.emplace<char32_t>(utf8Char());
-      case PrimitiveType::Decimal: return out.emplace<Decimal>(Decimal(stringView()));
+      case PrimitiveType::Decimal: return out.emplace<Decimal>(Decimal(stringView(), doc_.memory()));
       case PrimitiveType::Double: return out.emplace<double>(fixed<double>());
       case PrimitiveType::Single: return out.emplace<float>(fixed<float>());
       case PrimitiveType::Int16: return out.emplace<std::int16_t>(fixed<std::int16_t>());

@@ -146,13 +146,40 @@ TEST(NrbfWriter, WritesEveryPrimitiveType) {
   auto info = std::make_shared<ClassInfo>();
   info->name = "AllPrimitives";
   for (std::size_t i = 0; i < values.size(); ++i)
-    info->members.push_back({"m" + std::to_string(i), TypeInfo::ofPrimitive(primitiveType(values[i]))});
+    info->members.push_back({std::string("m").append(std::to_string(i)), TypeInfo::ofPrimitive(primitiveType(values[i]))});
   Document doc;
   Record& root = doc.addClass(info);
   for (std::size_t i = 0; i < values.size(); ++i) root.values[i] = values[i];
   doc.root = &root;
   Document back = read(write(doc));
   for (std::size_t i = 0; i < values.size(); ++i) EXPECT_EQ(*back.root->values[i].primitive(), values[i]) << i;
+}
+
+TEST(NrbfWriter, DecimalsOfEveryLengthComeBackAsWritten) {
+  const std::vector<std::string> texts = {"", "0", "123456789.12345", "-123456789.12345",
+                                          "-79228162514264337593543950335", "-7.922816251426433759354395033"};
+  auto info = std::make_shared<ClassInfo>();
+  info->name = "Money";
+  for (std::size_t i = 0; i < texts.size(); ++i)
+    info->members.push_back({std::string("m").append(std::to_string(i)), TypeInfo::ofPrimitive(PrimitiveType::Decimal)});
+  std::vector<std::uint8_t> bytes;
+  {
+    Document doc;
+    Record& root = doc.addClass(info);
+    for (std::size_t i = 0; i < texts.size(); ++i) root.values[i] = Primitive(Decimal(texts[i]));
+    doc.root = &root;
+    bytes = write(doc);
+  }
+  Document back = read(bytes);
+  // The bytes the texts were read from go before the document is looked at.
+  bytes.assign(bytes.size(), 0);
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    const Decimal* d = back.root->values[i].as<Decimal>();
+    ASSERT_NE(d, nullptr) << i;
+    EXPECT_EQ(d->text(), texts[i]) << i;
+    EXPECT_EQ(*d, Decimal(texts[i])) << i;
+  }
+  EXPECT_THROW(Decimal(std::string(Decimal::maxLength + 1, '1')), FormatError);
 }
 
 TEST(NrbfWriter, DateTimeKeepsItsKindInTheTopBits) {

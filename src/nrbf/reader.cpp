@@ -126,15 +126,28 @@ class Reader {
   }
 
  private:
-  [[noreturn]] void fail(const std::string& why) const { throw FormatError(why); }
-  [[noreturn]] void fail(const std::string& why, std::size_t at) const {
+  [[noreturn, gnu::cold, gnu::noinline]] void fail(const std::string& why) const { throw FormatError(why); }
+  [[noreturn, gnu::cold, gnu::noinline]] void fail(const std::string& why, std::size_t at) const {
     throw FormatError(why + " (offset " + std::to_string(at) + ")");
+  }
+  // `before`, the number, `after`: built only when thrown, so that the checks
+  // on the way stay small.
+  [[noreturn, gnu::cold, gnu::noinline]] void failNumber(const char* before, long long n, const char* after,
+                                                        std::size_t at) const {
+    fail(before + std::to_string(n) + after, at);
+  }
+  [[noreturn, gnu::cold, gnu::noinline]] void failNumber(const char* before, long long n, const char* after) const {
+    fail(before + std::to_string(n) + after);
+  }
+  [[noreturn, gnu::cold, gnu::noinline]] void badCount(std::int32_t n, const char* what) const {
+    if (n < 0) fail(std::string("negative ") + what + " " + std::to_string(n), offset());
+    fail(std::string(what) + " " + std::to_string(n) + " is more than the data can hold", offset());
   }
 
   std::size_t offset() const { return static_cast<std::size_t>(p_ - begin_); }
   std::size_t left() const { return static_cast<std::size_t>(end_ - p_); }
   void need(std::size_t n) const {
-    if (left() < n) fail("the data ends too early: " + std::to_string(n) + " more bytes needed", offset());
+    if (left() < n) failNumber("the data ends too early: ", static_cast<long long>(n), " more bytes needed", offset());
   }
 
   std::uint8_t u8() {
@@ -168,9 +181,7 @@ class Reader {
   // A count that must be 0 or more and fit what the remaining bytes can hold
   // at `minBytes` bytes per entry.
   std::size_t count(std::int32_t n, std::size_t minBytes, const char* what) const {
-    if (n < 0) fail(std::string("negative ") + what + " " + std::to_string(n), offset());
-    if (minBytes && static_cast<std::size_t>(n) > left() / minBytes)
-      fail(std::string(what) + " " + std::to_string(n) + " is more than the data can hold", offset());
+    if (n < 0 || (minBytes && static_cast<std::size_t>(n) > left() / minBytes)) badCount(n, what);
     return static_cast<std::size_t>(n);
   }
 
@@ -188,7 +199,7 @@ class Reader {
     }
     if (length > 0x7FFFFFFF) fail("string length out of range", at);
     if (length > left())
-      fail("the data ends too early: a string of " + std::to_string(length) + " bytes is longer than what is left", at);
+      failNumber("the data ends too early: a string of ", length, " bytes is longer than what is left", at);
     std::string_view s(reinterpret_cast<const char*>(p_), length);
     p_ += length;
     return s;
@@ -264,7 +275,7 @@ class Reader {
 
   std::string_view libraryName(std::int32_t id, std::size_t at) {
     std::string_view* name = libraries_.find(id);
-    if (!name) fail("unknown library id " + std::to_string(id), at);
+    if (!name) failNumber("unknown library id ", id, "", at);
     return *name;
   }
 
@@ -284,11 +295,11 @@ class Reader {
   }
   void registerId(std::int32_t id, Record* r, std::size_t at) {
     if (Record** slot = denseSlot(id, true)) {
-      if (*slot) fail("object id " + std::to_string(id) + " used twice", at);
+      if (*slot) failNumber("object id ", id, " used twice", at);
       *slot = r;
       return;
     }
-    if (!ids_.insert(id, r)) fail("object id " + std::to_string(id) + " used twice", at);
+    if (!ids_.insert(id, r)) failNumber("object id ", id, " used twice", at);
   }
   Record* findId(std::int32_t id) {
     if (Record** slot = denseSlot(id, false)) return *slot;
@@ -298,14 +309,15 @@ class Reader {
   }
 
   void spend(std::size_t n) {
-    if (n > options_.maxValues - valuesSoFar_) fail("more than " + std::to_string(options_.maxValues) + " values", offset());
+    if (n > options_.maxValues - valuesSoFar_)
+      failNumber("more than ", static_cast<long long>(options_.maxValues), " values", offset());
     valuesSoFar_ += n;
   }
 
   // Reads the record of type `type` (its type byte already read) if it is a
   // class object, an array or a string; null for any other record type.
   Record* readReferenceable(std::uint8_t type, std::size_t at, int depth) {
-    if (depth > options_.maxDepth) fail("records nested deeper than " + std::to_string(options_.maxDepth), at);
+    if (depth > options_.maxDepth) failNumber("records nested deeper than ", options_.maxDepth, "", at);
     switch (type) {
       case ClassWithId:
       case SystemClassWithMembersAndTypes:
@@ -386,7 +398,7 @@ class Reader {
       std::size_t metaAt = offset();
       std::int32_t metadataId = i32();
       auto* found = metadata_.find(metadataId);
-      if (!found) fail("class record refers to unknown metadata id " + std::to_string(metadataId), metaAt);
+      if (!found) failNumber("class record refers to unknown metadata id ", metadataId, "", metaAt);
       info = *found;
     } else {
       const bool withLibrary = type == ClassWithMembersAndTypes;
@@ -408,7 +420,7 @@ class Reader {
         metadataCache.add(std::move(e));
         info = doc_.keep(parsed);
       }
-      if (!metadata_.insert(id, info)) fail("metadata id " + std::to_string(id) + " used twice", at);
+      if (!metadata_.insert(id, info)) failNumber("metadata id ", id, " used twice", at);
     }
     Record& r = doc_.addClass(info);
     r.id = id;
@@ -619,7 +631,7 @@ class Reader {
   void resolve() {
     for (const Pending& p : pending_) {
       Record* target = findId(p.id);
-      if (!target) fail("reference to missing object id " + std::to_string(p.id));
+      if (!target) failNumber("reference to missing object id ", p.id, "");
       if (target->index <= p.owner->index && !target->isString()) mayHaveCycles_ = true;
       p.owner->values[p.index] = Value(static_cast<const Record*>(target));
     }

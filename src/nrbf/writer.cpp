@@ -297,12 +297,10 @@ class Writer {
   }
 
   void writeClass(const Record& r, std::int32_t id, int depth) {
-    if (depth > maxDepth) throw FormatError("objects nested deeper than " + std::to_string(maxDepth));
+    if (depth > maxDepth) tooDeep();
     const ClassInfo& info = classInfo(&r);
     const std::size_t n = info.members.size();
-    if (r.values.size() != n)
-      throw FormatError("class " + info.name + " has " + std::to_string(n) + " members but " +
-                        std::to_string(r.values.size()) + " values");
+    if (r.values.size() != n) wrongValueCount(info, r.values.size());
     Plan& plan = planFor(info);
     Shape& shape = *plan.shape;
     const Value* values = r.values.data();
@@ -366,6 +364,14 @@ class Writer {
       p = p_;
     }
     p_ = p;
+  }
+
+  [[noreturn, gnu::cold, gnu::noinline]] static void tooDeep() {
+    throw FormatError("objects nested deeper than " + std::to_string(maxDepth));
+  }
+  [[noreturn, gnu::cold, gnu::noinline]] static void wrongValueCount(const ClassInfo& info, std::size_t values) {
+    throw FormatError("class " + info.name + " has " + std::to_string(info.members.size()) + " members but " +
+                      std::to_string(values) + " values");
   }
 
   void writeArray(const Record& r, std::int32_t id, int depth) {

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <new>
 #include <set>
+#include <utility>
 
 namespace pv::nrbf {
 
@@ -130,6 +131,13 @@ class BumpResource final : public std::pmr::memory_resource {
   BumpResource(const BumpResource&) = delete;
   BumpResource& operator=(const BumpResource&) = delete;
 
+  // Everything handed out is given up: blocks beyond the first go, the first
+  // is handed out again from its start.
+  void reset(void* first, std::size_t size) {
+    this->~BumpResource();
+    new (this) BumpResource(first, size);
+  }
+
  private:
   struct Block {
     Block* previous;
@@ -174,12 +182,45 @@ struct Document::Arena {
   alignas(std::max_align_t) std::byte first[32 * 1024];
 };
 
-Document::Document() : arena_(std::make_unique<Arena>()) {
+// The arena of the last document to go on this thread, ready for the next:
+// a save file is built or read again and again, and its memory is then
+// neither allocated nor freed each time (and is still in the cache). Plain
+// thread-locals, so that a document that goes after the thread's cleanup
+// (a static one) still finds them; it then frees its arena itself.
+namespace {
+thread_local void* spare = nullptr;
+thread_local bool spareClosed = false;
+}  // namespace
+
+std::unique_ptr<Document::Arena> Document::newArena() {
+  if (spare) return std::unique_ptr<Arena>(static_cast<Arena*>(std::exchange(spare, nullptr)));
+  return std::make_unique<Arena>();
+}
+
+void Document::keepArena(std::unique_ptr<Arena> arena) {
+  struct Cleanup {
+    ~Cleanup() {
+      delete static_cast<Arena*>(std::exchange(spare, nullptr));
+      spareClosed = true;
+    }
+  };
+  thread_local Cleanup cleanup;
+  if (!arena || spareClosed) return;
+  (void)&cleanup;
+  arena->resource.reset(arena->first, sizeof arena->first);
+  delete static_cast<Arena*>(spare);
+  spare = arena.release();
+}
+
+Document::Document() : arena_(newArena()) {
   chunks_.reserve(4);
   classes_.reserve(16);
 }
 
-Document::~Document() { destroyRecords(); }
+Document::~Document() {
+  destroyRecords();
+  keepArena(std::move(arena_));
+}
 
 // Chunks live in the arena, which frees them with itself.
 void Document::destroyRecords() {
@@ -202,6 +243,7 @@ Document::Document(Document&& o) noexcept
 Document& Document::operator=(Document&& o) noexcept {
   if (this != &o) {
     destroyRecords();
+    keepArena(std::move(arena_));
     root = o.root;
     arena_ = std::move(o.arena_);
     chunks_ = std::move(o.chunks_);
@@ -215,7 +257,7 @@ Document& Document::operator=(Document&& o) noexcept {
 }
 
 Record& Document::addRecord(std::size_t values) {
-  if (!arena_) arena_ = std::make_unique<Arena>();
+  if (!arena_) arena_ = newArena();
   if (count_ == chunks_.size() * chunkSize)
     chunks_.push_back(static_cast<Chunk*>(arena_->resource.allocate(sizeof(Chunk), alignof(Chunk))));
   Record* r = new (chunks_[count_ / chunkSize]->at(count_ % chunkSize)) Record(&arena_->resource, values);
@@ -270,13 +312,13 @@ Record& Document::addArray(const TypeInfo& elementType, std::size_t length) {
 }
 
 std::pmr::memory_resource& Document::memory() {
-  if (!arena_) arena_ = std::make_unique<Arena>();
+  if (!arena_) arena_ = newArena();
   return arena_->resource;
 }
 
 std::string_view Document::keepText(std::string_view text) {
   if (text.empty()) return {};
-  if (!arena_) arena_ = std::make_unique<Arena>();
+  if (!arena_) arena_ = newArena();
   auto* copy = static_cast<char*>(arena_->resource.allocate(text.size(), 1));
   std::memcpy(copy, text.data(), text.size());
   return {copy, text.size()};

@@ -280,6 +280,8 @@ class Document {
     Record* at(std::size_t i) { return std::launder(reinterpret_cast<Record*>(bytes + i * sizeof(Record))); }
   };
   struct Arena;
+  static std::unique_ptr<Arena> newArena();
+  static void keepArena(std::unique_ptr<Arena> arena);
   std::unique_ptr<Arena> arena_;
   std::vector<Chunk*> chunks_;
   std::size_t count_ = 0;

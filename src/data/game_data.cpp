@@ -304,11 +304,21 @@ void readArray(const Reading& parent, const char* name, const char* className, L
   out = std::move(items);
 }
 
+// Puts `value` in `into`: in place when nothing else holds the object, else
+// in a new one (so that no other holder sees it change).
+template <class T>
+void store(std::shared_ptr<T>& into, T&& value) {
+  if (into && into.use_count() == 1)
+    *into = std::move(value);
+  else
+    into = std::make_shared<T>(std::move(value));
+}
+
 template <class V, class FromValue>
-std::shared_ptr<NetDictionary<V>> readDictionary(const Reading& parent, const char* name, const char* valueType,
+std::optional<NetDictionary<V>> readDictionary(const Reading& parent, const char* name, const char* valueType,
                                                  Layout& dictLayout, Layout& pairLayout, FromValue fromValue) {
   const Value* v = parent.find(name);
-  if (!v) return nullptr;
+  if (!v) return std::nullopt;
   const Record* d = v->record();
   if (!d || !d->isClass() || d->className().rfind(dictionaryPrefix, 0) != 0)
     damaged(std::string("GameData.") + name + " is " + describe(*v) + ", not a dictionary");
@@ -350,7 +360,7 @@ std::shared_ptr<NetDictionary<V>> readDictionary(const Reading& parent, const ch
       entries.emplace_back(*k, *x);
     }
   }
-  return std::make_shared<NetDictionary<V>>(NetDictionary<V>::fromFile(version, hashSize, entries));
+  return NetDictionary<V>::fromFile(version, hashSize, entries);
 }
 
 }  // namespace
@@ -467,11 +477,11 @@ void fromDocument(const nrbf::Document& doc, GameData& g) {
   r.integer("treats", g.treats);
   r.integer("highScore", g.highScore);
   if (const Record* s = r.object("settings", "Settings")) {
-    auto settings = std::make_shared<Settings>(g.settings ? *g.settings : Settings{});
+    Settings settings = g.settings ? *g.settings : Settings{};
     Reading rs{*s, "Settings", &layouts.settings, &doc};
-    rs.primitive("volume", settings->volume, "Single");
-    rs.flag("enableSoundFX", settings->enableSoundFX);
-    g.settings = settings;
+    rs.primitive("volume", settings.volume, "Single");
+    rs.flag("enableSoundFX", settings.enableSoundFX);
+    store(g.settings, std::move(settings));
   }
   readArray(r, "skins", "SkinSerializable", layouts.skin, g.skins, [](const Reading& e, SkinSerializable& s) {
     e.integer("price", s.price);
@@ -500,13 +510,13 @@ void fromDocument(const nrbf::Document& doc, GameData& g) {
         if (const bool* b = v.as<bool>()) return *b;
         return std::nullopt;
       }))
-    g.musicPacks = d;
+    store(g.musicPacks, std::move(*d));
   if (auto d = readDictionary<DateTime>(r, "friendsInvitedThisWeek", "DateTime", layouts.friends, layouts.friendPair,
                                         [](const Value& v) -> std::optional<DateTime> {
                                           if (const auto* t = v.as<nrbf::DateTime>()) return DateTime{t->ticks};
                                           return std::nullopt;
                                         }))
-    g.friendsInvitedThisWeek = d;
+    store(g.friendsInvitedThisWeek, std::move(*d));
   r.integer("invitesSoFar", g.invitesSoFar);
   r.flag("hasAllUpgrades", g.hasAllUpgrades);
   r.flag("isFirstLaunch", g.isFirstLaunch);

@@ -289,9 +289,12 @@ class Reader {
     const auto index = static_cast<std::size_t>(i);
     if (index >= table.size()) {
       if (!grow) return nullptr;
-      table.resize(std::max<std::size_t>(index + 1, std::min<std::size_t>(table.size() * 2, denseIds_)), nullptr);
+      growDense(table, index);
     }
     return &table[index];
+  }
+  [[gnu::noinline]] void growDense(std::pmr::vector<Record*>& table, std::size_t index) {
+    table.resize(std::max<std::size_t>(index + 1, std::min<std::size_t>(table.size() * 2, denseIds_)), nullptr);
   }
   void registerId(std::int32_t id, Record* r, std::size_t at) {
     if (Record** slot = denseSlot(id, true)) {

@@ -180,6 +180,10 @@ struct Document::Arena {
   Arena() : resource(first, sizeof first) {}
   BumpResource resource;
   alignas(std::max_align_t) std::byte first[32 * 1024];
+  // The (empty) tables of the document that had the arena last, so that the
+  // next one does not allocate its own.
+  std::vector<Chunk*> chunks;
+  std::vector<std::shared_ptr<const ClassInfo>> classes;
 };
 
 // The arena of the last document to go on this thread, ready for the next:
@@ -213,12 +217,25 @@ void Document::keepArena(std::unique_ptr<Arena> arena) {
 }
 
 Document::Document() : arena_(newArena()) {
-  chunks_.reserve(4);
-  classes_.reserve(16);
+  chunks_.swap(arena_->chunks);
+  classes_.swap(arena_->classes);
+  if (chunks_.capacity() < 4) chunks_.reserve(4);
+  if (classes_.capacity() < 16) classes_.reserve(16);
 }
 
 Document::~Document() {
   destroyRecords();
+  giveUpArena();
+}
+
+// Hands the arena on (with the tables, emptied, unless they grew big).
+void Document::giveUpArena() {
+  if (!arena_) return;
+  classes_.clear();
+  if (chunks_.capacity() <= 1024 && classes_.capacity() <= 1024) {
+    arena_->chunks.swap(chunks_);
+    arena_->classes.swap(classes_);
+  }
   keepArena(std::move(arena_));
 }
 
@@ -243,7 +260,7 @@ Document::Document(Document&& o) noexcept
 Document& Document::operator=(Document&& o) noexcept {
   if (this != &o) {
     destroyRecords();
-    keepArena(std::move(arena_));
+    giveUpArena();
     root = o.root;
     arena_ = std::move(o.arena_);
     chunks_ = std::move(o.chunks_);

@@ -282,6 +282,7 @@ class Document {
   struct Arena;
   static std::unique_ptr<Arena> newArena();
   static void keepArena(std::unique_ptr<Arena> arena);
+  void giveUpArena();
   std::unique_ptr<Arena> arena_;
   std::vector<Chunk*> chunks_;
   std::size_t count_ = 0;

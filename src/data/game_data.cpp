@@ -49,8 +49,8 @@ DictionaryClasses dictionaryClasses(const char* valueType, PrimitiveType valuePr
   c.empty = std::make_shared<ClassInfo>(ClassInfo{c.name, "", members});
   members.push_back({"KeyValuePairs", TypeInfo::systemClass(c.pairName + "[]")});
   c.full = std::make_shared<ClassInfo>(ClassInfo{c.name, "", members});
-  c.pair = std::make_shared<ClassInfo>(
-      ClassInfo{c.pairName, "", {{"key", TypeInfo::string()}, {"value", TypeInfo::ofPrimitive(valuePrimitive)}}});
+  c.pair = std::make_shared<ClassInfo>(ClassInfo{
+      c.pairName, "", {{"key", TypeInfo::string()}, {"value", TypeInfo::ofPrimitive(valuePrimitive)}}});
   return c;
 }
 
@@ -58,23 +58,32 @@ struct Classes {
   DictionaryClasses musicPacks = dictionaryClasses("System.Boolean", PrimitiveType::Boolean);
   DictionaryClasses friends = dictionaryClasses("System.DateTime", PrimitiveType::DateTime);
   std::shared_ptr<const ClassInfo> comparer = std::make_shared<ClassInfo>(ClassInfo{comparerName, "", {}});
-  std::shared_ptr<const ClassInfo> settings = std::make_shared<ClassInfo>(ClassInfo{
-      "Settings", gameLibrary, {{"volume", TypeInfo::ofPrimitive(PrimitiveType::Single)}, {"enableSoundFX", boolean()}}});
-  std::shared_ptr<const ClassInfo> skin = std::make_shared<ClassInfo>(ClassInfo{
-      "SkinSerializable",
-      gameLibrary,
-      {{"price", int32()}, {"isUnlocked", boolean()}, {"isSelected", boolean()}, {"name", TypeInfo::string()}}});
-  std::shared_ptr<const ClassInfo> background = std::make_shared<ClassInfo>(ClassInfo{
-      "BackgroundSerializable",
-      gameLibrary,
-      {{"price", int32()}, {"isUnlocked", boolean()}, {"isSelected", boolean()}, {"name", TypeInfo::string()}}});
-  std::shared_ptr<const ClassInfo> pickup = std::make_shared<ClassInfo>(ClassInfo{"PickupSerializable",
-                                                                                   gameLibrary,
-                                                                                   {{"name", TypeInfo::string()},
-                                                                                    {"priceFrequency", int32()},
-                                                                                    {"pricePower", int32()},
-                                                                                    {"upgradedFrequency", boolean()},
-                                                                                    {"upgradedPower", boolean()}}});
+  std::shared_ptr<const ClassInfo> settings = std::make_shared<ClassInfo>(
+      ClassInfo{"Settings",
+                gameLibrary,
+                {{"volume", TypeInfo::ofPrimitive(PrimitiveType::Single)}, {"enableSoundFX", boolean()}}});
+  std::shared_ptr<const ClassInfo> skin =
+      std::make_shared<ClassInfo>(ClassInfo{"SkinSerializable",
+                                            gameLibrary,
+                                            {{"price", int32()},
+                                             {"isUnlocked", boolean()},
+                                             {"isSelected", boolean()},
+                                             {"name", TypeInfo::string()}}});
+  std::shared_ptr<const ClassInfo> background =
+      std::make_shared<ClassInfo>(ClassInfo{"BackgroundSerializable",
+                                            gameLibrary,
+                                            {{"price", int32()},
+                                             {"isUnlocked", boolean()},
+                                             {"isSelected", boolean()},
+                                             {"name", TypeInfo::string()}}});
+  std::shared_ptr<const ClassInfo> pickup =
+      std::make_shared<ClassInfo>(ClassInfo{"PickupSerializable",
+                                            gameLibrary,
+                                            {{"name", TypeInfo::string()},
+                                             {"priceFrequency", int32()},
+                                             {"pricePower", int32()},
+                                             {"upgradedFrequency", boolean()},
+                                             {"upgradedPower", boolean()}}});
   std::shared_ptr<const ClassInfo> gameData;
   // The item types of the three arrays.
   TypeInfo skinItem = userClass("SkinSerializable");
@@ -101,8 +110,8 @@ struct Classes {
         {"isTutorialOver", boolean()},
         {"totalTreats", int32()},
     };
-    for (const char* n : {"shownFirst", "shownSecond", "shownThird", "shownFourth", "shownFifth", "shownSixth",
-                          "shownSeventh"})
+    for (const char* n : {"shownFirst", "shownSecond", "shownThird", "shownFourth", "shownFifth",
+                          "shownSixth", "shownSeventh"})
       m.push_back({n, boolean()});
     m.push_back({"totalGamesPlayed", int32()});
     for (const char* n : {"gamesAfterFirstUnlock", "gamesAfterSecondUnlock", "gamesAfterThirdUnlock",
@@ -123,11 +132,13 @@ const Classes& classes() {
   return c;
 }
 
-Value str(Document& doc, const std::optional<std::string>& s) { return s ? Value(&doc.addString(*s)) : Value(); }
+Value str(Document& doc, const std::optional<std::string>& s) {
+  return s ? Value(&doc.addString(*s)) : Value();
+}
 
 template <class V, class ToPrimitive>
-const Record* dictionary(Document& doc, const NetDictionary<V>& d, const DictionaryClasses& c, const Record* comparer,
-                         ToPrimitive toPrimitive) {
+const Record* dictionary(Document& doc, const NetDictionary<V>& d, const DictionaryClasses& c,
+                         const Record* comparer, ToPrimitive toPrimitive) {
   Record& r = doc.addClass(d.hashSize() == 0 ? c.empty : c.full);
   r.values[0] = nrbf::Primitive(std::int32_t{d.version()});
   r.values[1] = Value(comparer);
@@ -281,14 +292,15 @@ struct Reading {
     const Value* v = find(name);
     if (!v) return nullptr;
     const Record* a = v->record();
-    if (!a || !a->isArray()) damaged(std::string(owner) + "." + name + " is " + describe(*v) + ", not an array");
+    if (!a || !a->isArray())
+      damaged(std::string(owner) + "." + name + " is " + describe(*v) + ", not an array");
     return a;
   }
 };
 
 template <class T, class Fill>
-void readArray(const Reading& parent, const char* name, const char* className, Layout& layout, std::vector<T>& out,
-               Fill fill) {
+void readArray(const Reading& parent, const char* name, const char* className, Layout& layout,
+               std::vector<T>& out, Fill fill) {
   const Record* a = parent.array(name);
   if (!a) return;
   std::vector<T> items;
@@ -298,7 +310,8 @@ void readArray(const Reading& parent, const char* name, const char* className, L
     // Items that share the first item's description are of its class.
     const bool known = o && o->classInfo && o->classInfo == layout.pinned.get();
     if (!known && (!o || !o->isClass() || o->className() != className))
-      damaged(std::string("an item of GameData.") + name + " is " + describe(v) + ", not a " + className + " object");
+      damaged(std::string("an item of GameData.") + name + " is " + describe(v) + ", not a " + className +
+              " object");
     fill(Reading{*o, className, &layout, parent.doc}, items.emplace_back());
   }
   out = std::move(items);
@@ -316,7 +329,7 @@ void store(std::shared_ptr<T>& into, T&& value) {
 
 template <class V, class FromValue>
 std::optional<NetDictionary<V>> readDictionary(const Reading& parent, const char* name, const char* valueType,
-                                                 Layout& dictLayout, Layout& pairLayout, FromValue fromValue) {
+                                               Layout& dictLayout, Layout& pairLayout, FromValue fromValue) {
   const Value* v = parent.find(name);
   if (!v) return std::nullopt;
   const Record* d = v->record();
@@ -329,7 +342,8 @@ std::optional<NetDictionary<V>> readDictionary(const Reading& parent, const char
   if (hashSize < 0) damaged(std::string(name) + ".HashSize is negative");
   std::vector<std::pair<std::string, V>> entries;
   const Value* pairsValue = dict.find("KeyValuePairs");
-  if (hashSize != 0 && (!pairsValue || pairsValue->isNull())) damaged(std::string(name) + " has a size but no entries");
+  if (hashSize != 0 && (!pairsValue || pairsValue->isNull()))
+    damaged(std::string(name) + " has a size but no entries");
   if (pairsValue && !pairsValue->isNull()) {
     const Record* pairs = pairsValue->record();
     if (!pairs || !pairs->isArray())
@@ -351,11 +365,14 @@ std::optional<NetDictionary<V>> readDictionary(const Reading& parent, const char
         key = entry.find("key");
         value = entry.find("value");
       }
-      if (!key || !value) damaged(std::string("an entry of ") + name + " is " + describe(pv) + ", not a key and value");
+      if (!key || !value)
+        damaged(std::string("an entry of ") + name + " is " + describe(pv) + ", not a key and value");
       const std::string* k = key->string();
       if (!k) damaged(std::string("a key of ") + name + " is " + describe(*key) + ", not a String");
       auto x = fromValue(*value);
-      if (!x) damaged(std::string("the value of ") + name + "[\"" + *k + "\"] is " + describe(*value) + ", not " + withArticle(valueType));
+      if (!x)
+        damaged(std::string("the value of ") + name + "[\"" + *k + "\"] is " + describe(*value) + ", not " +
+                withArticle(valueType));
       if (!isNew(*k)) damaged(std::string(name) + " holds the key \"" + *k + "\" twice");
       entries.emplace_back(*k, *x);
     }
@@ -425,7 +442,8 @@ nrbf::Document toDocument(const GameData& g) {
   // Both dictionaries share the one string comparer, as on .NET.
   const Record* comparer = &doc.addClass(c.comparer);
   if (g.musicPacks)
-    v[10] = Value(dictionary(doc, *g.musicPacks, c.musicPacks, comparer, [](bool b) { return nrbf::Primitive(b); }));
+    v[10] = Value(
+        dictionary(doc, *g.musicPacks, c.musicPacks, comparer, [](bool b) { return nrbf::Primitive(b); }));
   if (g.friendsInvitedThisWeek)
     v[11] = Value(dictionary(doc, *g.friendsInvitedThisWeek, c.friends, comparer, [](const DateTime& t) {
       return nrbf::Primitive(nrbf::DateTime{t.ticks, nrbf::DateTime::Local});
@@ -471,7 +489,8 @@ nrbf::Document readDocument(std::span<const std::uint8_t> bytes) {
 void fromDocument(const nrbf::Document& doc, GameData& g) {
   const Record* root = doc.root;
   if (!root || !root->isClass() || root->className() != "GameData")
-    damaged("the root object is " + (root ? describe(Value(root)) : std::string("missing")) + ", not a GameData");
+    damaged("the root object is " + (root ? describe(Value(root)) : std::string("missing")) +
+            ", not a GameData");
   Reading r{*root, "GameData", &layouts.root, &doc};
 
   r.integer("treats", g.treats);
@@ -489,31 +508,35 @@ void fromDocument(const nrbf::Document& doc, GameData& g) {
     e.flag("isSelected", s.isSelected);
     e.optionalString("name", s.name);
   });
-  readArray(r, "backgrounds", "BackgroundSerializable", layouts.background, g.backgrounds, [](const Reading& e, BackgroundSerializable& b) {
-    e.integer("price", b.price);
-    e.flag("isUnlocked", b.isUnlocked);
-    e.flag("isSelected", b.isSelected);
-    e.optionalString("name", b.name);
-  });
-  readArray(r, "pickups", "PickupSerializable", layouts.pickup, g.pickups, [](const Reading& e, PickupSerializable& p) {
-    e.optionalString("name", p.name);
-    e.integer("priceFrequency", p.priceFrequency);
-    e.integer("pricePower", p.pricePower);
-    e.flag("upgradedFrequency", p.upgradedFrequency);
-    e.flag("upgradedPower", p.upgradedPower);
-  });
+  readArray(r, "backgrounds", "BackgroundSerializable", layouts.background, g.backgrounds,
+            [](const Reading& e, BackgroundSerializable& b) {
+              e.integer("price", b.price);
+              e.flag("isUnlocked", b.isUnlocked);
+              e.flag("isSelected", b.isSelected);
+              e.optionalString("name", b.name);
+            });
+  readArray(r, "pickups", "PickupSerializable", layouts.pickup, g.pickups,
+            [](const Reading& e, PickupSerializable& p) {
+              e.optionalString("name", p.name);
+              e.integer("priceFrequency", p.priceFrequency);
+              e.integer("pricePower", p.pricePower);
+              e.flag("upgradedFrequency", p.upgradedFrequency);
+              e.flag("upgradedPower", p.upgradedPower);
+            });
   r.integer("selectedSkin", g.selectedSkin);
   r.integer("selectedBackground", g.selectedBackground);
   r.integer("spawnMode", g.spawnMode);
   r.flag("userIsOver13", g.userIsOver13);
-  if (auto d = readDictionary<bool>(r, "musicPacks", "Boolean", layouts.musicPacks, layouts.musicPair, [](const Value& v) -> std::optional<bool> {
-        if (const bool* b = v.as<bool>()) return *b;
-        return std::nullopt;
-      }))
+  if (auto d = readDictionary<bool>(r, "musicPacks", "Boolean", layouts.musicPacks, layouts.musicPair,
+                                    [](const Value& v) -> std::optional<bool> {
+                                      if (const bool* b = v.as<bool>()) return *b;
+                                      return std::nullopt;
+                                    }))
     store(g.musicPacks, std::move(*d));
-  if (auto d = readDictionary<DateTime>(r, "friendsInvitedThisWeek", "DateTime", layouts.friends, layouts.friendPair,
-                                        [](const Value& v) -> std::optional<DateTime> {
-                                          if (const auto* t = v.as<nrbf::DateTime>()) return DateTime{t->ticks};
+  if (auto d = readDictionary<DateTime>(r, "friendsInvitedThisWeek", "DateTime", layouts.friends,
+                                        layouts.friendPair, [](const Value& v) -> std::optional<DateTime> {
+                                          if (const auto* t = v.as<nrbf::DateTime>())
+                                            return DateTime{t->ticks};
                                           return std::nullopt;
                                         }))
     store(g.friendsInvitedThisWeek, std::move(*d));
@@ -547,6 +570,8 @@ void fromDocument(const nrbf::Document& doc, GameData& g) {
   r.flag("showArrowToPause", g.showArrowToPause);
 }
 
-void deserialize(std::span<const std::uint8_t> bytes, GameData& into) { fromDocument(readDocument(bytes), into); }
+void deserialize(std::span<const std::uint8_t> bytes, GameData& into) {
+  fromDocument(readDocument(bytes), into);
+}
 
 }  // namespace pv::savedata

@@ -41,7 +41,8 @@ std::string replace(const std::filesystem::path& path, std::span<const std::uint
   else if (::fsync(fd) != 0)
     error = why("cannot flush to disk");
   if (::close(fd) != 0 && error.empty()) error = why("cannot close");
-  if (error.empty() && ::rename(temp.c_str(), path.c_str()) != 0) error = why("cannot rename over the old file");
+  if (error.empty() && ::rename(temp.c_str(), path.c_str()) != 0)
+    error = why("cannot rename over the old file");
   if (!error.empty()) {
     ::unlink(temp.c_str());
     return error;
@@ -83,7 +84,8 @@ std::filesystem::path damagedPath(const std::filesystem::path& path, DateTime no
   std::string base = path.filename().string() + ".damaged-" + stamp;
   std::filesystem::path candidate = path.parent_path() / base;
   std::error_code ec;
-  for (int n = 2; std::filesystem::exists(candidate, ec); ++n) candidate = path.parent_path() / (base + "-" + std::to_string(n));
+  for (int n = 2; std::filesystem::exists(candidate, ec); ++n)
+    candidate = path.parent_path() / (base + "-" + std::to_string(n));
   return candidate;
 }
 

@@ -38,7 +38,8 @@ enum RecordType : std::uint8_t {
 template <class K, class V>
 class IdTable {
  public:
-  explicit IdTable(std::size_t expected = 64, std::pmr::memory_resource* memory = std::pmr::get_default_resource())
+  explicit IdTable(std::size_t expected = 64,
+                   std::pmr::memory_resource* memory = std::pmr::get_default_resource())
       : slots_(memory) {
     std::size_t n = 16;
     while (n < expected * 2) n <<= 1;

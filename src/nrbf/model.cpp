@@ -1,5 +1,3 @@
-#include "nrbf/nrbf.h"
-
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -8,14 +6,16 @@
 #include <set>
 #include <utility>
 
+#include "nrbf/nrbf.h"
+
 namespace pv::nrbf {
 
 PrimitiveType primitiveType(const Primitive& p) {
   static constexpr PrimitiveType byIndex[] = {
-      PrimitiveType::Boolean, PrimitiveType::Byte,     PrimitiveType::Char,   PrimitiveType::Decimal,
-      PrimitiveType::Double,  PrimitiveType::Int16,    PrimitiveType::Int32,  PrimitiveType::Int64,
-      PrimitiveType::SByte,   PrimitiveType::Single,   PrimitiveType::TimeSpan, PrimitiveType::DateTime,
-      PrimitiveType::UInt16,  PrimitiveType::UInt32,   PrimitiveType::UInt64,
+      PrimitiveType::Boolean, PrimitiveType::Byte,   PrimitiveType::Char,     PrimitiveType::Decimal,
+      PrimitiveType::Double,  PrimitiveType::Int16,  PrimitiveType::Int32,    PrimitiveType::Int64,
+      PrimitiveType::SByte,   PrimitiveType::Single, PrimitiveType::TimeSpan, PrimitiveType::DateTime,
+      PrimitiveType::UInt16,  PrimitiveType::UInt32, PrimitiveType::UInt64,
   };
   static_assert(std::size(byIndex) == std::variant_size_v<Primitive>);
   return byIndex[p.index()];
@@ -23,23 +23,40 @@ PrimitiveType primitiveType(const Primitive& p) {
 
 const char* primitiveTypeName(PrimitiveType t) {
   switch (t) {
-    case PrimitiveType::Boolean: return "Boolean";
-    case PrimitiveType::Byte: return "Byte";
-    case PrimitiveType::Char: return "Char";
-    case PrimitiveType::Decimal: return "Decimal";
-    case PrimitiveType::Double: return "Double";
-    case PrimitiveType::Int16: return "Int16";
-    case PrimitiveType::Int32: return "Int32";
-    case PrimitiveType::Int64: return "Int64";
-    case PrimitiveType::SByte: return "SByte";
-    case PrimitiveType::Single: return "Single";
-    case PrimitiveType::TimeSpan: return "TimeSpan";
-    case PrimitiveType::DateTime: return "DateTime";
-    case PrimitiveType::UInt16: return "UInt16";
-    case PrimitiveType::UInt32: return "UInt32";
-    case PrimitiveType::UInt64: return "UInt64";
-    case PrimitiveType::Null: return "Null";
-    case PrimitiveType::String: return "String";
+    case PrimitiveType::Boolean:
+      return "Boolean";
+    case PrimitiveType::Byte:
+      return "Byte";
+    case PrimitiveType::Char:
+      return "Char";
+    case PrimitiveType::Decimal:
+      return "Decimal";
+    case PrimitiveType::Double:
+      return "Double";
+    case PrimitiveType::Int16:
+      return "Int16";
+    case PrimitiveType::Int32:
+      return "Int32";
+    case PrimitiveType::Int64:
+      return "Int64";
+    case PrimitiveType::SByte:
+      return "SByte";
+    case PrimitiveType::Single:
+      return "Single";
+    case PrimitiveType::TimeSpan:
+      return "TimeSpan";
+    case PrimitiveType::DateTime:
+      return "DateTime";
+    case PrimitiveType::UInt16:
+      return "UInt16";
+    case PrimitiveType::UInt32:
+      return "UInt32";
+    case PrimitiveType::UInt64:
+      return "UInt64";
+    case PrimitiveType::Null:
+      return "Null";
+    case PrimitiveType::String:
+      return "String";
   }
   return "unknown";
 }
@@ -154,7 +171,8 @@ class BumpResource final : public std::pmr::memory_resource {
   }
 
   void* fromNewBlock(std::size_t bytes, std::size_t alignment) {
-    if (bytes > std::numeric_limits<std::size_t>::max() / 2 - alignment - sizeof(Block)) throw std::bad_alloc();
+    if (bytes > std::numeric_limits<std::size_t>::max() / 2 - alignment - sizeof(Block))
+      throw std::bad_alloc();
     nextSize_ = std::max(nextSize_ * 2, bytes + alignment + sizeof(Block));
     auto* b = static_cast<Block*>(::operator new(nextSize_));
     b->previous = blocks_;

@@ -108,9 +108,9 @@ class Decimal {
 static_assert(sizeof(Decimal) == 16);
 
 // One primitive value; the alternative says its type.
-using Primitive = std::variant<bool, std::uint8_t, char32_t, Decimal, double, std::int16_t, std::int32_t,
-                               std::int64_t, std::int8_t, float, TimeSpan, DateTime, std::uint16_t,
-                               std::uint32_t, std::uint64_t>;
+using Primitive =
+    std::variant<bool, std::uint8_t, char32_t, Decimal, double, std::int16_t, std::int32_t, std::int64_t,
+                 std::int8_t, float, TimeSpan, DateTime, std::uint16_t, std::uint32_t, std::uint64_t>;
 
 PrimitiveType primitiveType(const Primitive& p);
 const char* primitiveTypeName(PrimitiveType t);
@@ -125,7 +125,9 @@ struct TypeInfo {
   static TypeInfo ofPrimitive(PrimitiveType p) { return {BinaryType::Primitive, p, {}, {}}; }
   static TypeInfo string() { return {BinaryType::String, PrimitiveType::Null, {}, {}}; }
   static TypeInfo object() { return {BinaryType::Object, PrimitiveType::Null, {}, {}}; }
-  static TypeInfo systemClass(std::string name) { return {BinaryType::SystemClass, PrimitiveType::Null, std::move(name), {}}; }
+  static TypeInfo systemClass(std::string name) {
+    return {BinaryType::SystemClass, PrimitiveType::Null, std::move(name), {}};
+  }
   static TypeInfo userClass(std::string name, std::string library) {
     return {BinaryType::Class, PrimitiveType::Null, std::move(name), std::move(library)};
   }
@@ -309,6 +311,7 @@ void write(const Document& doc, std::vector<std::uint8_t>& out);
 std::vector<std::uint8_t> write(const Document& doc);
 
 // The name .NET gives the system library.
-inline constexpr const char* systemLibrary = "mscorlib, Version=4.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089";
+inline constexpr const char* systemLibrary =
+    "mscorlib, Version=4.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089";
 
 }  // namespace pv::nrbf

@@ -24,9 +24,7 @@ std::string hex(unsigned v) {
   return s;
 }
 
-bool validPrimitive(std::uint8_t t) {
-  return (t >= 1 && t <= 16 && t != 4);
-}
+bool validPrimitive(std::uint8_t t) { return (t >= 1 && t <= 16 && t != 4); }
 
 // Class descriptions met in earlier streams, by their bytes and the names of
 // the libraries they name: a save file holds the same few classes every time,
@@ -104,7 +102,8 @@ class Reader {
     i32();  // header id
     std::int32_t major = i32();
     std::int32_t minor = i32();
-    if (major != 1 || minor != 0) fail("unsupported format version " + std::to_string(major) + "." + std::to_string(minor));
+    if (major != 1 || minor != 0)
+      fail("unsupported format version " + std::to_string(major) + "." + std::to_string(minor));
 
     for (;;) {
       std::size_t at = offset();
@@ -133,10 +132,11 @@ class Reader {
   // `before`, the number, `after`: built only when thrown, so that the checks
   // on the way stay small.
   [[noreturn, gnu::cold, gnu::noinline]] void failNumber(const char* before, long long n, const char* after,
-                                                        std::size_t at) const {
+                                                         std::size_t at) const {
     fail(before + std::to_string(n) + after, at);
   }
-  [[noreturn, gnu::cold, gnu::noinline]] void failNumber(const char* before, long long n, const char* after) const {
+  [[noreturn, gnu::cold, gnu::noinline]] void failNumber(const char* before, long long n,
+                                                         const char* after) const {
     fail(before + std::to_string(n) + after);
   }
   [[noreturn, gnu::cold, gnu::noinline]] void badCount(std::int32_t n, const char* what) const {
@@ -147,7 +147,8 @@ class Reader {
   std::size_t offset() const { return static_cast<std::size_t>(p_ - begin_); }
   std::size_t left() const { return static_cast<std::size_t>(end_ - p_); }
   void need(std::size_t n) const {
-    if (left() < n) failNumber("the data ends too early: ", static_cast<long long>(n), " more bytes needed", offset());
+    if (left() < n)
+      failNumber("the data ends too early: ", static_cast<long long>(n), " more bytes needed", offset());
   }
 
   std::uint8_t u8() {
@@ -208,27 +209,42 @@ class Reader {
   // Reads a primitive of type `t` straight into `out`.
   void primitive(PrimitiveType t, Value& out) {
     switch (t) {
-      case PrimitiveType::Boolean: return out.emplace<bool>(u8() != 0);
-      case PrimitiveType::Byte: return out.emplace<std::uint8_t>(u8());
-      case PrimitiveType::SByte: return out.emplace<std::int8_t>(static_cast<std::int8_t>(u8()));
-      case PrimitiveType::Char: return out.emplace<char32_t>(utf8Char());
-      case PrimitiveType::Decimal: return out.emplace<Decimal>(Decimal(stringView(), doc_.memory()));
-      case PrimitiveType::Double: return out.emplace<double>(fixed<double>());
-      case PrimitiveType::Single: return out.emplace<float>(fixed<float>());
-      case PrimitiveType::Int16: return out.emplace<std::int16_t>(fixed<std::int16_t>());
-      case PrimitiveType::Int32: return out.emplace<std::int32_t>(fixed<std::int32_t>());
-      case PrimitiveType::Int64: return out.emplace<std::int64_t>(fixed<std::int64_t>());
-      case PrimitiveType::UInt16: return out.emplace<std::uint16_t>(fixed<std::uint16_t>());
-      case PrimitiveType::UInt32: return out.emplace<std::uint32_t>(fixed<std::uint32_t>());
-      case PrimitiveType::UInt64: return out.emplace<std::uint64_t>(fixed<std::uint64_t>());
-      case PrimitiveType::TimeSpan: return out.emplace<TimeSpan>(TimeSpan{fixed<std::int64_t>()});
+      case PrimitiveType::Boolean:
+        return out.emplace<bool>(u8() != 0);
+      case PrimitiveType::Byte:
+        return out.emplace<std::uint8_t>(u8());
+      case PrimitiveType::SByte:
+        return out.emplace<std::int8_t>(static_cast<std::int8_t>(u8()));
+      case PrimitiveType::Char:
+        return out.emplace<char32_t>(utf8Char());
+      case PrimitiveType::Decimal:
+        return out.emplace<Decimal>(Decimal(stringView(), doc_.memory()));
+      case PrimitiveType::Double:
+        return out.emplace<double>(fixed<double>());
+      case PrimitiveType::Single:
+        return out.emplace<float>(fixed<float>());
+      case PrimitiveType::Int16:
+        return out.emplace<std::int16_t>(fixed<std::int16_t>());
+      case PrimitiveType::Int32:
+        return out.emplace<std::int32_t>(fixed<std::int32_t>());
+      case PrimitiveType::Int64:
+        return out.emplace<std::int64_t>(fixed<std::int64_t>());
+      case PrimitiveType::UInt16:
+        return out.emplace<std::uint16_t>(fixed<std::uint16_t>());
+      case PrimitiveType::UInt32:
+        return out.emplace<std::uint32_t>(fixed<std::uint32_t>());
+      case PrimitiveType::UInt64:
+        return out.emplace<std::uint64_t>(fixed<std::uint64_t>());
+      case PrimitiveType::TimeSpan:
+        return out.emplace<TimeSpan>(TimeSpan{fixed<std::int64_t>()});
       case PrimitiveType::DateTime: {
         std::uint64_t raw = fixed<std::uint64_t>();
-        return out.emplace<DateTime>(
-            DateTime{static_cast<std::int64_t>(raw & 0x3FFFFFFFFFFFFFFFull), static_cast<std::uint8_t>(raw >> 62)});
+        return out.emplace<DateTime>(DateTime{static_cast<std::int64_t>(raw & 0x3FFFFFFFFFFFFFFFull),
+                                              static_cast<std::uint8_t>(raw >> 62)});
       }
       case PrimitiveType::Null:
-      case PrimitiveType::String: break;
+      case PrimitiveType::String:
+        break;
     }
     fail("no primitive value of type " + std::to_string(static_cast<int>(t)), offset());
   }
@@ -294,7 +310,8 @@ class Reader {
     return &table[index];
   }
   [[gnu::noinline]] void growDense(std::pmr::vector<Record*>& table, std::size_t index) {
-    table.resize(std::max<std::size_t>(index + 1, std::min<std::size_t>(table.size() * 2, denseIds_)), nullptr);
+    table.resize(std::max<std::size_t>(index + 1, std::min<std::size_t>(table.size() * 2, denseIds_)),
+                 nullptr);
   }
   void registerId(std::int32_t id, Record* r, std::size_t at) {
     if (Record** slot = denseSlot(id, true)) {
@@ -324,9 +341,11 @@ class Reader {
     switch (type) {
       case ClassWithId:
       case SystemClassWithMembersAndTypes:
-      case ClassWithMembersAndTypes: return readClass(type, at, depth);
+      case ClassWithMembersAndTypes:
+        return readClass(type, at, depth);
       case SystemClassWithMembers:
-      case ClassWithMembers: fail("class records without member types are not supported", at);
+      case ClassWithMembers:
+        fail("class records without member types are not supported", at);
       case BinaryObjectString: {
         std::int32_t id = i32();
         Record& r = doc_.addString(lengthPrefixedString());
@@ -337,10 +356,13 @@ class Reader {
       case BinaryArray:
       case ArraySinglePrimitive:
       case ArraySingleObject:
-      case ArraySingleString: return readArray(type, at, depth);
+      case ArraySingleString:
+        return readArray(type, at, depth);
       case MethodCall:
-      case MethodReturn: fail("remote method calls are not supported", at);
-      default: return nullptr;
+      case MethodReturn:
+        fail("remote method calls are not supported", at);
+      default:
+        return nullptr;
     }
   }
 
@@ -349,14 +371,19 @@ class Reader {
     t.type = bt;
     switch (bt) {
       case BinaryType::Primitive:
-      case BinaryType::PrimitiveArray: t.primitive = primitiveTypeByte(); break;
-      case BinaryType::SystemClass: t.className = lengthPrefixedString(); break;
+      case BinaryType::PrimitiveArray:
+        t.primitive = primitiveTypeByte();
+        break;
+      case BinaryType::SystemClass:
+        t.className = lengthPrefixedString();
+        break;
       case BinaryType::Class: {
         t.className = lengthPrefixedString();
         t.library = libraryRef();
         break;
       }
-      default: break;
+      default:
+        break;
     }
     return t;
   }
@@ -368,8 +395,12 @@ class Reader {
     t.type = bt;
     switch (bt) {
       case BinaryType::Primitive:
-      case BinaryType::PrimitiveArray: t.primitive = primitiveTypeByte(); break;
-      case BinaryType::SystemClass: t.className = doc_.keepText(stringView()); break;
+      case BinaryType::PrimitiveArray:
+        t.primitive = primitiveTypeByte();
+        break;
+      case BinaryType::SystemClass:
+        t.className = doc_.keepText(stringView());
+        break;
       case BinaryType::Class: {
         t.className = doc_.keepText(stringView());
         const std::size_t at = offset();
@@ -382,7 +413,8 @@ class Reader {
         }
         break;
       }
-      default: break;
+      default:
+        break;
     }
     return t;
   }
@@ -405,9 +437,8 @@ class Reader {
       info = *found;
     } else {
       const bool withLibrary = type == ClassWithMembersAndTypes;
-      const MetadataCache::Entry* cached = metadataCache.find(p_, left(), [this](std::int32_t libId) {
-        return libraries_.find(libId);
-      });
+      const MetadataCache::Entry* cached =
+          metadataCache.find(p_, left(), [this](std::int32_t libId) { return libraries_.find(libId); });
       if (cached) {
         p_ += cached->bytes.size();
         info = doc_.keep(cached->info);
@@ -457,7 +488,8 @@ class Reader {
               continue;
             }
             break;
-          default: break;
+          default:
+            break;
         }
         primitive(t.primitive, values[i]);
         continue;
@@ -562,13 +594,15 @@ class Reader {
       Slot got = slot(depth, true, item, number);
       if (got == Slot::NullRun) {
         const auto nulls = static_cast<std::size_t>(number);
-        if (nulls > length - (r.values.size() - 1)) fail("a run of nulls goes past the end of its array", offset());
+        if (nulls > length - (r.values.size() - 1))
+          fail("a run of nulls goes past the end of its array", offset());
         spend(nulls);
         r.values.resize(r.values.size() - 1 + nulls);
         continue;
       }
       spend(1);
-      if (got == Slot::Reference) pending_.push_back({&r, r.values.size() - 1, static_cast<std::int32_t>(number)});
+      if (got == Slot::Reference)
+        pending_.push_back({&r, r.values.size() - 1, static_cast<std::int32_t>(number)});
     }
     return &r;
   }
@@ -577,13 +611,17 @@ class Reader {
     switch (p) {
       case PrimitiveType::Boolean:
       case PrimitiveType::Byte:
-      case PrimitiveType::SByte: return 1;
+      case PrimitiveType::SByte:
+        return 1;
       case PrimitiveType::Int16:
-      case PrimitiveType::UInt16: return 2;
+      case PrimitiveType::UInt16:
+        return 2;
       case PrimitiveType::Int32:
       case PrimitiveType::UInt32:
-      case PrimitiveType::Single: return 4;
-      default: return 8;
+      case PrimitiveType::Single:
+        return 4;
+      default:
+        return 8;
     }
   }
 
@@ -594,7 +632,8 @@ class Reader {
       std::size_t at = offset();
       std::uint8_t type = u8();
       switch (type) {
-        case ObjectNull: return Slot::Plain;
+        case ObjectNull:
+          return Slot::Plain;
         case MemberReference:
           number = i32();
           return Slot::Reference;
@@ -616,7 +655,9 @@ class Reader {
           if (number == 0) fail("empty run of nulls", at);
           return Slot::NullRun;
         }
-        case BinaryLibrary: readLibrary(); continue;
+        case BinaryLibrary:
+          readLibrary();
+          continue;
         default: {
           Record* r = readReferenceable(type, at, depth + 1);
           if (!r) fail("unexpected record " + hex(type) + " in a member", at);

@@ -106,7 +106,9 @@ class Writer {
           libraryId(classInfo(r).library);
           writeClass(*r, id, 0);
           break;
-        case Record::Kind::Array: writeArray(*r, id, 0); break;
+        case Record::Kind::Array:
+          writeArray(*r, id, 0);
+          break;
       }
     }
     u8(MessageEnd);
@@ -356,10 +358,12 @@ class Writer {
             continue;
           }
           break;
-        default: break;
+        default:
+          break;
       }
       p_ = p;
-      item(v, info.members[i].type.type, info.members[i].type.primitive, depth, Where{&info.name, &info.members[i].name});
+      item(v, info.members[i].type.type, info.members[i].type.primitive, depth,
+           Where{&info.name, &info.members[i].name});
       reserve(maxFixed * (n - i));
       p = p_;
     }
@@ -369,7 +373,8 @@ class Writer {
   [[noreturn, gnu::cold, gnu::noinline]] static void tooDeep() {
     throw FormatError("objects nested deeper than " + std::to_string(maxDepth));
   }
-  [[noreturn, gnu::cold, gnu::noinline]] static void wrongValueCount(const ClassInfo& info, std::size_t values) {
+  [[noreturn, gnu::cold, gnu::noinline]] static void wrongValueCount(const ClassInfo& info,
+                                                                     std::size_t values) {
     throw FormatError("class " + info.name + " has " + std::to_string(info.members.size()) + " members but " +
                       std::to_string(values) + " values");
   }
@@ -432,7 +437,8 @@ class Writer {
       return;
     }
     if (const Primitive* p = v.primitive()) {
-      if (type != BinaryType::Object) throw FormatError(what.text() + ": a primitive where an object is declared");
+      if (type != BinaryType::Object)
+        throw FormatError(what.text() + ": a primitive where an object is declared");
       u8(MemberPrimitiveTyped);
       u8(static_cast<std::uint8_t>(primitiveType(*p)));
       primitiveBytes(*p);
@@ -485,13 +491,18 @@ class Writer {
   void additionalInfo(const Type& t) {
     switch (t.type) {
       case BinaryType::Primitive:
-      case BinaryType::PrimitiveArray: u8(static_cast<std::uint8_t>(t.primitive)); break;
-      case BinaryType::SystemClass: string(t.className); break;
+      case BinaryType::PrimitiveArray:
+        u8(static_cast<std::uint8_t>(t.primitive));
+        break;
+      case BinaryType::SystemClass:
+        string(t.className);
+        break;
       case BinaryType::Class:
         string(t.className);
         i32(libraryId(t.library));
         break;
-      default: break;
+      default:
+        break;
     }
   }
 

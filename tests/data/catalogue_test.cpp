@@ -1,9 +1,9 @@
+#include "content/catalogue.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <set>
-
-#include "content/catalogue.h"
 
 namespace pv {
 namespace {
@@ -19,8 +19,8 @@ TEST(Catalogue, PickupsHoldEveryNameTheGameLooksUpInTheRequiredPlaces) {
   for (int i = 0; i < 6; ++i) EXPECT_EQ(pickups[static_cast<size_t>(8 + i)].name, tail[i]);
   std::set<std::string> head;
   for (int i = 0; i < 8; ++i) head.insert(pickups[static_cast<size_t>(i)].name);
-  EXPECT_EQ(head, (std::set<std::string>{"Milk", "Doggo", "LuckUp", "LuckDown", "Lightning", "BlowDryer", "Fureball",
-                                         "TreatsGain"}));
+  EXPECT_EQ(head, (std::set<std::string>{"Milk", "Doggo", "LuckUp", "LuckDown", "Lightning", "BlowDryer",
+                                         "Fureball", "TreatsGain"}));
   for (auto& p : pickups) {
     EXPECT_GT(p.priceFrequency, 0) << p.name;
     EXPECT_GT(p.pricePower, 0) << p.name;
@@ -54,8 +54,9 @@ TEST(Catalogue, BackgroundsHaveTheirPictures) {
 TEST(Catalogue, UnlocksComeInOrderAndTheFirstWithinAFewRuns) {
   DataController d;
   catalogue::applyCatalogue(d);
-  const int thresholds[] = {d.firstUnlockTreats, d.secondUnlockTreats, d.thirdUnlockTreats, d.fourthUnlockTreats,
-                            d.fifthUnlockTreats, d.sixthUnlockTreats, d.seventhUnlockTreats};
+  const int thresholds[] = {d.firstUnlockTreats,  d.secondUnlockTreats, d.thirdUnlockTreats,
+                            d.fourthUnlockTreats, d.fifthUnlockTreats,  d.sixthUnlockTreats,
+                            d.seventhUnlockTreats};
   for (int i = 1; i < 7; ++i) EXPECT_LT(thresholds[i - 1], thresholds[i]);
   EXPECT_LE(d.firstUnlockTreats, 300);  // a run or a few early on
   EXPECT_LE(catalogue::scoreToEndTutorial, d.firstUnlockTreats);

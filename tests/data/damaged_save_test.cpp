@@ -43,7 +43,8 @@ std::vector<std::uint8_t> deeplyNested() {
   // A GameData whose unknown member holds structs inside structs, 200 deep.
   std::vector<std::uint8_t> b = {0, 1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 1, 0, 0, 0, 0, 0, 0, 0};
   auto i32 = [&](std::int32_t v) {
-    for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> (8 * i)));
+    for (int i = 0; i < 4; ++i)
+      b.push_back(static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> (8 * i)));
   };
   auto str = [&](const std::string& s) {
     b.push_back(static_cast<std::uint8_t>(s.size()));
@@ -77,7 +78,11 @@ std::vector<Damage> damages() {
   using nrbf::Value;
   return {
       {"empty file", [] { return std::vector<std::uint8_t>{}; }, "ends too early"},
-      {"not a save file at all", [] { return std::vector<std::uint8_t>{'h', 'e', 'l', 'l', 'o'}; }, "header"},
+      {"not a save file at all",
+       [] {
+         return std::vector<std::uint8_t>{'h', 'e', 'l', 'l', 'o'};
+       },
+       "header"},
       {"truncated",
        [] {
          auto b = nrbfFixture("fresh_6_4_14.bin");
@@ -89,7 +94,9 @@ std::vector<Damage> damages() {
        [] {
          nrbf::Document doc;
          auto info = std::make_shared<nrbf::ClassInfo>(
-             nrbf::ClassInfo{"Settings", savedata::gameLibrary, {{"volume", nrbf::TypeInfo::ofPrimitive(nrbf::PrimitiveType::Single)}}});
+             nrbf::ClassInfo{"Settings",
+                             savedata::gameLibrary,
+                             {{"volume", nrbf::TypeInfo::ofPrimitive(nrbf::PrimitiveType::Single)}}});
          Record& r = doc.addClass(info);
          r.values[0] = Primitive(1.0f);
          doc.root = &r;
@@ -106,7 +113,8 @@ std::vector<Damage> damages() {
          });
        },
        "GameData.treats is a String, not an Int32"},
-      {"settings is null", [] { return edited([](nrbf::Document&, Record& root) { root.values[2] = Value(); }); },
+      {"settings is null",
+       [] { return edited([](nrbf::Document&, Record& root) { root.values[2] = Value(); }); },
        "GameData.settings is null"},
       {"a skin is null",
        [] {

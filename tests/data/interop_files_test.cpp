@@ -65,7 +65,10 @@ void ourValues(DataController& d) {
   d.gamesAfterFirstUnlock = 10;
   d.gamesAfterSecondUnlock = 8;
   d.userDifficulty = 2;
-  d.leaderboardsName = "\xC3\x9Cn\xC3\xAF" "c\xC3\xB8" "d\xC3\xA9 cat";
+  d.leaderboardsName =
+      "\xC3\x9Cn\xC3\xAF"
+      "c\xC3\xB8"
+      "d\xC3\xA9 cat";
   d.isOneHandControls = false;
   d.isLeftHanded = true;
   d.showArrowToPause = true;
@@ -121,8 +124,9 @@ TEST_F(InteropFiles, LoadTheirProgress) {
   EXPECT_EQ(d.selectedBackground, 2);
   EXPECT_EQ(d.spawnMode, 1);
   EXPECT_TRUE(d.userIsOver13);
-  EXPECT_EQ(d.musicPacks->entries(), (std::vector<std::pair<std::string, bool>>{
-                                         {"calmMusic", true}, {"extraMusic", false}, {"bouncyMusic", false}, {"mediumMusic", true}}));
+  EXPECT_EQ(d.musicPacks->entries(),
+            (std::vector<std::pair<std::string, bool>>{
+                {"calmMusic", true}, {"extraMusic", false}, {"bouncyMusic", false}, {"mediumMusic", true}}));
   EXPECT_EQ(d.musicPacks->version(), 8);
   EXPECT_EQ(d.musicPacks->hashSize(), 7);
   EXPECT_EQ(d.friendsInvitedThisWeek->entries(),
@@ -137,8 +141,8 @@ TEST_F(InteropFiles, LoadTheirProgress) {
   EXPECT_FALSE(d.isFirstLaunch);
   EXPECT_TRUE(d.isTutorialOver);
   EXPECT_EQ(d.totalTreats, 654321);
-  EXPECT_EQ((std::vector<bool>{d.shownFirst, d.shownSecond, d.shownThird, d.shownFourth, d.shownFifth, d.shownSixth,
-                               d.shownSeventh}),
+  EXPECT_EQ((std::vector<bool>{d.shownFirst, d.shownSecond, d.shownThird, d.shownFourth, d.shownFifth,
+                               d.shownSixth, d.shownSeventh}),
             (std::vector<bool>{true, false, true, false, true, false, true}));
   EXPECT_EQ(d.totalGamesPlayed, 77);
   EXPECT_EQ((std::vector<int>{d.gamesAfterFirstUnlock, d.gamesAfterSecondUnlock, d.gamesAfterThirdUnlock,

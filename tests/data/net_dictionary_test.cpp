@@ -1,8 +1,8 @@
+#include "data/net_dictionary.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
-
-#include "data/net_dictionary.h"
 
 namespace pv {
 namespace {
@@ -37,7 +37,11 @@ TEST(NetDictionary, CountsChangesGrowsAndReusesSlotsLikeDotNet) {
       {"remove b", [](Dict& d) { d.remove("b"); }, 6, 3, {"a", "c"}},
       {"add d into b's slot", [](Dict& d) { d.add("d", true); }, 7, 3, {"a", "d", "c"}},
       {"remove a then c", [](Dict& d) { d.remove("a"), d.remove("c"); }, 9, 3, {"d"}},
-      {"add e then f: last freed first", [](Dict& d) { d.add("e", true), d.add("f", true); }, 11, 3, {"f", "d", "e"}},
+      {"add e then f: last freed first",
+       [](Dict& d) { d.add("e", true), d.add("f", true); },
+       11,
+       3,
+       {"f", "d", "e"}},
       {"add g when full", [](Dict& d) { d.add("g", true); }, 12, 7, {"f", "d", "e", "g"}},
       {"clear keeps the capacity", [](Dict& d) { d.clear(); }, 13, 7, {}},
       {"clear again", [](Dict& d) { d.clear(); }, 14, 7, {}},
@@ -54,8 +58,9 @@ TEST(NetDictionary, CountsChangesGrowsAndReusesSlotsLikeDotNet) {
 
 TEST(NetDictionary, CapacityFollowsThePrimeTable) {
   // Entries -> capacity, as observed on .NET.
-  const std::pair<int, int> sizes[] = {{1, 3}, {3, 3}, {4, 7}, {7, 7}, {8, 17}, {17, 17}, {18, 37},
-                                       {37, 37}, {38, 89}, {89, 89}, {90, 197}, {198, 431}, {431, 431}};
+  const std::pair<int, int> sizes[] = {{1, 3},    {3, 3},     {4, 7},    {7, 7},   {8, 17},
+                                       {17, 17},  {18, 37},   {37, 37},  {38, 89}, {89, 89},
+                                       {90, 197}, {198, 431}, {431, 431}};
   for (auto [entries, capacity] : sizes) {
     Dict d;
     for (int i = 0; i < entries; ++i) d.add(std::to_string(i), true);

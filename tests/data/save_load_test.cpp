@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "data/data_controller.h"
-#include "data/game_data.h"
 #include "data/data_fixture.h"
+#include "data/game_data.h"
 #include "platform/log.h"
 
 namespace pv {
@@ -80,8 +80,10 @@ TEST_F(SaveLoad, FirstStartWritesAFreshFileAndReachesTheMenu) {
   EXPECT_EQ(friends->member("KeyValuePairs"), nullptr);
   const nrbf::Record* pairs = root.member("musicPacks")->record()->member("KeyValuePairs")->record();
   std::vector<std::pair<std::string, bool>> packs;
-  for (auto& v : pairs->values) packs.emplace_back(*v.record()->member("key")->string(), *v.record()->member("value")->as<bool>());
-  EXPECT_EQ(packs, (std::vector<std::pair<std::string, bool>>{{"calmMusic", false}, {"mediumMusic", true}, {"bouncyMusic", true}}));
+  for (auto& v : pairs->values)
+    packs.emplace_back(*v.record()->member("key")->string(), *v.record()->member("value")->as<bool>());
+  EXPECT_EQ(packs, (std::vector<std::pair<std::string, bool>>{
+                       {"calmMusic", false}, {"mediumMusic", true}, {"bouncyMusic", true}}));
 }
 
 TEST_F(SaveLoad, SavedCatalogueItemsCarryOnlyTheirFlags) {
@@ -112,7 +114,8 @@ struct MergeCase {
 
 TEST_F(SaveLoad, CataloguesMergeByPosition) {
   Engine engine;
-  for (MergeCase c : {MergeCase{"file shorter", 5, 6}, MergeCase{"file longer", 6, 5}, MergeCase{"same", 6, 6}}) {
+  for (MergeCase c :
+       {MergeCase{"file shorter", 5, 6}, MergeCase{"file longer", 6, 5}, MergeCase{"same", 6, 6}}) {
     SCOPED_TRACE(c.name);
     {
       DataController writer;
@@ -197,7 +200,8 @@ TEST_F(SaveLoad, EveryFieldSurvivesASaveAndALoad) {
   EXPECT_EQ(r.selectedBackground, 3);
   EXPECT_EQ(r.spawnMode, 1);
   EXPECT_TRUE(r.userIsOver13);
-  EXPECT_EQ(r.musicPacks->entries(), (std::vector<std::pair<std::string, bool>>{{"calmMusic", false}, {"jazz", true}, {"bouncyMusic", true}}));
+  EXPECT_EQ(r.musicPacks->entries(), (std::vector<std::pair<std::string, bool>>{
+                                         {"calmMusic", false}, {"jazz", true}, {"bouncyMusic", true}}));
   EXPECT_EQ(r.musicPacks->version(), 5);
   EXPECT_EQ(r.friendsInvitedThisWeek->valueOr("a", {}), DateTime::fromCivil(2025, 1, 2, 3, 4, 5));
   EXPECT_EQ(r.invitesSoFar, 4);
@@ -295,8 +299,8 @@ TEST(SaturatingAdd, StopsAtTheLimits) {
   struct Case {
     int a, b, sum;
   };
-  for (Case c : {Case{1, 2, 3}, Case{INT_MAX, 1, INT_MAX}, Case{INT_MAX - 5, 10, INT_MAX}, Case{INT_MIN, -1, INT_MIN},
-                 Case{INT_MAX, INT_MIN, -1}, Case{-5, 3, -2}})
+  for (Case c : {Case{1, 2, 3}, Case{INT_MAX, 1, INT_MAX}, Case{INT_MAX - 5, 10, INT_MAX},
+                 Case{INT_MIN, -1, INT_MIN}, Case{INT_MAX, INT_MIN, -1}, Case{-5, 3, -2}})
     EXPECT_EQ(saturatingAdd(c.a, c.b), c.sum) << c.a << " + " << c.b;
 }
 

@@ -1,9 +1,10 @@
+#include "app/headless/save_tool.h"
+
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "app/headless/save_tool.h"
 #include "data/data_fixture.h"
 
 namespace pv {
@@ -30,7 +31,8 @@ TEST(SaveShow, PrintsEveryMemberInFileOrderWithLocalDatesAndDictionariesInSlotOr
   EXPECT_EQ(j["pickups"][13], ordered_json::parse(R"({"name": null, "priceFrequency": 0, "pricePower": 0,
                                                      "upgradedFrequency": false, "upgradedPower": false})"));
   EXPECT_EQ(j["musicPacks"].dump(), R"({"calmMusic":false,"mediumMusic":true,"bouncyMusic":true})");
-  EXPECT_EQ(j["friendsInvitedThisWeek"].dump(), R"({"1234567890":"2024-03-30T21:15:00","9876543210":"2024-07-14T08:05:09"})");
+  EXPECT_EQ(j["friendsInvitedThisWeek"].dump(),
+            R"({"1234567890":"2024-03-30T21:15:00","9876543210":"2024-07-14T08:05:09"})");
   EXPECT_EQ(j["invitesSoFar"], 2);
   EXPECT_EQ(j["leaderboardsName"], "");
   EXPECT_TRUE(err.str().empty());

@@ -26,8 +26,9 @@ class Unlocks : public ::testing::Test {
             Utils::isSeventhUnlocked()};
   }
   void gamesAfter(std::vector<int> games) {
-    int* counters[] = {&data.gamesAfterFirstUnlock, &data.gamesAfterSecondUnlock, &data.gamesAfterThirdUnlock,
-                       &data.gamesAfterFourthUnlock, &data.gamesAfterFifthUnlock, &data.gamesAfterSixthUnlock};
+    int* counters[] = {&data.gamesAfterFirstUnlock, &data.gamesAfterSecondUnlock,
+                       &data.gamesAfterThirdUnlock, &data.gamesAfterFourthUnlock,
+                       &data.gamesAfterFifthUnlock, &data.gamesAfterSixthUnlock};
     for (size_t i = 0; i < games.size(); ++i) *counters[i] = games[i];
   }
 
@@ -84,13 +85,11 @@ TEST(SameColor, ComparesThousandthsRoundedHalfToEven) {
     bool same;
   };
   const ColorCase cases[] = {
-      {0.5004f, 0.4996f, true},  // both 500
-      {0.5f, 0.5011f, false},    // 500 and 501
-      {0.071f, 0.071f, true},
-      {0.0625f, 0.062f, true},   // 62.5 (exact) goes down to the even 62
-      {0.1875f, 0.188f, true},   // 187.5 (exact) goes up to the even 188
-      {0.1875f, 0.187f, false},
-      {0.537f, 0.538f, false},
+      {0.5004f, 0.4996f, true},                           // both 500
+      {0.5f, 0.5011f, false},                             // 500 and 501
+      {0.071f, 0.071f, true},   {0.0625f, 0.062f, true},  // 62.5 (exact) goes down to the even 62
+      {0.1875f, 0.188f, true},                            // 187.5 (exact) goes up to the even 188
+      {0.1875f, 0.187f, false}, {0.537f, 0.538f, false},
   };
   for (const ColorCase& c : cases) {
     SCOPED_TRACE(std::to_string(c.a) + " vs " + std::to_string(c.b));

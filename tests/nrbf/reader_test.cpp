@@ -11,23 +11,36 @@ using test::fixture;
 
 const std::string gameModel = "GameModel, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
 const std::string ms = "mscorlib, Version=4.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089";
-const std::string dictBool = "System.Collections.Generic.Dictionary`2[[System.String, " + ms + "],[System.Boolean, " + ms + "]]";
-const std::string dictDate = "System.Collections.Generic.Dictionary`2[[System.String, " + ms + "],[System.DateTime, " + ms + "]]";
-const std::string pairBool = "System.Collections.Generic.KeyValuePair`2[[System.String, " + ms + "],[System.Boolean, " + ms + "]]";
-const std::string pairDate = "System.Collections.Generic.KeyValuePair`2[[System.String, " + ms + "],[System.DateTime, " + ms + "]]";
-const std::string comparer = "System.Collections.Generic.GenericEqualityComparer`1[[System.String, " + ms + "]]";
+const std::string dictBool =
+    "System.Collections.Generic.Dictionary`2[[System.String, " + ms + "],[System.Boolean, " + ms + "]]";
+const std::string dictDate =
+    "System.Collections.Generic.Dictionary`2[[System.String, " + ms + "],[System.DateTime, " + ms + "]]";
+const std::string pairBool =
+    "System.Collections.Generic.KeyValuePair`2[[System.String, " + ms + "],[System.Boolean, " + ms + "]]";
+const std::string pairDate =
+    "System.Collections.Generic.KeyValuePair`2[[System.String, " + ms + "],[System.DateTime, " + ms + "]]";
+const std::string comparer =
+    "System.Collections.Generic.GenericEqualityComparer`1[[System.String, " + ms + "]]";
 
 template <class Type>
 std::string typeText(const Type& t) {
   switch (t.type) {
-    case BinaryType::Primitive: return primitiveTypeName(t.primitive);
-    case BinaryType::String: return "String";
-    case BinaryType::Object: return "Object";
-    case BinaryType::SystemClass: return "SystemClass " + std::string(t.className);
-    case BinaryType::Class: return "Class " + std::string(t.className) + " @" + std::string(t.library);
-    case BinaryType::ObjectArray: return "Object[]";
-    case BinaryType::StringArray: return "String[]";
-    case BinaryType::PrimitiveArray: return std::string(primitiveTypeName(t.primitive)) + "[]";
+    case BinaryType::Primitive:
+      return primitiveTypeName(t.primitive);
+    case BinaryType::String:
+      return "String";
+    case BinaryType::Object:
+      return "Object";
+    case BinaryType::SystemClass:
+      return "SystemClass " + std::string(t.className);
+    case BinaryType::Class:
+      return "Class " + std::string(t.className) + " @" + std::string(t.library);
+    case BinaryType::ObjectArray:
+      return "Object[]";
+    case BinaryType::StringArray:
+      return "String[]";
+    case BinaryType::PrimitiveArray:
+      return std::string(primitiveTypeName(t.primitive)) + "[]";
   }
   return "?";
 }
@@ -58,19 +71,43 @@ TEST(NrbfReader, FreshSampleGivesTheGameDataTree) {
   EXPECT_EQ(root.className(), "GameData");
   EXPECT_EQ(root.classInfo->library, gameModel);
 
-  std::vector<std::string> expected = {
-      "treats : Int32", "highScore : Int32", "settings : Class Settings @" + gameModel,
-      "skins : Class SkinSerializable[] @" + gameModel, "backgrounds : Class BackgroundSerializable[] @" + gameModel,
-      "pickups : Class PickupSerializable[] @" + gameModel, "selectedSkin : Int32", "selectedBackground : Int32",
-      "spawnMode : Int32", "userIsOver13 : Boolean", "musicPacks : SystemClass " + dictBool,
-      "friendsInvitedThisWeek : SystemClass " + dictDate, "invitesSoFar : Int32", "hasAllUpgrades : Boolean",
-      "isFirstLaunch : Boolean", "isTutorialOver : Boolean", "totalTreats : Int32", "shownFirst : Boolean",
-      "shownSecond : Boolean", "shownThird : Boolean", "shownFourth : Boolean", "shownFifth : Boolean",
-      "shownSixth : Boolean", "shownSeventh : Boolean", "totalGamesPlayed : Int32", "gamesAfterFirstUnlock : Int32",
-      "gamesAfterSecondUnlock : Int32", "gamesAfterThirdUnlock : Int32", "gamesAfterFourthUnlock : Int32",
-      "gamesAfterFifthUnlock : Int32", "gamesAfterSixthUnlock : Int32", "gamesAfterSeventhUnlock : Int32",
-      "userDifficulty : Int32", "leaderboardsName : String", "isOneHandControls : Boolean", "isLeftHanded : Boolean",
-      "showArrowToPause : Boolean"};
+  std::vector<std::string> expected = {"treats : Int32",
+                                       "highScore : Int32",
+                                       "settings : Class Settings @" + gameModel,
+                                       "skins : Class SkinSerializable[] @" + gameModel,
+                                       "backgrounds : Class BackgroundSerializable[] @" + gameModel,
+                                       "pickups : Class PickupSerializable[] @" + gameModel,
+                                       "selectedSkin : Int32",
+                                       "selectedBackground : Int32",
+                                       "spawnMode : Int32",
+                                       "userIsOver13 : Boolean",
+                                       "musicPacks : SystemClass " + dictBool,
+                                       "friendsInvitedThisWeek : SystemClass " + dictDate,
+                                       "invitesSoFar : Int32",
+                                       "hasAllUpgrades : Boolean",
+                                       "isFirstLaunch : Boolean",
+                                       "isTutorialOver : Boolean",
+                                       "totalTreats : Int32",
+                                       "shownFirst : Boolean",
+                                       "shownSecond : Boolean",
+                                       "shownThird : Boolean",
+                                       "shownFourth : Boolean",
+                                       "shownFifth : Boolean",
+                                       "shownSixth : Boolean",
+                                       "shownSeventh : Boolean",
+                                       "totalGamesPlayed : Int32",
+                                       "gamesAfterFirstUnlock : Int32",
+                                       "gamesAfterSecondUnlock : Int32",
+                                       "gamesAfterThirdUnlock : Int32",
+                                       "gamesAfterFourthUnlock : Int32",
+                                       "gamesAfterFifthUnlock : Int32",
+                                       "gamesAfterSixthUnlock : Int32",
+                                       "gamesAfterSeventhUnlock : Int32",
+                                       "userDifficulty : Int32",
+                                       "leaderboardsName : String",
+                                       "isOneHandControls : Boolean",
+                                       "isLeftHanded : Boolean",
+                                       "showArrowToPause : Boolean"};
   EXPECT_EQ(memberList(root), expected);
   EXPECT_EQ(prim<std::int32_t>(root, "treats"), 0);
   EXPECT_TRUE(prim<bool>(root, "isFirstLaunch"));
@@ -115,9 +152,9 @@ TEST(NrbfReader, FreshSampleGivesTheGameDataTree) {
   EXPECT_EQ(music->id, 7);
   EXPECT_EQ(music->className(), dictBool);
   EXPECT_EQ(music->classInfo->library, "");
-  EXPECT_EQ(memberList(*music), (std::vector<std::string>{"Version : Int32", "Comparer : SystemClass " + comparer,
-                                                          "HashSize : Int32",
-                                                          "KeyValuePairs : SystemClass " + pairBool + "[]"}));
+  EXPECT_EQ(memberList(*music),
+            (std::vector<std::string>{"Version : Int32", "Comparer : SystemClass " + comparer,
+                                      "HashSize : Int32", "KeyValuePairs : SystemClass " + pairBool + "[]"}));
   EXPECT_EQ(prim<std::int32_t>(*music, "Version"), 3);
   EXPECT_EQ(prim<std::int32_t>(*music, "HashSize"), 3);
   const Record* cmp = ref(*music, "Comparer");
@@ -134,7 +171,8 @@ TEST(NrbfReader, FreshSampleGivesTheGameDataTree) {
     std::int32_t keyId;
     bool value;
   };
-  const Pair want[] = {{-37, "calmMusic", 38, false}, {-39, "mediumMusic", 40, true}, {-41, "bouncyMusic", 42, true}};
+  const Pair want[] = {
+      {-37, "calmMusic", 38, false}, {-39, "mediumMusic", 40, true}, {-41, "bouncyMusic", 42, true}};
   ASSERT_EQ(pairs->values.size(), 3u);
   for (int i = 0; i < 3; ++i) {
     const Record* p = pairs->values[static_cast<size_t>(i)].record();
@@ -240,7 +278,9 @@ Bytes& classX(Bytes& b, std::int32_t id) { return b.u8(4).i32(id).str("X").i32(1
 
 std::vector<BadStream> badStreams() {
   std::vector<BadStream> cases;
-  auto add = [&](const char* name, Bytes b, const char* message) { cases.push_back({name, std::move(b), message}); };
+  auto add = [&](const char* name, Bytes b, const char* message) {
+    cases.push_back({name, std::move(b), message});
+  };
 
   add("empty", Bytes{}, "ends too early");
   add("no header", Bytes{}.u8(5), "does not start with a header");
@@ -248,11 +288,14 @@ std::vector<BadStream> badStreams() {
   add("unknown record", Bytes{}.header().u8(0x30), "unexpected record 0x30");
   add("no end record", Bytes{}.header().u8(6).i32(1).str("a"), "ends too early");
   add("string longer than data", Bytes{}.header().u8(6).i32(1).u8(100).u8('a'), "longer than what is left");
-  add("string length of six bytes", Bytes{}.header().u8(6).i32(1).u8(0xFF).u8(0xFF).u8(0xFF).u8(0xFF).u8(0xFF).u8(1),
+  add("string length of six bytes",
+      Bytes{}.header().u8(6).i32(1).u8(0xFF).u8(0xFF).u8(0xFF).u8(0xFF).u8(0xFF).u8(1),
       "more than five bytes");
   add("negative member count", Bytes{}.header().u8(4).i32(1).str("X").i32(-1), "negative member count");
-  add("member count beyond data", Bytes{}.header().u8(4).i32(1).str("X").i32(1000000), "more than the data can hold");
-  add("primitive array beyond data", Bytes{}.header().u8(15).i32(1).i32(1000000).u8(8), "more than the data can hold");
+  add("member count beyond data", Bytes{}.header().u8(4).i32(1).str("X").i32(1000000),
+      "more than the data can hold");
+  add("primitive array beyond data", Bytes{}.header().u8(15).i32(1).i32(1000000).u8(8),
+      "more than the data can hold");
   add("negative array length", Bytes{}.header().u8(16).i32(1).i32(-5), "negative array length");
   {
     Bytes b;
@@ -282,7 +325,8 @@ std::vector<BadStream> badStreams() {
     b.u8(10).end();
     add("structs nested a hundred deep", b, "nested deeper than 64");
   }
-  add("run of nulls past the array", Bytes{}.header().u8(16).i32(1).i32(2).u8(13).u8(5).end(), "past the end");
+  add("run of nulls past the array", Bytes{}.header().u8(16).i32(1).i32(2).u8(13).u8(5).end(),
+      "past the end");
   {
     Bytes b;
     b.header();
@@ -290,9 +334,11 @@ std::vector<BadStream> badStreams() {
     add("run of nulls in a member", b, "outside an array");
   }
   add("nulls beyond the value budget",
-      Bytes{}.header().u8(16).i32(1).i32(0x7FFFFFFF).u8(14).i32(0x7FFFFFFF).end(), "more than 1000000 values");
+      Bytes{}.header().u8(16).i32(1).i32(0x7FFFFFFF).u8(14).i32(0x7FFFFFFF).end(),
+      "more than 1000000 values");
   add("unknown metadata id", Bytes{}.header().u8(1).i32(2).i32(77).end(), "unknown metadata id 77");
-  add("unknown library id", Bytes{}.header().u8(5).i32(1).str("X").i32(0).i32(9).end(), "unknown library id 9");
+  add("unknown library id", Bytes{}.header().u8(5).i32(1).str("X").i32(0).i32(9).end(),
+      "unknown library id 9");
   add("two-dimensional array", Bytes{}.header().u8(7).i32(1).u8(2).i32(2).i32(1).i32(1).u8(2).end(),
       "multi-dimensional");
   add("class without member types", Bytes{}.header().u8(3).i32(1).str("X").i32(0).i32(2).end(),
@@ -300,7 +346,8 @@ std::vector<BadStream> badStreams() {
   add("unknown primitive type", Bytes{}.header().u8(4).i32(1).str("X").i32(1).str("v").u8(0).u8(4).end(),
       "unknown primitive type 4");
   add("missing root", Bytes{}.header(5).u8(6).i32(1).str("a").end(), "root object (id 5) is missing");
-  add("bad UTF-8 char", Bytes{}.header().u8(4).i32(1).str("X").i32(1).str("c").u8(0).u8(3).u8(0xC3).u8(0x41).end(),
+  add("bad UTF-8 char",
+      Bytes{}.header().u8(4).i32(1).str("X").i32(1).str("c").u8(0).u8(3).u8(0xC3).u8(0x41).end(),
       "bad UTF-8");
   add("method call", Bytes{}.header().u8(21), "not supported");
   add("null run of zero", Bytes{}.header().u8(16).i32(1).i32(2).u8(13).u8(0).end(), "empty run of nulls");

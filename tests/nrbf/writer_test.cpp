@@ -79,8 +79,10 @@ TEST(NrbfWriter, LookingUpTheSameObjectTwiceInARowCostsNothing) {
 }
 
 TEST(NrbfWriter, ReusesClassMetadataAndWritesStructsInline) {
-  auto point = std::make_shared<ClassInfo>(ClassInfo{
-      "Point", "", {{"x", TypeInfo::ofPrimitive(PrimitiveType::Int32)}, {"y", TypeInfo::ofPrimitive(PrimitiveType::Int32)}}});
+  auto point = std::make_shared<ClassInfo>(ClassInfo{"Point",
+                                                     "",
+                                                     {{"x", TypeInfo::ofPrimitive(PrimitiveType::Int32)},
+                                                      {"y", TypeInfo::ofPrimitive(PrimitiveType::Int32)}}});
   Document doc;
   Record& arr = doc.addArray(TypeInfo::systemClass("Point"), 3);
   for (int i = 0; i < 3; ++i) {
@@ -103,8 +105,10 @@ TEST(NrbfWriter, ReusesClassMetadataAndWritesStructsInline) {
 // A class written before, in a write where its libraries got other ids,
 // comes out as a description never written before would.
 TEST(NrbfWriter, AClassWrittenAgainNamesItsLibrariesByThisWritesIds) {
-  auto x = std::make_shared<const ClassInfo>(ClassInfo{"X", "LibOne", {{"y", TypeInfo::userClass("Y", "LibTwo")}}});
-  auto z = std::make_shared<const ClassInfo>(ClassInfo{"Z", "LibTwo", {{"x", TypeInfo::userClass("X", "LibOne")}}});
+  auto x = std::make_shared<const ClassInfo>(
+      ClassInfo{"X", "LibOne", {{"y", TypeInfo::userClass("Y", "LibTwo")}}});
+  auto z = std::make_shared<const ClassInfo>(
+      ClassInfo{"Z", "LibTwo", {{"x", TypeInfo::userClass("X", "LibOne")}}});
   // X as the root: LibTwo (for its null member) gets an id before LibOne.
   auto xAlone = [](const std::shared_ptr<const ClassInfo>& info) {
     Document doc;
@@ -124,7 +128,8 @@ TEST(NrbfWriter, AClassWrittenAgainNamesItsLibrariesByThisWritesIds) {
   EXPECT_EQ(underZ, xUnderZ(std::make_shared<const ClassInfo>(*x)));
   EXPECT_EQ(alone, xAlone(std::make_shared<const ClassInfo>(*x)));
   EXPECT_EQ(xAlone(x), alone);
-  EXPECT_NE(underZ, xUnderZ(std::make_shared<const ClassInfo>(ClassInfo{"X", "LibOne", {{"y", TypeInfo::userClass("Y", "LibOne")}}})));
+  EXPECT_NE(underZ, xUnderZ(std::make_shared<const ClassInfo>(
+                        ClassInfo{"X", "LibOne", {{"y", TypeInfo::userClass("Y", "LibOne")}}})));
 }
 
 TEST(NrbfWriter, WritesEveryPrimitiveType) {
@@ -146,22 +151,29 @@ TEST(NrbfWriter, WritesEveryPrimitiveType) {
   auto info = std::make_shared<ClassInfo>();
   info->name = "AllPrimitives";
   for (std::size_t i = 0; i < values.size(); ++i)
-    info->members.push_back({std::string("m").append(std::to_string(i)), TypeInfo::ofPrimitive(primitiveType(values[i]))});
+    info->members.push_back(
+        {std::string("m").append(std::to_string(i)), TypeInfo::ofPrimitive(primitiveType(values[i]))});
   Document doc;
   Record& root = doc.addClass(info);
   for (std::size_t i = 0; i < values.size(); ++i) root.values[i] = values[i];
   doc.root = &root;
   Document back = read(write(doc));
-  for (std::size_t i = 0; i < values.size(); ++i) EXPECT_EQ(*back.root->values[i].primitive(), values[i]) << i;
+  for (std::size_t i = 0; i < values.size(); ++i)
+    EXPECT_EQ(*back.root->values[i].primitive(), values[i]) << i;
 }
 
 TEST(NrbfWriter, DecimalsOfEveryLengthComeBackAsWritten) {
-  const std::vector<std::string> texts = {"", "0", "123456789.12345", "-123456789.12345",
-                                          "-79228162514264337593543950335", "-7.922816251426433759354395033"};
+  const std::vector<std::string> texts = {"",
+                                          "0",
+                                          "123456789.12345",
+                                          "-123456789.12345",
+                                          "-79228162514264337593543950335",
+                                          "-7.922816251426433759354395033"};
   auto info = std::make_shared<ClassInfo>();
   info->name = "Money";
   for (std::size_t i = 0; i < texts.size(); ++i)
-    info->members.push_back({std::string("m").append(std::to_string(i)), TypeInfo::ofPrimitive(PrimitiveType::Decimal)});
+    info->members.push_back(
+        {std::string("m").append(std::to_string(i)), TypeInfo::ofPrimitive(PrimitiveType::Decimal)});
   std::vector<std::uint8_t> bytes;
   {
     Document doc;
@@ -183,7 +195,8 @@ TEST(NrbfWriter, DecimalsOfEveryLengthComeBackAsWritten) {
 }
 
 TEST(NrbfWriter, DateTimeKeepsItsKindInTheTopBits) {
-  auto info = std::make_shared<ClassInfo>(ClassInfo{"When", "", {{"t", TypeInfo::ofPrimitive(PrimitiveType::DateTime)}}});
+  auto info = std::make_shared<ClassInfo>(
+      ClassInfo{"When", "", {{"t", TypeInfo::ofPrimitive(PrimitiveType::DateTime)}}});
   Document doc;
   Record& root = doc.addClass(info);
   root.values[0] = Primitive(DateTime{1, DateTime::Local});
@@ -196,7 +209,8 @@ TEST(NrbfWriter, DateTimeKeepsItsKindInTheTopBits) {
 }
 
 TEST(NrbfWriter, RefusesValuesThatDoNotFitTheirType) {
-  auto info = std::make_shared<ClassInfo>(ClassInfo{"T", "", {{"n", TypeInfo::ofPrimitive(PrimitiveType::Int32)}}});
+  auto info =
+      std::make_shared<ClassInfo>(ClassInfo{"T", "", {{"n", TypeInfo::ofPrimitive(PrimitiveType::Int32)}}});
   Document doc;
   Record& root = doc.addClass(info);
   root.values[0] = Primitive(true);

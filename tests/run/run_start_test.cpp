@@ -141,12 +141,17 @@ TEST_F(RunStart, AFrameLongerThanTheTickPeriodAddsOnePoint) {
 
 TEST_F(RunStart, DifficultyRisesEveryFifteenSecondsOfPlayAfterTheTutorial) {
   const RampRow rows[] = {
-      {4, true, 14.75f, 0.25f, 10},   {4, true, 15.0f, 0.25f, 11},  // frames land exactly on the mark: one
-                                                                    // rise, not two
-      {4, true, 15.25f, 0.25f, 11},   {4, true, 30.0f, 0.25f, 12},  {4, true, 150.0f, 0.25f, 20},
-      {4, true, 61.0f, 1 / 60.f, 14}, {4, false, 60.0f, 0.25f, 10},  // tutorial period: no ramp
-      {2, true, 300.0f, 0.5f, 20},                                   // stops at its ceiling
-      {0, true, 150.0f, 0.5f, 10},    {3, true, 60.0f, 0.5f, 0.2f},  // never rises
+      {4, true, 14.75f, 0.25f, 10},
+      {4, true, 15.0f, 0.25f, 11},  // frames land exactly on the mark: one
+                                    // rise, not two
+      {4, true, 15.25f, 0.25f, 11},
+      {4, true, 30.0f, 0.25f, 12},
+      {4, true, 150.0f, 0.25f, 20},
+      {4, true, 61.0f, 1 / 60.f, 14},
+      {4, false, 60.0f, 0.25f, 10},  // tutorial period: no ramp
+      {2, true, 300.0f, 0.5f, 20},   // stops at its ceiling
+      {0, true, 150.0f, 0.5f, 10},
+      {3, true, 60.0f, 0.5f, 0.2f},  // never rises
   };
   for (const RampRow& row : rows) {
     SCOPED_TRACE("userDifficulty " + std::to_string(row.userDifficulty) + " after " +

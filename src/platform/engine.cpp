@@ -136,17 +136,12 @@ void Engine::physics() {
     go->setPosition({p.x + body->velocity.x * dt_, p.y + body->velocity.y * dt_, p.z});
   }
 
-  struct Area {
-    Collider2D* c;
-    Vec2 min, max;
-  };
-  std::vector<Area> areas;
-  areas.reserve(colliders_.size());
+  areas_.clear();
   for (auto* c : colliders_) {
     if (!liveAndActive(c)) continue;
     Area a{c, {}, {}};
     c->bounds(a.min, a.max);
-    areas.push_back(a);
+    areas_.push_back(a);
   }
   auto waitsForStart = [](const Collider2D* c) {
     for (auto& comp : c->gameObject()->components()) {
@@ -155,29 +150,29 @@ void Engine::physics() {
     }
     return false;
   };
-  std::set<std::pair<long long, long long>> now;
-  std::vector<std::pair<Collider2D*, Collider2D*>> fresh;
-  for (size_t i = 0; i < areas.size(); ++i) {
-    for (size_t j = i + 1; j < areas.size(); ++j) {
-      const Area& a = areas[i];
-      const Area& b = areas[j];
+  contactsNow_.clear();
+  fresh_.clear();
+  for (size_t i = 0; i < areas_.size(); ++i) {
+    for (size_t j = i + 1; j < areas_.size(); ++j) {
+      const Area& a = areas_[i];
+      const Area& b = areas_[j];
       if (a.c->gameObject() == b.c->gameObject()) continue;
       if (a.min.x >= b.max.x || b.min.x >= a.max.x || a.min.y >= b.max.y || b.min.y >= a.max.y) continue;
-      // By value: std::minmax of two temporaries returns references to them.
       long long ida = a.c->instanceId(), idb = b.c->instanceId();
-      std::pair<long long, long long> key{std::min(ida, idb), std::max(ida, idb)};
-      now.insert(key);
-      if (contacts_.count(key)) continue;
-      // Physics runs before start: a contact on an object's first frame waits
-      // for its behaviours to start instead of being swallowed unreported.
-      if (waitsForStart(a.c) || waitsForStart(b.c)) {
-        now.erase(key);
+      ContactKey key{std::min(ida, idb), std::max(ida, idb)};
+      if (std::binary_search(contacts_.begin(), contacts_.end(), key)) {
+        contactsNow_.push_back(key);
         continue;
       }
-      fresh.emplace_back(a.c, b.c);
+      // Physics runs before start: a contact on an object's first frame waits
+      // for its behaviours to start instead of being swallowed unreported.
+      if (waitsForStart(a.c) || waitsForStart(b.c)) continue;
+      contactsNow_.push_back(key);
+      fresh_.emplace_back(a.c, b.c);
     }
   }
-  contacts_ = std::move(now);
+  std::sort(contactsNow_.begin(), contactsNow_.end());
+  contacts_.swap(contactsNow_);
 
   auto report = [this](Collider2D* self, Collider2D* other) {
     if (!liveAndActive(self) || !liveAndActive(other)) return;
@@ -187,7 +182,7 @@ void Engine::physics() {
       guarded(b, "onTriggerEnter2D", [b, other] { b->onTriggerEnter2D(*other); });
     }
   };
-  for (auto& [a, b] : fresh) {
+  for (auto& [a, b] : fresh_) {
     report(a, b);
     report(b, a);
   }

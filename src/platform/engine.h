@@ -17,7 +17,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -131,7 +130,16 @@ class Engine {
   std::vector<Collider2D*> colliders_;
   std::vector<Animator*> animators_;
   std::vector<std::unique_ptr<Running>> routines_;
-  std::set<std::pair<long long, long long>> contacts_;
+  // Trigger contacts of the last frame (pairs of area ids, sorted) and the
+  // buffers physics reuses every frame.
+  struct Area {
+    Collider2D* c;
+    Vec2 min, max;
+  };
+  using ContactKey = std::pair<long long, long long>;
+  std::vector<ContactKey> contacts_, contactsNow_;
+  std::vector<Area> areas_;
+  std::vector<std::pair<Collider2D*, Collider2D*>> fresh_;
   std::vector<GameObject*> pendingDestroy_;
   bool building_ = false;
   bool dirty_ = false;

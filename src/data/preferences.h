@@ -1,0 +1,55 @@
+#pragma once
+// The player's preferences of our own (reduced motion, text size, key
+// bindings, hints already seen, ...). They live in "preferences.json" beside
+// the save file and never in it: the save file's fields are fixed, and a
+// .NET peer must read it as it is.
+//
+// Reads never fail: a missing or unreadable file, a missing key or a value of
+// the wrong type gives the default the caller passes. Every change is written
+// to disk at once, crash-safe like the save file; a failed write is one
+// warning in the log and the value still holds for this run.
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace pv {
+
+// The keys in use, in one place so two features never pick the same one.
+namespace PreferenceKeys {
+inline constexpr const char* reducedMotion = "reducedMotion";  // bool
+inline constexpr const char* textScale = "textScale";          // number, 1 = as designed
+}  // namespace PreferenceKeys
+
+class Preferences {
+ public:
+  // The preferences of the current data directory (loaded on first use, and
+  // again when the data directory changes).
+  static Preferences& shared();
+
+  bool getBool(const std::string& key, bool fallback) const;
+  double getNumber(const std::string& key, double fallback) const;
+  std::string getString(const std::string& key, const std::string& fallback) const;
+  // Any JSON value (objects for tables such as key bindings); null when unset.
+  nlohmann::json get(const std::string& key) const;
+
+  void set(const std::string& key, nlohmann::json value);
+  void erase(const std::string& key);
+
+  // The whole file's content (replays keep a copy) and its replacement.
+  const nlohmann::json& all() const;
+  void replaceAll(nlohmann::json values);
+
+  std::filesystem::path path() const;
+  // Forgets what was read, so the next read takes the file as it is now.
+  void reload();
+
+ private:
+  void loadIfNeeded() const;
+  void write() const;
+
+  mutable std::filesystem::path loadedFrom_;
+  mutable nlohmann::json values_ = nlohmann::json::object();
+};
+
+}  // namespace pv

@@ -10,9 +10,14 @@
 #include "content/game_world.h"
 #include "content/ui_kit.h"
 #include "data/data_controller.h"
+#include "fx/hud_pulse.h"
+#include "fx/pickup_bursts.h"
 #include "menu/disable_enable_some_ui.h"
 #include "menu/volume_slider.h"
 #include "run/game_control.h"
+#include "run/legend_backings.h"
+#include "run/results_card.h"
+#include "tutorial/arrow_follows_pause_button.h"
 #include "tutorial/tutorial_handler.h"
 
 namespace pv {
@@ -98,6 +103,7 @@ Sprite itemSprite(const char* file) { return Sprite{file, catalogue::pickupSprit
 // is locked (empty: always shown), its picture, the picture view's caption and
 // the text view's text (empty where the run writes it at start).
 struct LegendItem {
+  const char* tag;  // the item kind, for its class (good, tricky, bad)
   const char* entry;
   const char* locked;
   const char* picture;
@@ -110,37 +116,38 @@ struct LegendItem {
 // one that is shown fills the same slot.
 const std::vector<LegendItem>& legendItems() {
   static const std::vector<LegendItem> items = {
-      {"Milk", "", "item_milk", "Milk", ""},
-      {"Fish", "LockedFreshFish", "item_fish", "Fresh fish", ""},
-      {"Doggo", "", "item_doggo", "Doggo", ""},
-      {"VacuumCleaner", "LockedVacuumCleaner", "item_vacuum", "Vacuum cleaner", ""},
-      {"Lightning", "", "item_lightning", "Lightning", ""},
-      {"Water", "", "item_water", "Water",
+      {"HPIncrease", "Milk", "", "item_milk", "Milk", ""},
+      {"HPIncrease", "Fish", "LockedFreshFish", "item_fish", "Fresh fish", ""},
+      {"HPDecrease", "Doggo", "", "item_doggo", "Doggo", ""},
+      {"HPDecrease", "VacuumCleaner", "LockedVacuumCleaner", "item_vacuum", "Vacuum cleaner", ""},
+      {"Lightning", "Lightning", "", "item_lightning", "Lightning", ""},
+      {"Water", "Water", "", "item_water", "Water",
        "Water: Makes the cat wet. A wet cat gets hit much harder by lightning. Dry it with a blow dryer."},
-      {"BlowDryer", "", "item_blowdryer", "Blow dryer", "Blow dryer: Dries a wet cat. Hot air, cool cat."},
-      {"Clover", "", "item_clover", "Lucky clover", ""},
-      {"Octopuss", "", "item_octopus", "Octopus", ""},
-      {"Fureball", "", "item_fureball", "Furball",
+      {"BlowDryer", "BlowDryer", "", "item_blowdryer", "Blow dryer",
+       "Blow dryer: Dries a wet cat. Hot air, cool cat."},
+      {"LuckUp", "Clover", "", "item_clover", "Lucky clover", ""},
+      {"LuckDown", "Octopuss", "", "item_octopus", "Octopus", ""},
+      {"Fureball", "Fureball", "", "item_fureball", "Furball",
        "Furball: The cat keeps it for later. The next bad item gets shot down by the furball instead of "
        "hurting "
        "you. Only one fits in a cat."},
-      {"ScoreBoost", "LockedScoreBoost", "item_scoreboost", "Score boost", ""},
-      {"CatHospital", "LockedCatHospital", "item_hospital", "Cat hospital", ""},
-      {"UpsideDown", "LockedUpsideDown", "item_upsidedown", "Upside down",
+      {"ScoreBoost", "ScoreBoost", "LockedScoreBoost", "item_scoreboost", "Score boost", ""},
+      {"CatHospital", "CatHospital", "LockedCatHospital", "item_hospital", "Cat hospital", ""},
+      {"UpsideDown", "UpsideDown", "LockedUpsideDown", "item_upsidedown", "Upside down",
        "Upside down: Turns the cat upside down, and the controls with it. Catch another one to land on your "
        "feet."},
-      {"Lambda", "LockedLambda", "item_lambda", "Lambda",
+      {"Lambda", "Lambda", "LockedLambda", "item_lambda", "Lambda",
        "Lambda: Sets your lives to half of the most you can have. Great when you are low, not so great when "
        "you "
        "are doing fine."},
-      {"ForceUpDown", "LockedForceUpDown", "item_forceup", "Force up / down",
+      {"ForceUp", "ForceUpDown", "LockedForceUpDown", "item_forceup", "Force up / down",
        "Force up and force down: Push the cat one lane up or down, whether it likes it or not."},
-      {"Poison", "LockedPoison", "item_skunk", "Skunk", ""},
-      {"Antidote", "LockedAntidote", "item_freshener", "Air freshener",
+      {"Poison", "Poison", "LockedPoison", "item_skunk", "Skunk", ""},
+      {"Antidote", "Antidote", "LockedAntidote", "item_freshener", "Air freshener",
        "Air freshener: Cures a smelly cat. Everyone around will thank you."},
-      {"RandomCutesy", "", "item_cutesy", "Cute thing",
+      {"RandomCutesy", "RandomCutesy", "", "item_cutesy", "Cute thing",
        "Cute thing: Does nothing at all. Just look at it. It still counts for points."},
-      {"InvisibleBike", "LockedInvisibleBike", "legend_locked", "",
+      {"", "InvisibleBike", "LockedInvisibleBike", "legend_locked", "",
        "Invisible bike: You can't see it. Neither can we.", false},
   };
   return items;
@@ -153,6 +160,7 @@ struct LegendView {
   GameObject* view;
   GameObject* content;
   LegendPager* pager;
+  GameObject* backings;
 };
 
 LegendView makeLegendView(GameObject* canvas, const std::string& name, const std::string& contentName,
@@ -162,6 +170,8 @@ LegendView makeLegendView(GameObject* canvas, const std::string& name, const std
   ui::makeText(view, "Title", title, {0, -30}, {800, 44}, 30, palette::ink, Text::Align::Center,
                Anchor::top())
       ->bold = true;
+  // Backings of the picture view's entries lie under them, in the same place.
+  GameObject* backings = ui::makeGroup(view, "Backings", {0, -30}, {-40, -60}, Anchor::stretch());
   GameObject* content = ui::makeGroup(view, contentName, {0, -30}, {-40, -60}, Anchor::stretch());
   auto* pager = view->addComponent<LegendPager>();
   pager->content = content;
@@ -178,7 +188,7 @@ LegendView makeLegendView(GameObject* canvas, const std::string& name, const std
   pager->nextButton = next->gameObject();
   pager->pageLabel = label;
   view->setActive(false);
-  return {view, content, pager};
+  return {view, content, pager, backings};
 }
 
 // Text view: the entry is the item's picture, child 0 its explanation beside it.
@@ -201,15 +211,50 @@ void makePictureEntry(GameObject* content, const std::string& name, const Sprite
   icon->gameObject()->setActive(shown);
 }
 
+// A key to the backings along the bottom of the picture view.
+void makeBackingKey(GameObject* view) {
+  GameObject* key = ui::makeGroup(view, "BackingKey", {0, 26}, {720, 40}, Anchor::bottom());
+  struct Cue {
+    catalogue::ItemClass cls;
+    const char* label;
+  };
+  float x = -300;
+  for (Cue cue : {Cue{catalogue::ItemClass::Good, "helps"}, Cue{catalogue::ItemClass::Tricky, "it depends"},
+                  Cue{catalogue::ItemClass::Bad, "hurts"}}) {
+    ui::makeImage(key, catalogue::backingArt(cue.cls), uiSprite(catalogue::backingArt(cue.cls)), {x, 0},
+                  {36, 36});
+    ui::makeText(key, cue.label, cue.label, {x + 96, 0}, {140, 36}, 22, palette::ink, Text::Align::Left)
+        ->bold = true;
+    x += 240;
+  }
+}
+
 void fillLegend(const LegendView& verbose, const LegendView& pictures) {
   for (const LegendItem& item : legendItems()) {
     bool lockable = item.locked[0] != '\0';
     makeTextEntry(verbose.content, item.entry, itemSprite(item.picture), item.text, !lockable);
     if (lockable) makeTextEntry(verbose.content, item.locked, uiSprite("legend_locked"), lockedText, true);
-    if (!item.inPictureView) continue;
-    makePictureEntry(pictures.content, item.entry, itemSprite(item.picture), item.caption, !lockable);
-    if (lockable) makePictureEntry(pictures.content, item.locked, uiSprite("legend_locked"), "???", true);
   }
+  // The pictures go by what they do: the good ones first, the tricky ones,
+  // then the bad ones, each on the backing it has in the run.
+  std::vector<const LegendItem*> byClass;
+  for (const LegendItem& item : legendItems())
+    if (item.inPictureView) byClass.push_back(&item);
+  std::stable_sort(byClass.begin(), byClass.end(), [](const LegendItem* a, const LegendItem* b) {
+    return catalogue::itemClassOf(a->tag) < catalogue::itemClassOf(b->tag);
+  });
+  auto* backings = pictures.view->addComponent<LegendBackings>();
+  for (const LegendItem* item : byClass) {
+    bool lockable = item->locked[0] != '\0';
+    makePictureEntry(pictures.content, item->entry, itemSprite(item->picture), item->caption, !lockable);
+    const char* art = catalogue::backingArt(catalogue::itemClassOf(item->tag));
+    Image* under = ui::makeImage(pictures.backings, item->entry, uiSprite(art), {0, 0}, {116, 116},
+                                 Color::white(), Anchor::topLeft());
+    under->raycastTarget = false;
+    backings->pairs.push_back({pictures.content->find(item->entry), under->gameObject()});
+    if (lockable) makePictureEntry(pictures.content, item->locked, uiSprite("legend_locked"), "???", true);
+  }
+  makeBackingKey(pictures.view);
   // Two columns of explanations, four rows a page; six columns of pictures.
   verbose.pager->columns = 2;
   verbose.pager->rows = 4;
@@ -254,6 +299,61 @@ Button* makeMoveButton(GameObject* canvas, const std::string& name, const char* 
   return button;
 }
 
+// The results card beside the game-over texts.
+void makeResultsCard(GameObject* gameOver) {
+  Image* panel = ui::makePanel(gameOver, "ResultsCard", {400, 10}, {400, 340}, palette::panel, 24);
+  GameObject* card = panel->gameObject();
+  auto* results = createObject("Results")->addComponent<ResultsCard>();
+  results->card = card;
+  ui::makeText(card, "Title", "Your run", {0, -34}, {360, 44}, 32, palette::ink, Text::Align::Center,
+               Anchor::top())
+      ->bold = true;
+  auto row = [&](const char* name, const char* label, float y) {
+    ui::makeText(card, std::string(name) + "Label", label, {-70, y}, {220, 36}, 26, palette::ink,
+                 Text::Align::Left);
+    Text* value = ui::makeText(card, std::string(name) + "Value", "0", {100, y}, {160, 36}, 28, palette::ink,
+                               Text::Align::Right);
+    value->bold = true;
+    return value;
+  };
+  results->scoreValue = row("Score", "Score", 104);
+  results->bestValue = row("Best", "Best", 64);
+  results->earnedValue = row("Earned", "Treats earned", 14);
+  results->balanceValue = row("Balance", "New balance", -26);
+  Text* newBest =
+      ui::makeText(card, "NewBest", "New best!", {0, 140}, {300, 30}, 24, Color{0.75f, 0.33f, 0, 1});
+  newBest->bold = true;
+  results->newBest = newBest;
+  results->nextUnlock = ui::makeText(card, "NextUnlock", "", {0, -78}, {360, 52}, 20, palette::ink);
+  ui::makePanel(card, "ProgressTrack", {0, -124}, {300, 16}, Color{0.80f, 0.76f, 0.84f, 1}, 8);
+  Image* fill = ui::makePanel(card, "ProgressFill", {-150, -124}, {0, 16}, palette::buttonGood, 8);
+  auto* fillRect = fill->gameObject()->getComponent<RectTransform>();
+  fillRect->pivot = {0, 0.5f};
+  results->progressFill = fillRect;
+  results->progressWidth = 300;
+  results->stepNames = {"Score boost",
+                        "Cat hospital",
+                        "Fresh fish and vacuum cleaners",
+                        "Upside down",
+                        "Lambda",
+                        "Force up and force down",
+                        "Skunk and air freshener"};
+}
+
+// The status counters pulse when they change; a light wash over each helps.
+void makeHudPulse(const std::vector<std::pair<GameObject*, Text*>>& counters, PickupBursts* bursts) {
+  auto* pulse = createObject("HudPulse")->addComponent<HudPulse>();
+  for (auto [pill, watched] : counters) {
+    Image* wash = ui::makePanel(pill, "Pulse", {0, 0}, {0, 0}, Color{1, 1, 1, 0}, 25, Anchor::stretch());
+    wash->raycastTarget = false;
+    pulse->counters.push_back({pill, wash, watched, "", 1e9f});
+  }
+  if (bursts) {
+    bursts->pulse = pulse;
+    bursts->treatsCounter = static_cast<int>(counters.size()) - 1;
+  }
+}
+
 }  // namespace
 
 void buildGameScene() {
@@ -269,14 +369,16 @@ void buildGameScene() {
   Image* gameOverPanel =
       ui::makePanel(canvas, "GameOverPanel", {0, 0}, {0, 0}, palette::backdrop, 0, Anchor::stretch());
   GameObject* gameOver = gameOverPanel->gameObject();
-  Text* gameOverText = ui::makeText(gameOver, "GameOverText", "This is the end of the run.", {0, 60},
-                                    {1000, 330}, 46, palette::paper);
+  // The texts on the left, the results card on the right.
+  Text* gameOverText = ui::makeText(gameOver, "GameOverText", "This is the end of the run.", {-215, 60},
+                                    {720, 330}, 46, palette::paper);
   gameOverText->bold = true;
   ui::makeText(gameOver, "GameOverTitle", "GAME OVER", {0, -130}, {800, 70}, 56, palette::button,
                Text::Align::Center, Anchor::top())
       ->bold = true;
   Button* playAgain = ui::makeButton(gameOver, "PlayAgainButton", "Play again", {260, 60}, {240, 76},
                                      palette::buttonGood, 30, Anchor::bottom());
+  makeResultsCard(gameOver);
   gameOver->setActive(false);
 
   // Pause menu.
@@ -427,6 +529,8 @@ void buildGameScene() {
   in.HPAmount = hp.amount;
   in.luckAmount = luck.amount;
   GameWorld world = buildGameWorld(in);
+  makeHudPulse({{hp.background, hp.amount}, {luck.background, luck.amount}, {treats.background, nullptr}},
+               world.bursts);
 
   GameObject* runObject = createObject("GameControl");
   auto* run = runObject->addComponent<GameControl>();
@@ -478,6 +582,9 @@ void buildGameScene() {
   tutorial->antidote = world.antidote;
   tutorial->scoreToEndTutorial = catalogue::scoreToEndTutorial;
   tutorial->arrowToPause = arrowToPause->gameObject();
+  auto* arrowFollows = createObject("ArrowFollowsPauseButton")->addComponent<ArrowFollowsPauseButton>();
+  arrowFollows->arrow = arrowToPause->gameObject();
+  arrowFollows->pauseButton = buttonPausePlay->gameObject();
 
   SoundFX* soundFX = content::makeSoundFX();
   run->audioSourceFX = soundFX;

@@ -10,8 +10,12 @@
 #include "content/treats_panel.h"
 #include "content/ui_kit.h"
 #include "data/data_controller.h"
+#include "data/preferences.h"
+#include "fx/motion.h"
 #include "menu/backgrounds_shop.h"
+#include "menu/idle_cat.h"
 #include "menu/menu_controller.h"
+#include "menu/panel_transitions.h"
 #include "menu/skins_shop.h"
 #include "menu/upgrades_shop.h"
 #include "menu/volume_slider.h"
@@ -159,6 +163,13 @@ Home buildHome(GameObject* canvas, MenuController* menu) {
            {0, 212}, {1000, 40}, 26, kSoft);
 
   Image* hero = makeImage(panel, "HeroCat", selectedCat(), {-430, 40}, {300, 240});
+  // Blinks and tail flicks are drawn by a second picture in the cat's place.
+  Image* pose = makeImage(panel, "HeroCatPose", selectedCat(), {-430, 40}, {300, 240});
+  pose->raycastTarget = false;
+  auto* idle = panel->addComponent<IdleCat>();
+  idle->cat = hero;
+  idle->pose = pose;
+  fx::adjustOf(*pose->gameObject()).hidden = true;
 
   Button* start = makeButton(panel, "StartGameButton", "Play", {0, 40}, {330, 110}, palette::button, 52);
   Button* shop = makeButton(panel, "ShopButton", "Shop", {-230, -100}, {210, 72}, palette::buttonAlt, 32);
@@ -399,6 +410,13 @@ Toggle* settingToggle(GameObject* card, const char* name, const char* label, flo
   return t;
 }
 
+// Our own preference, kept in the preferences file: no shakes, bursts or slides.
+void addReducedMotionToggle(GameObject* card, float y) {
+  Toggle* t = makeToggle(card, "ReducedMotionToggle", "Reduced motion", {0, y}, {480, 44},
+                         Preferences::shared().getBool(PreferenceKeys::reducedMotion, false));
+  t->onValueChanged.push_back([](bool on) { Preferences::shared().set(PreferenceKeys::reducedMotion, on); });
+}
+
 GameObject* buildSettings(GameObject* canvas, MenuController* menu) {
   GameObject* panel = screenPanel(canvas, "SettingsPanel", "Settings");
   Ref<MenuController> m(menu);
@@ -447,6 +465,7 @@ GameObject* buildSettings(GameObject* canvas, MenuController* menu) {
                                                           -100, &MenuController::toggleOneHandControls, m));
   menu->leftHandedToggle = Ref<Toggle>(settingToggle(play, "LeftHandedToggle", "Left-handed layout", -160,
                                                      &MenuController::toggleLeftHanded, m));
+  addReducedMotionToggle(play, -205);
 
   Button* reset = makeButton(panel, "ResetProgressButton", "Reset progress", {-200, -290}, {320, 64},
                              palette::buttonBad, 28);
@@ -542,6 +561,10 @@ void buildMenuScene() {
   GameObject* credits = buildCredits(canvas, menu);
   GameObject* treats = buildTreatsPanel(canvas, shop.upgrades);
   menu->ageScreenPanel = Ref<GameObject>(buildAgeQuestion(canvas, menu));
+
+  auto* transitions = createObject("PanelTransitions")->addComponent<PanelTransitions>();
+  for (GameObject* screen : {home.panel, shop.panel, settings, credits, treats, menu->ageScreenPanel.get()})
+    if (screen) transitions->panels.push_back({screen});
 
   Ref<MenuController> m(menu);
   Ref<Image> hero(home.heroCat);

@@ -56,6 +56,14 @@ class Text : public Component {
   bool wrap = true;
 };
 
+// Draws the Text on the same object with an outline of `color` around its
+// letters, `width` canvas units wide, so it reads on any picture behind it.
+class TextOutline : public Component {
+ public:
+  Color color = Color::black();
+  float width = 2;
+};
+
 class Image : public Component {
  public:
   Sprite sprite;  // empty: a plain rectangle in `color`

@@ -316,17 +316,17 @@ void makeResultsCard(GameObject* gameOver) {
     value->bold = true;
     return value;
   };
-  results->scoreValue = row("Score", "Score", 104);
-  results->bestValue = row("Best", "Best", 64);
-  results->earnedValue = row("Earned", "Treats earned", 14);
-  results->balanceValue = row("Balance", "New balance", -26);
+  results->scoreValue = row("Score", "Score", 90);
+  results->bestValue = row("Best", "Best", 52);
+  results->earnedValue = row("Earned", "Treats earned", 6);
+  results->balanceValue = row("Balance", "New balance", -32);
   Text* newBest =
-      ui::makeText(card, "NewBest", "New best!", {0, 140}, {300, 30}, 24, Color{0.75f, 0.33f, 0, 1});
+      ui::makeText(card, "NewBest", "New best!", {10, 52}, {150, 32}, 22, Color{0.62f, 0.25f, 0, 1});
   newBest->bold = true;
   results->newBest = newBest;
-  results->nextUnlock = ui::makeText(card, "NextUnlock", "", {0, -78}, {360, 52}, 20, palette::ink);
-  ui::makePanel(card, "ProgressTrack", {0, -124}, {300, 16}, Color{0.80f, 0.76f, 0.84f, 1}, 8);
-  Image* fill = ui::makePanel(card, "ProgressFill", {-150, -124}, {0, 16}, palette::buttonGood, 8);
+  results->nextUnlock = ui::makeText(card, "NextUnlock", "", {0, -84}, {360, 52}, 20, palette::ink);
+  ui::makePanel(card, "ProgressTrack", {0, -130}, {300, 16}, Color{0.80f, 0.76f, 0.84f, 1}, 8);
+  Image* fill = ui::makePanel(card, "ProgressFill", {-150, -130}, {0, 16}, palette::buttonGood, 8);
   auto* fillRect = fill->gameObject()->getComponent<RectTransform>();
   fillRect->pivot = {0, 0.5f};
   results->progressFill = fillRect;

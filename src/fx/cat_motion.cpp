@@ -42,8 +42,9 @@ void CatMotion::lateUpdate() {
   if (y != lastY_) {
     float d = cat->verticalMoveDistance;
     float dy = y - lastY_;
-    if (std::fabs(dy) > 1.5f * d) {
-      // A wrap: the cat went on past the edge and comes in from the other one.
+    // A wrap: from one edge lane straight to the other.
+    if (std::fabs(lastY_) > 1.5f * d && std::fabs(y) > 1.5f * d && lastY_ * y < 0) {
+      // The cat went on past the edge and comes in from the other one.
       bool upward = dy < 0;
       slideFrom_ = upward ? -d : d;
       showWrapCue(upward);

@@ -86,7 +86,8 @@ void FeedbackBadge::lateUpdate() {
   }
   adjust.hidden = what_ == What::None;
   if (adjust.hidden) return;
-  adjust.alpha = std::clamp(alpha, 0.0f, 1.0f);
+  // Fully there after the first fifth of the cat's fade-in, so it reads at once.
+  adjust.alpha = std::clamp(alpha * 5, 0.0f, 1.0f);
 
   setSprite(*icon, what_ == What::Luck ? luckIcon : what_ == What::Treats ? treatsIcon : livesIcon);
   setSprite(*arrow, gain_ ? upArrow : downArrow);

@@ -27,7 +27,7 @@ class FeedbackBadge : public Behaviour {
   Ref<Text> number;
   Sprite livesIcon, luckIcon, treatsIcon, upArrow, downArrow, skunkIcon;
   // Canvas units from the cat's centre to the badge's centre.
-  Vec2 besideCat{150, 24};
+  Vec2 besideCat{172, 24};
   // The lowest edge of the status bars (canvas units from the bottom); the
   // badge stays this far under it.
   float hudBottom = 664;

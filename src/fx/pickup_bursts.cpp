@@ -7,7 +7,9 @@
 namespace pv {
 
 namespace {
-bool parked(Vec3 p) { return p.x == -12 && p.y == -10; }
+// Parked items wait on the row of the parking spot (−12, −10), left of the
+// screen, and may drift further left from there.
+bool parked(Vec3 p) { return p.y == -10 && p.x <= -12; }
 // Where an item is in play: on the screen, right of where idle items begin.
 bool inPlay(Vec3 p) { return p.x > -11 && p.x < 11.5f && !parked(p); }
 }  // namespace

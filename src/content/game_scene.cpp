@@ -211,21 +211,23 @@ void makePictureEntry(GameObject* content, const std::string& name, const Sprite
   icon->gameObject()->setActive(shown);
 }
 
-// A key to the backings along the bottom of the picture view.
+// A key to the backings, left of the picture view's title.
 void makeBackingKey(GameObject* view) {
-  GameObject* key = ui::makeGroup(view, "BackingKey", {0, 26}, {720, 40}, Anchor::bottom());
+  GameObject* key = ui::makeGroup(view, "BackingKey", {250, -30}, {420, 40}, Anchor::topLeft());
   struct Cue {
     catalogue::ItemClass cls;
     const char* label;
+    float x, width;
   };
-  float x = -300;
-  for (Cue cue : {Cue{catalogue::ItemClass::Good, "helps"}, Cue{catalogue::ItemClass::Tricky, "it depends"},
-                  Cue{catalogue::ItemClass::Bad, "hurts"}}) {
-    ui::makeImage(key, catalogue::backingArt(cue.cls), uiSprite(catalogue::backingArt(cue.cls)), {x, 0},
-                  {36, 36});
-    ui::makeText(key, cue.label, cue.label, {x + 96, 0}, {140, 36}, 22, palette::ink, Text::Align::Left)
-        ->bold = true;
-    x += 240;
+  for (Cue cue : {Cue{catalogue::ItemClass::Good, "helps", -190, 62},
+                  Cue{catalogue::ItemClass::Tricky, "it depends", -84, 120},
+                  Cue{catalogue::ItemClass::Bad, "hurts", 90, 62}}) {
+    const char* art = catalogue::backingArt(cue.cls);
+    ui::makeImage(key, art, uiSprite(art), {cue.x, 0}, {32, 32});
+    Text* label = ui::makeText(key, cue.label, cue.label, {cue.x + 22 + cue.width / 2, 0}, {cue.width, 32},
+                               20, palette::ink, Text::Align::Left);
+    label->bold = true;
+    label->wrap = false;
   }
 }
 

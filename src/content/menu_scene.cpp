@@ -412,7 +412,7 @@ Toggle* settingToggle(GameObject* card, const char* name, const char* label, flo
 
 // Our own preference, kept in the preferences file: no shakes, bursts or slides.
 void addReducedMotionToggle(GameObject* card, float y) {
-  Toggle* t = makeToggle(card, "ReducedMotionToggle", "Reduced motion", {0, y}, {480, 44},
+  Toggle* t = makeToggle(card, "ReducedMotionToggle", "Reduced motion", {0, y}, {480, 46},
                          Preferences::shared().getBool(PreferenceKeys::reducedMotion, false));
   t->onValueChanged.push_back([](bool on) { Preferences::shared().set(PreferenceKeys::reducedMotion, on); });
 }
@@ -465,7 +465,7 @@ GameObject* buildSettings(GameObject* canvas, MenuController* menu) {
                                                           -100, &MenuController::toggleOneHandControls, m));
   menu->leftHandedToggle = Ref<Toggle>(settingToggle(play, "LeftHandedToggle", "Left-handed layout", -160,
                                                      &MenuController::toggleLeftHanded, m));
-  addReducedMotionToggle(play, -205);
+  addReducedMotionToggle(play, -211);
 
   Button* reset = makeButton(panel, "ResetProgressButton", "Reset progress", {-200, -290}, {320, 64},
                              palette::buttonBad, 28);

@@ -54,7 +54,9 @@ TEST_F(RunLooks, EveryItemWearsTheBackingOfWhatItDoes) {
 
 TEST_F(RunLooks, TheLegendsPicturesGoGoodTrickyBadEachOnItsBacking) {
   begin();
-  frames(1);
+  GameControl::instance->clickOnPausePlay();
+  frames(2);
+  ASSERT_TRUE(at("Canvas/LegendScrollviewImages")->activeInHierarchy());
   GameObject* content = at("Canvas/LegendScrollviewImages/LegendContentImages");
   int last = -1;
   for (GameObject* entry : content->children()) {
@@ -67,6 +69,18 @@ TEST_F(RunLooks, TheLegendsPicturesGoGoodTrickyBadEachOnItsBacking) {
     last = std::max(last, cls);
   }
   EXPECT_EQ(last, 2);
+  // Each backing lies under its entry.
+  for (GameObject* backing : at("Canvas/LegendScrollviewImages/Backings")->children()) {
+    GameObject* entry = content->find(backing->name);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(backing->activeSelf(), entry->activeSelf()) << entry->name;
+    Rect a = backing->getComponent<RectTransform>()->rect(), b = entry->getComponent<RectTransform>()->rect();
+    EXPECT_NEAR(a.x + a.w / 2, b.x + b.w / 2, 0.01f) << entry->name;
+    EXPECT_NEAR(a.y + a.h / 2, b.y + b.h / 2, 0.01f) << entry->name;
+  }
+  Shot shot = shoot();
+  ASSERT_NE(shot.s, nullptr);
+  matchesReference(shot, "legend_pictures");
 }
 
 // Where the cat is and what hits it; the badge must say what changed and

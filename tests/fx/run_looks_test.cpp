@@ -4,6 +4,7 @@
 // pictures drawn by the real renderer, against small reference images.
 
 #include "fx/feedback_badge.h"
+#include "fx/motion.h"
 #include "fx/pickup_bursts.h"
 #include "fx/run_scene_fixture.h"
 
@@ -124,6 +125,16 @@ TEST_P(FeedbackAtTheCat, ReadsOnItsBackgroundAndStaysUnderTheStatusBars) {
   Rect nr = rectOf("EffectsCanvas/FeedbackBadge/Number");
   std::printf("contrast %s: %.2f:1 at %g,%g %gx%g\n", c.name, contrast, nr.x, nr.y, nr.w, nr.h);
   if (std::string(c.name) == "night_top_doggo") matchesReference(shot, "hit_top_lane_night");
+
+  // The same measure on the cat's plain number, as it was drawn before the
+  // badge, tells the two apart.
+  fx::adjustOf(*cat->effectMagnitude->gameObject()).hidden = false;
+  fx::adjustOf(*at("EffectsCanvas/FeedbackBadge")).hidden = true;
+  Shot plain(render::renderToSurface(engine));
+  ASSERT_NE(plain.s, nullptr);
+  double before = plain.contrastIn(cat->effectMagnitude->gameObject()->getComponent<RectTransform>()->rect());
+  std::printf("plain number %s: %.2f:1\n", c.name, before);
+  EXPECT_LT(before, contrast);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -232,9 +232,18 @@ void makeBackingKey(GameObject* view) {
 }
 
 void fillLegend(const LegendView& verbose, const LegendView& pictures) {
+  // The explanations keep their order; each picture lies on its backing too.
+  auto* verboseBackings = verbose.view->addComponent<LegendBackings>();
   for (const LegendItem& item : legendItems()) {
     bool lockable = item.locked[0] != '\0';
     makeTextEntry(verbose.content, item.entry, itemSprite(item.picture), item.text, !lockable);
+    if (item.tag[0] != '\0') {
+      const char* art = catalogue::backingArt(catalogue::itemClassOf(item.tag));
+      Image* under = ui::makeImage(verbose.backings, item.entry, uiSprite(art), {0, 0}, {92, 92},
+                                   Color::white(), Anchor::topLeft());
+      under->raycastTarget = false;
+      verboseBackings->pairs.push_back({verbose.content->find(item.entry), under->gameObject()});
+    }
     if (lockable) makeTextEntry(verbose.content, item.locked, uiSprite("legend_locked"), lockedText, true);
   }
   // The pictures go by what they do: the good ones first, the tricky ones,

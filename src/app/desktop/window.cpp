@@ -144,7 +144,8 @@ class Window {
   void pointerMove(TouchTracker::Pointer p, Vec2 windowPx);
   void pointerUp(TouchTracker::Pointer p, Vec2 windowPx);
   void key(const SDL_KeyboardEvent& k);
-  void frame(double dt);
+  // One frame; true when it loaded another scene.
+  bool frame(double dt);
   void finish();
 
   const headless::RunOptions& options_;
@@ -257,11 +258,12 @@ void Window::handle(const SDL_Event& e) {
   }
 }
 
-void Window::frame(double dt) {
+bool Window::frame(double dt) {
   engine_->setScreenSize(std::max(1, view_.w), std::max(1, view_.h));
   engine_->setTouches(touches_.nextFrame());
   engine_->step(static_cast<float>(dt));
-  if (engine_->activeScene() != scene_) {
+  bool loaded = engine_->activeScene() != scene_;
+  if (loaded) {
     scene_ = engine_->activeScene();
     Debug::log("Scene: " + scene_);
   }
@@ -271,6 +273,7 @@ void Window::frame(double dt) {
     Debug::logError(std::string("Drawing the frame failed: ") + ex.what());
   }
   SDL_RenderPresent(video_.renderer);
+  return loaded;
 }
 
 void Window::finish() {
@@ -311,6 +314,8 @@ int Window::run() {
   double started = now();
   long long frames = 0;
   double busy = 0;
+  double loadWork = -1;  // the frame that loaded a scene, until its next frame has run
+  auto ms = [](double seconds) { return std::to_string(seconds * 1000.0).substr(0, 5) + " ms"; };
 
   while (!quit_) {
     double begin = now();
@@ -324,9 +329,15 @@ int Window::run() {
 
     double dt = std::clamp(begin - last, 0.0, kMaxFrameTime);
     last = begin;
-    frame(dt);
+    bool loaded = frame(dt);
     ++frames;
-    busy += now() - begin;
+    double work = now() - begin;
+    busy += work;
+    // A scene load is the frame a player waits for: the press, the build, then the first frame drawn.
+    if (loadWork >= 0)
+      Debug::log("Scene " + scene_ + " loaded in a frame of " + ms(loadWork) + " of work, its first frame " +
+                 ms(work));
+    loadWork = loaded ? work : -1;
 
     if (Application::quitRequested()) break;
     if (options_.frames && frames >= *options_.frames) break;

@@ -57,7 +57,8 @@ void BM_PressPlayToFirstRunFrame(benchmark::State& state) {
     longest = std::max(longest, frame());  // the run's first frame: start-up of its behaviours
     state.SetIterationTime(longest);
     state.counters["frames"] = frames + 1;
-    if (engine.activeScene() != "Game") state.SkipWithError(("Play did not start a run: " + engine.activeScene()).c_str());
+    if (engine.activeScene() != "Game")
+      state.SkipWithError(("Play did not start a run: " + engine.activeScene()).c_str());
   }
   pv::Debug::setStderr(true);
   pv::Seeds::clearMaster();

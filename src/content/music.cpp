@@ -962,11 +962,7 @@ constexpr long kFadeSamples = static_cast<long>(0.01 * kRate);
 // The whole piece at once, the way it was always made: every part rendered
 // into its own track, the tracks mixed, the silent end of the ring trimmed,
 // the loudness brought to kLoudness and the ends faded.
-struct Whole {
-  std::vector<float> samples;
-  float gain = 1;
-};
-Whole renderWhole(const Score& score) {
+Rendering renderWhole(const Score& score) {
   using Tracks = std::array<std::vector<float>, 5>;
   std::vector<Tracks> sections(score.sections.size());
   std::vector<bool> made(score.sections.size(), false);
@@ -982,7 +978,7 @@ Whole renderWhole(const Score& score) {
   }
   std::size_t n = 0;
   for (const auto& v : parts) n = std::max(n, v.size());
-  Whole w;
+  Rendering w;
   w.samples.assign(n + static_cast<std::size_t>(1.5 * kRate), 0.0f);
   auto at = [](const std::vector<float>& v, std::size_t i) { return i < v.size() ? v[i] : 0.0f; };
   Mixdown mix(*score.plan);
@@ -1058,17 +1054,10 @@ PieceInfo info(const std::string& name) {
   return {p->name, p->bpm, p->beatsPerBar, totalBars(*p)};
 }
 
-std::vector<float> render(const std::string& name) {
+Rendering render(const std::string& name) {
   const Plan* p = findPlan(name);
   if (!p) return {};
-  return renderWhole(scoreOf(*p)).samples;
-}
-
-Measure measure(const std::string& name) {
-  const Plan* p = findPlan(name);
-  if (!p) return {};
-  Whole w = renderWhole(scoreOf(*p));
-  return {static_cast<long>(w.samples.size()), w.gain};
+  return renderWhole(scoreOf(*p));
 }
 
 long lengthOf(const std::string& name) {

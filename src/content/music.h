@@ -53,15 +53,14 @@ class PieceStream {
   std::unique_ptr<State> s_;
 };
 
-// The whole piece at once at kRate (slow: for tests and measuring); empty for
-// an unknown name.
-std::vector<float> render(const std::string& name);
-// What the stream takes from the whole render: its length after the silent
-// end of the ring is cut, and the gain that brings it to kLoudness.
-struct Measure {
-  long length = 0;
+// The whole piece at once at kRate, the way the stream's length and gain were
+// measured (slow: for tests and for measuring a changed piece): its samples,
+// cut after the silent end of the ring, and the gain that brought it to
+// kLoudness. Empty for an unknown name.
+struct Rendering {
+  std::vector<float> samples;
   float gain = 1;
 };
-Measure measure(const std::string& name);
+Rendering render(const std::string& name);
 
 }  // namespace pv::sounds::music

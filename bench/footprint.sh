@@ -22,16 +22,25 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
 peak_mb() { awk '/Maximum resident set size/ {printf "%.1f", $NF / 1024}' "$1"; }
+cpu() { awk '/User time|System time/ {s += $NF} END {print s}' "$1"; }
 wall() { awk '/Elapsed \(wall clock\)/ {n = split($NF, t, ":"); s = 0; for (i = 1; i <= n; i++) s = s * 60 + t[i]; print s}' "$1"; }
 
-echo "headless autoplay (seed 1):"
+echo "headless autoplay (seed 1; the fastest of three runs):"
 for seconds in 150 300 600 1200; do
-  rm -rf "$work/data"
-  /usr/bin/time -v -o "$work/time.txt" "$game" --headless --autoplay --seconds "$seconds" --seed 1 \
-    --clock 2026-06-01T12:00:00 --data-dir "$work/data" >/dev/null 2>&1
-  w=$(wall "$work/time.txt")
-  awk -v s="$seconds" -v w="$w" -v m="$(peak_mb "$work/time.txt")" \
-    'BEGIN { printf "  %5d s of game time: %6.3f s, %6.0fx real time, peak RSS %6.1f MB\n", s, w, s / w, m }'
+  best=""
+  for try in 1 2 3; do
+    rm -rf "$work/data"
+    /usr/bin/time -v -o "$work/time.txt" "$game" --headless --autoplay --seconds "$seconds" --seed 1 \
+      --clock 2026-06-01T12:00:00 --data-dir "$work/data" >/dev/null 2>&1
+    line="$(wall "$work/time.txt") $(cpu "$work/time.txt") $(peak_mb "$work/time.txt")"
+    if [ -z "$best" ] || awk -v a="$line" -v b="$best" 'BEGIN { split(a, x, " "); split(b, y, " "); exit !(x[1] < y[1]) }'; then
+      best="$line"
+    fi
+  done
+  # On a busy machine the wall clock says more about the neighbours; the CPU time says what the run costs.
+  awk -v s="$seconds" -v r="$best" 'BEGIN { split(r, x, " "); w = x[1] > 0 ? x[1] : 0.001; c = x[2] > 0 ? x[2] : 0.001
+    printf "  %5d s of game time: %6.3f s (%6.0fx real time), CPU %6.3f s (%6.0fx), peak RSS %6.1f MB\n",
+      s, w, s / w, c, s / c, x[3] }'
 done
 
 if [ -x "$build/pawvale_bench" ]; then

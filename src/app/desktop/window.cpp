@@ -8,12 +8,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "app/desktop/audio_device.h"
+#include "app/desktop/renderer_choice.h"
 #include "app/desktop/touch_tracker.h"
 #include "app/headless/player_input.h"
 #include "app/headless/scene_dump.h"
@@ -61,37 +61,6 @@ bool openGlInSoftware() {
          name.find("swrast") != std::string::npos || name.find("software") != std::string::npos;
 }
 
-std::string lowered(const char* s) {
-  std::string out(s ? s : "");
-  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
-  return out;
-}
-
-// Why OpenGL here could only be drawn by the CPU, told without making a
-// context (trying one and dropping it costs tens of milliseconds and tens of
-// megabytes); empty when a GPU may be there.
-std::string softwareOpenGlReason() {
-  std::string always = lowered(std::getenv("LIBGL_ALWAYS_SOFTWARE"));
-  if (!always.empty() && always != "0" && always != "false") return "LIBGL_ALWAYS_SOFTWARE is set";
-  std::string gallium = lowered(std::getenv("GALLIUM_DRIVER"));
-  if (gallium == "llvmpipe" || gallium == "softpipe" || gallium == "swr")
-    return "GALLIUM_DRIVER is " + gallium;
-  std::string video = lowered(SDL_GetCurrentVideoDriver());
-  if (video == "offscreen" || video == "dummy") return "the " + video + " video driver";
-#ifdef __linux__
-  // A GPU shows as a DRM device node, or as NVIDIA's own.
-  std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
-    std::string name = entry.path().filename().string();
-    if (name.rfind("renderD", 0) == 0 || name.rfind("card", 0) == 0) return "";
-  }
-  if (std::filesystem::exists("/dev/nvidia0", ec)) return "";
-  return "no GPU device";
-#else
-  return "";
-#endif
-}
-
 SDL_Window* makeWindow(const char* title, Uint32 extra) {
   return SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720,
                           SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN | extra);
@@ -103,7 +72,11 @@ bool openVideo(Video& v) {
   // is slower than SDL's own software renderer.
   const char* pick = std::getenv("PAWVALE_RENDERER");
   std::string want = pick ? pick : "";
-  std::string softwareGl = want.empty() ? softwareOpenGlReason() : "";
+  const char* video = SDL_GetCurrentVideoDriver();
+  std::string softwareGl =
+      want.empty()
+          ? softwareOpenGlReason([](const char* name) { return std::getenv(name); }, video ? video : "")
+          : "";
   if (!softwareGl.empty())
     Debug::log("Renderer: software, since OpenGL here is drawn by the CPU (" + softwareGl + ")");
   if (want != "software" && softwareGl.empty()) {

@@ -608,7 +608,7 @@ class Arranger {
       auto it = written.find(s.kind);
       if (it == written.end()) {
         cur_ = &score_.sections.emplace_back();
-        renderSection(s);
+        writeSection(s);
         it = written.emplace(s.kind, score_.sections.size() - 1).first;
       }
       score_.layers.push_back({it->second, offset});
@@ -625,7 +625,7 @@ class Arranger {
 
  private:
   // Beats from the start of the section.
-  void renderSection(const Section& s) {
+  void writeSection(const Section& s) {
     for (int b = 0; b < s.bars; ++b) {
       Chord chord = chordFor(s, b);
       double at = b * p_.beatsPerBar;

@@ -447,8 +447,10 @@ std::vector<ClipPtr> clips(const std::vector<std::string>& names) {
       futures.emplace_back();
       continue;
     }
-    // The last one is made on this thread while the others run beside it.
-    futures.push_back(request(names[i], i + 1 == names.size() ? Run::Here : Run::Async));
+    // The last one is made on this thread while the others run beside it; a
+    // music clip is only set up to stream, which takes less than a thread.
+    bool here = i + 1 == names.size() || music::isPiece(names[i]);
+    futures.push_back(request(names[i], here ? Run::Here : Run::Async));
   }
   std::vector<ClipPtr> out;
   for (auto& f : futures) out.push_back(f.valid() ? f.get() : nullptr);

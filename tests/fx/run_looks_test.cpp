@@ -187,8 +187,9 @@ TEST_F(RunLooks, APickupBurstsWhereTheItemWasAndPulsesTheTreats) {
 
 TEST_F(RunLooks, TheResultsCardSitsBesideTheGameOverTexts) {
   begin(2);
-  cat->setHP(0);
   auto* run = GameControl::instance;
+  run->score = 57;  // a new best: the best before was 40
+  cat->setHP(0);
   for (int i = 0; i < 60 * 6 && !run->gameOver; ++i) {
     frames(1);
     if (GameObject* no = at("Canvas/SaveMePanel/DontSaveMeButton"); no && no->activeInHierarchy())
@@ -208,6 +209,8 @@ TEST_F(RunLooks, TheResultsCardSitsBesideTheGameOverTexts) {
   EXPECT_EQ(text("BestValue"), std::to_string(data->highScore));
   EXPECT_EQ(text("BalanceValue"), std::to_string(data->treats));
   EXPECT_EQ(text("NextUnlock"), "Every item is unlocked!");
+  EXPECT_EQ(text("EarnedValue"), "+57");
+  EXPECT_TRUE(at("Canvas/GameOverPanel/ResultsCard/NewBest")->activeSelf());
   Shot shot = shoot();
   ASSERT_NE(shot.s, nullptr);
   matchesReference(shot, "results_card_night");

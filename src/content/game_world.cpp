@@ -147,9 +147,9 @@ void buildFeedbackEffects(GameWorld& world, GameObject* effectsCanvas) {
   badge->plate->raycastTarget = false;
   badge->icon = ui::makeImage(badgeObject, "Icon", Sprite{"ui_heart", {1, 1}, ""}, {-66, 0}, {46, 46});
   badge->arrow = ui::makeImage(badgeObject, "Direction", Sprite{"fx_dir_up", {1, 1}, ""}, {-24, 0}, {30, 30});
-  badge->cause = ui::makeImage(badgeObject, "Cause", Sprite{"fx_skunktick", {1, 1}, ""}, {-92, 28}, {40, 40});
+  badge->cause = ui::makeImage(badgeObject, "Cause", Sprite{"fx_skunktick", {1, 1}, ""}, {82, 0}, {30, 30});
   badge->cause->enabled = false;
-  Text* number = ui::makeText(badgeObject, "Number", "", {42, 0}, {100, 60}, 40, badge->gainColor);
+  Text* number = ui::makeText(badgeObject, "Number", "", {28, 0}, {76, 60}, 40, badge->gainColor);
   number->bold = true;
   auto* outline = number->gameObject()->addComponent<TextOutline>();
   outline->color = Color{0.08f, 0.05f, 0.1f, 1};

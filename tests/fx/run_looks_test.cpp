@@ -93,6 +93,8 @@ struct FeedbackCase {
   const char* tag;
   const char* icon;
   const char* direction;
+  int framesBefore = 0;  // until the effect shows (a skunk's tick comes later)
+  bool cause = false;    // the skunk shown beside the number
 };
 
 class FeedbackAtTheCat : public RunLooks, public ::testing::WithParamInterface<FeedbackCase> {};
@@ -102,7 +104,7 @@ TEST_P(FeedbackAtTheCat, ReadsOnItsBackgroundAndStaysUnderTheStatusBars) {
   begin(c.background);
   toLane(c.lane);
   meet(c.tag);
-  frames(20);  // the cat's fade-in is well under way
+  frames(c.framesBefore + 20);  // the cat's fade-in is well under way
   // The game's own feedback runs as ever, only unseen.
   EXPECT_GT(cat->effectMagnitude->color.a, 0.3f);
   auto* badge = at("EffectsCanvas/FeedbackBadge")->getComponent<FeedbackBadge>();
@@ -110,6 +112,7 @@ TEST_P(FeedbackAtTheCat, ReadsOnItsBackgroundAndStaysUnderTheStatusBars) {
   EXPECT_EQ(at("EffectsCanvas/FeedbackBadge/Icon")->getComponent<Image>()->sprite.name, c.icon);
   EXPECT_EQ(at("EffectsCanvas/FeedbackBadge/Direction")->getComponent<Image>()->sprite.name, c.direction);
   EXPECT_EQ(at("EffectsCanvas/FeedbackBadge/Number")->getComponent<Text>()->text, cat->effectMagnitude->text);
+  EXPECT_EQ(at("EffectsCanvas/FeedbackBadge/Cause")->getComponent<Image>()->enabled, c.cause);
   (void)badge;
 
   Rect plate = rectOf("EffectsCanvas/FeedbackBadge");
@@ -145,7 +148,9 @@ INSTANTIATE_TEST_SUITE_P(
                       FeedbackCase{"night_top_doggo", 2, 2, "HPDecrease", "ui_heart", "fx_dir_down"},
                       FeedbackCase{"night_bottom_octopus", 2, -2, "LuckDown", "ui_clover", "fx_dir_down"},
                       FeedbackCase{"garden_middle_lightning", 1, 0, "Lightning", "ui_heart", "fx_dir_down"},
-                      FeedbackCase{"beach_top_milk", 3, 2, "HPIncrease", "ui_heart", "fx_dir_up"}),
+                      FeedbackCase{"beach_top_milk", 3, 2, "HPIncrease", "ui_heart", "fx_dir_up"},
+                      FeedbackCase{"night_top_skunk_tick", 2, 2, "Poison", "ui_heart", "fx_dir_down", 120,
+                                   true}),
     [](const ::testing::TestParamInfo<FeedbackCase>& i) { return std::string(i.param.name); });
 
 TEST_F(RunLooks, EveryItemKindOnScreen) {

@@ -7,6 +7,7 @@
 #include "audio/menu_purring_audio.h"
 #include "audio/sound_fx.h"
 #include "content/audio_content.h"
+#include "content/catalogue.h"
 #include "content/treats_panel.h"
 #include "content/ui_kit.h"
 #include "data/data_controller.h"
@@ -20,6 +21,7 @@
 #include "menu/upgrades_shop.h"
 #include "menu/volume_slider.h"
 #include "platform/log.h"
+#include "run/legend_backings.h"
 
 namespace pv {
 
@@ -144,9 +146,14 @@ struct Home {
 // the same spot.
 void galleryTile(GameObject* gallery, MenuController* menu, int i, const char* field, const char* art,
                  const char* title, Ref<GameObject> MenuController::*entry,
-                 Ref<GameObject> MenuController::*locked) {
+                 Ref<GameObject> MenuController::*locked, const char* tag, LegendBackings* backings) {
   Vec2 pos{-375.0f + 150.0f * static_cast<float>(i), -10};
+  // On the backing it has in the run, shown with it.
+  const char* backingArt = catalogue::backingArt(catalogue::itemClassOf(tag));
+  Image* under = makeImage(gallery, std::string(field) + "Backing", uiSprite(backingArt), pos, {90, 90});
+  under->raycastTarget = false;
   Image* found = makeImage(gallery, field, uiSprite(art), pos, {78, 78});
+  backings->pairs.push_back({found->gameObject(), under->gameObject()});
   makeText(found->gameObject(), "Caption", title, {0, -56}, {150, 28}, 20, palette::paper)->wrap = false;
   found->gameObject()->setActive(false);
   Image* lock = makeImage(gallery, std::string("Locked") + field, uiSprite("legend_locked"), pos, {78, 78});
@@ -192,18 +199,19 @@ Home buildHome(GameObject* canvas, MenuController* menu) {
   GameObject* gallery =
       makePanel(panel, "ItemGallery", {0, -255}, {1000, 170}, palette::panelDark)->gameObject();
   makeText(gallery, "Heading", "Items to discover", {0, 60}, {600, 34}, 26, palette::paper)->bold = true;
+  auto* backings = gallery->addComponent<LegendBackings>();
   galleryTile(gallery, menu, 0, "ScoreBoost", "item_scoreboost", "Score boost", &MenuController::scoreBoost,
-              &MenuController::lockedScoreBoost);
+              &MenuController::lockedScoreBoost, "ScoreBoost", backings);
   galleryTile(gallery, menu, 1, "CatHospital", "item_hospital", "Cat hospital", &MenuController::catHospital,
-              &MenuController::lockedCatHospital);
+              &MenuController::lockedCatHospital, "CatHospital", backings);
   galleryTile(gallery, menu, 2, "FreshFish", "item_fish", "Fresh fish", &MenuController::freshFish,
-              &MenuController::lockedFreshFish);
+              &MenuController::lockedFreshFish, "HPIncrease", backings);
   galleryTile(gallery, menu, 3, "VacuumCleaner", "item_vacuum", "Vacuum cleaner",
-              &MenuController::vacuumCleaner, &MenuController::lockedVacuumCleaner);
+              &MenuController::vacuumCleaner, &MenuController::lockedVacuumCleaner, "HPDecrease", backings);
   galleryTile(gallery, menu, 4, "Poison", "item_skunk", "Skunk", &MenuController::poison,
-              &MenuController::lockedPoison);
+              &MenuController::lockedPoison, "Poison", backings);
   galleryTile(gallery, menu, 5, "ExtraHP", "item_extralife", "Extra life", &MenuController::extraHP,
-              &MenuController::lockedExtraHP);
+              &MenuController::lockedExtraHP, "HPIncrease", backings);
 
   Ref<MenuController> m(menu);
   Ref<SoundFX> fx = m->audioSource;

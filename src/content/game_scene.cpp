@@ -12,6 +12,7 @@
 #include "data/data_controller.h"
 #include "fx/hud_pulse.h"
 #include "fx/pickup_bursts.h"
+#include "fx/picture_backings.h"
 #include "menu/disable_enable_some_ui.h"
 #include "menu/volume_slider.h"
 #include "run/game_control.h"
@@ -520,6 +521,11 @@ void buildGameScene() {
   ui::makeText(newItemsUnlocked, "Title", "New items unlocked!", {0, -52}, {600, 60}, 44, palette::ink,
                Text::Align::Center, Anchor::top())
       ->bold = true;
+  // Under each picture the backing of its kind (set once the items exist).
+  Image* firstBacking =
+      ui::makeImage(newItemsUnlocked, "ImageBacking", Sprite{}, {0, 15}, {192, 192}, Color{1, 1, 1, 0});
+  Image* secondBacking =
+      ui::makeImage(newItemsUnlocked, "ImageBacking (1)", Sprite{}, {85, 15}, {192, 192}, Color{1, 1, 1, 0});
   Image* firstPicture =
       ui::makeImage(newItemsUnlocked, "Image", itemSprite("item_scoreboost"), {0, 15}, {160, 160});
   Image* secondPicture = ui::makeImage(newItemsUnlocked, "Image (1)", itemSprite("item_scoreboost"), {85, 15},
@@ -528,6 +534,7 @@ void buildGameScene() {
   pictures->first = firstPicture->gameObject()->getComponent<RectTransform>();
   pictures->second = secondPicture->gameObject()->getComponent<RectTransform>();
   pictures->secondImage = secondPicture;
+  pictures->spacing = 100;  // room for both backings
   ui::makeText(newItemsUnlocked, "Hint", "See what they do in the pause menu.\nTap anywhere to go on.",
                {0, 62}, {600, 80}, 26, palette::ink, Text::Align::Center, Anchor::bottom());
   newItemsUnlocked->setActive(false);
@@ -540,6 +547,18 @@ void buildGameScene() {
   in.HPAmount = hp.amount;
   in.luckAmount = luck.amount;
   GameWorld world = buildGameWorld(in);
+  auto* noticeBackings = newItemsUnlocked->addComponent<PictureBackings>();
+  for (auto [picture, backing] :
+       {std::pair{firstPicture, firstBacking}, std::pair{secondPicture, secondBacking}}) {
+    backing->raycastTarget = false;
+    noticeBackings->pairs.push_back({picture, backing});
+  }
+  for (GameObject* item : world.items)
+    if (auto* r = item->getComponent<SpriteRenderer>())
+      noticeBackings->backingFor.emplace(r->sprite.name,
+                                         uiSprite(catalogue::backingArt(catalogue::itemClassOf(item->tag))));
+  noticeBackings->backingFor.emplace(world.plus50.name,
+                                     uiSprite(catalogue::backingArt(catalogue::ItemClass::Good)));
   makeHudPulse({{hp.background, hp.amount}, {luck.background, luck.amount}, {treats.background, nullptr}},
                world.bursts);
 

@@ -161,3 +161,30 @@ TEST_F(RunLooks, NewBestOnlyWhenTheRunBeatsTheBestBeforeIt) {
 }
 
 }  // namespace pv::test
+
+namespace pv::test {
+
+TEST_F(RunLooks, TheNewItemsNoticeShowsEachPictureOnItsBacking) {
+  begin();
+  at("Canvas/NewItemsUnlocked")->setActive(true);
+  Image* picture = at("Canvas/NewItemsUnlocked/Image")->getComponent<Image>();
+  Image* backing = at("Canvas/NewItemsUnlocked/ImageBacking")->getComponent<Image>();
+  struct Case {
+    const char* picture;
+    const char* backing;  // "" for none
+  };
+  for (Case c :
+       {Case{"item_vacuum", "backing_bad"}, Case{"item_fish", "backing_good"}, Case{"plus50", "backing_good"},
+        Case{"item_forceup", "backing_tricky"}, Case{"ui_heart", ""}}) {
+    picture->sprite = Sprite{c.picture, {1.5f, 1.5f}, ""};
+    frames(1);
+    if (*c.backing) {
+      EXPECT_EQ(backing->sprite.name, c.backing) << c.picture;
+      EXPECT_EQ(backing->color.a, picture->color.a) << c.picture;
+    } else {
+      EXPECT_EQ(backing->color.a, 0) << c.picture;
+    }
+  }
+}
+
+}  // namespace pv::test

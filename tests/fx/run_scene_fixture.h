@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -82,9 +83,10 @@ class RunLooks : public ::testing::Test {
   int background = 0;  // 0 living room, 2 night
 
   void SetUp() override {
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(name.begin(), name.end(), '/', '_');
     dataDir =
-        std::filesystem::temp_directory_path() /
-        ("pawvale-looks-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::temp_directory_path() / ("pawvale-looks-" + std::to_string(::getpid()) + "-" + name);
     std::filesystem::remove_all(dataDir);
     std::filesystem::create_directories(dataDir);
     Files::setDataDir(dataDir);

@@ -46,28 +46,29 @@ struct PickupLook {
   const char* name;
   const char* title;
   bool hasPower;
+  const char* tag;  // the item kind, for its backing; null for upgrades that are no item
 };
 constexpr PickupLook kPickupLooks[] = {
-    {"Milk", "Milk", true},
-    {"Doggo", "Doggo", true},
-    {"LuckUp", "Lucky clover", true},
-    {"LuckDown", "Octopus", true},
-    {"Lightning", "Lightning", false},
-    {"BlowDryer", "Blow dryer", false},
-    {"Fureball", "Furball", false},
-    {"TreatsGain", "Treats gain", true},
-    {"ScoreBoost", "Score boost", true},
-    {"CatHospital", "Cat hospital", true},
-    {"FreshFish", "Fresh fish", true},
-    {"VacuumCleaner", "Vacuum cleaner", true},
-    {"Poison", "Skunk", true},
-    {"ExtraHP", "Extra life", true},
+    {"Milk", "Milk", true, "HPIncrease"},
+    {"Doggo", "Doggo", true, "HPDecrease"},
+    {"LuckUp", "Lucky clover", true, "LuckUp"},
+    {"LuckDown", "Octopus", true, "LuckDown"},
+    {"Lightning", "Lightning", false, "Lightning"},
+    {"BlowDryer", "Blow dryer", false, "BlowDryer"},
+    {"Fureball", "Furball", false, "Fureball"},
+    {"TreatsGain", "Treats gain", true, nullptr},
+    {"ScoreBoost", "Score boost", true, "ScoreBoost"},
+    {"CatHospital", "Cat hospital", true, "CatHospital"},
+    {"FreshFish", "Fresh fish", true, "HPIncrease"},
+    {"VacuumCleaner", "Vacuum cleaner", true, "HPDecrease"},
+    {"Poison", "Skunk", true, "Poison"},
+    {"ExtraHP", "Extra life", true, nullptr},
 };
 
 PickupLook lookFor(const std::string& name) {
   for (const PickupLook& l : kPickupLooks)
     if (name == l.name) return l;
-  return {nullptr, nullptr, true};
+  return {nullptr, nullptr, true, nullptr};
 }
 
 // The skin's standing picture, for the shop and the home screen.
@@ -296,6 +297,10 @@ GameObject* upgradeRow(GameObject* tab, int i, const Pickup& pickup, UpgradesSho
   Vec2 pos{column == 0 ? -318.0f : 318.0f, 216.0f - 72.0f * static_cast<float>(i % 7)};
   GameObject* row = makePanel(tab, "Pickup" + std::to_string(i), pos, {626, 64}, kCard, 14)->gameObject();
   GameObject* info = makeGroup(row, "Info", {0, 0}, {0, 0}, Anchor::stretch());
+  if (look.tag) {
+    const char* art = catalogue::backingArt(catalogue::itemClassOf(look.tag));
+    makeImage(info, "Backing", uiSprite(art), {-280, 0}, {56, 56})->raycastTarget = false;
+  }
   makeImage(info, "Picture", pickup.sprite, {-280, 0}, {50, 50});
   Text* name = makeText(info, "Name", look.title ? look.title : pickup.name, {-168, 0}, {170, 56}, 22,
                         palette::paper, Text::Align::Left);

@@ -115,7 +115,7 @@ void buildFeedbackEffects(GameWorld& world, GameObject* effectsCanvas) {
   Cat* cat = world.cat;
   auto* motion = createObject("CatMotion")->addComponent<CatMotion>();
   motion->cat = cat;
-  Sprite wrap{"fx_wrap", {0.9f, 0.9f}, ""};
+  Sprite wrap{"fx_wrap", {0.8f, 0.8f}, ""};
   for (auto [name, y] : {std::pair{"WrapCueTop", 5.05f}, std::pair{"WrapCueBottom", -5.05f}}) {
     GameObject* cue = ui::makeSprite(nullptr, name, wrap, {catX, y, 0}, Layer::feedback)->gameObject();
     cue->setActive(false);

@@ -16,13 +16,21 @@ std::vector<std::pair<std::string, std::string>> CatMotion::debugFields() const 
 
 void CatMotion::showWrapCue(bool upward) {
   wrapTime_ = 0;
-  for (GameObject* cue : {wrapCueTop.get(), wrapCueBottom.get()}) {
+  // One arrow on the lane the cat left, where it was; one where it came in:
+  // at the bottom edge, or beside it in the top lane (the status bars cover
+  // the top edge). Both point the way it went.
+  float d = cat->verticalMoveDistance;
+  float x = cat->gameObject()->position().x;
+  GameObject* left = upward ? wrapCueTop.get() : wrapCueBottom.get();
+  GameObject* came = upward ? wrapCueBottom.get() : wrapCueTop.get();
+  float edge = upward ? 2 * d : -2 * d;
+  if (left) left->localPosition = {x, edge + (upward ? wrapCueLift : -wrapCueLift), 0};
+  if (came)
+    came->localPosition = upward ? Vec3{x, -2 * d - wrapCueBelow, 0} : Vec3{x + wrapCueBeside, 2 * d, 0};
+  for (GameObject* cue : {left, came}) {
     if (!cue) continue;
     cue->setActive(true);
-    // The arrows point the way the cat went.
     cue->localScale.y = upward ? std::fabs(cue->localScale.y) : -std::fabs(cue->localScale.y);
-    Vec3 p = cue->localPosition;
-    cue->localPosition = {cat->gameObject()->position().x, p.y, p.z};
   }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // How the cat's moves and hurts look: a lane change slides over a tenth of a
-// second, a wrap from the top lane to the bottom one (or back) shows arrows at
-// both edges and slides in from beyond the edge, and a hit makes the cat
+// second, a wrap from the top lane to the bottom one (or back) shows arrows on
+// both lanes and slides in from beyond the edge, and a hit makes the cat
 // flinch (a shake of a few pixels) and flash red once. Drawn only: the cat's
 // position, its trigger area and its colour stay exactly as the game sets them.
 
@@ -15,7 +15,7 @@ class Cat;
 class CatMotion : public Behaviour {
  public:
   Ref<Cat> cat;
-  // Arrows shown at the top and bottom edges, at the cat's x, for a wrap.
+  // The arrows of a wrap, on the top and bottom lane's side.
   Ref<GameObject> wrapCueTop, wrapCueBottom;
 
   static constexpr float slideSeconds = 0.1f;
@@ -23,6 +23,9 @@ class CatMotion : public Behaviour {
   static constexpr float shakeWidth = 0.08f;  // world units (about 5 pixels at 720p)
   static constexpr float flashSeconds = 0.12f;
   static constexpr float wrapCueSeconds = 0.4f;
+  static constexpr float wrapCueLift = 0.3f;    // past the lane it left, toward the edge
+  static constexpr float wrapCueBelow = 1.25f;  // under the bottom lane, at the edge
+  static constexpr float wrapCueBeside = 1.6f;  // right of the cat in the top lane
 
   const char* className() const override { return "CatMotion"; }
   std::vector<std::pair<std::string, std::string>> debugFields() const override;

@@ -39,6 +39,22 @@ TEST_P(LaneChange, MovesTheCatAtOnceAndOnlyTheDrawingSlides) {
   EXPECT_FLOAT_EQ(fx::adjustOf(*body).offset.y, c.firstOffset);
   EXPECT_EQ(at("WrapCueTop")->activeSelf(), c.wrapCue);
   EXPECT_EQ(at("WrapCueBottom")->activeSelf(), c.wrapCue);
+  if (c.wrapCue) {
+    // Both arrows in full view: clear of the status bars and of the cat.
+    for (const char* name : {"WrapCueTop", "WrapCueBottom"}) {
+      GameObject* cue = at(name);
+      Vec2 size = cue->getComponent<SpriteRenderer>()->boundsSize();
+      Vec3 p = cue->position();
+      Rect drawn{640 + 64 * (p.x - size.x / 2), 360 + 64 * (p.y - size.y / 2), 64 * size.x, 64 * size.y};
+      for (const char* hud : {"Canvas/StatusBGHP", "Canvas/StatusBGLuck", "Canvas/StatusBGTreats"})
+        EXPECT_FALSE(overlaps(drawn, rectOf(hud))) << name << " is under " << hud;
+      Vec3 catAt = body->position();
+      Vec2 catSize = body->getComponent<SpriteRenderer>()->boundsSize();
+      Rect catRect{640 + 64 * (catAt.x - catSize.x / 2), 360 + 64 * (catAt.y - catSize.y / 2), 64 * catSize.x,
+                   64 * catSize.y};
+      EXPECT_FALSE(overlaps(drawn, catRect)) << name << " is on the cat";
+    }
+  }
   frames(7);  // a little over 0.1 s
   EXPECT_FLOAT_EQ(fx::adjustOf(*body).offset.y, 0);
   frames(30);

@@ -1,5 +1,5 @@
 #pragma once
-// The app's persistent data directory.
+// The app's persistent data directory, and the folder of its art.
 
 #include <filesystem>
 
@@ -10,5 +10,12 @@ std::filesystem::path dataDir();
 void setDataDir(const std::filesystem::path& dir);
 // Joins the data directory and a file name.
 std::filesystem::path dataPath(const std::string& fileName);
+
+// The assets folder, found from where the game's binary is, so an installed
+// tree can move: $PAWVALE_ASSETS when set (for developers), else "assets"
+// beside the binary (the build tree), else "../share/pawvale/assets" from it
+// (installed). When neither exists, the one beside the binary, so warnings
+// about missing art name a sensible place. "/assets" in the web build.
+std::filesystem::path assetsDir();
 
 }  // namespace pv::Files

@@ -92,6 +92,7 @@ int runCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
 
   CLI::App app{"Pawvale: steer the cat between five lanes while items scroll in.", "pawvale"};
   app.get_formatter()->column_width(34);
+  app.set_version_flag("--version", std::string("pawvale ") + PAWVALE_VERSION, "Print the version and exit");
   auto* headless = app.add_flag("--headless", o.headless, "Run without a window, sound card or display");
   auto* framesOpt = app.add_option("--frames", frames, "Run this many frames")->type_name("N");
   auto* secondsOpt =
@@ -127,7 +128,7 @@ int runCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
-    if (e.get_exit_code() == 0) return app.exit(e, out, err);  // --help
+    if (e.get_exit_code() == 0) return app.exit(e, out, err);  // --help, --version
     err << "pawvale: " << firstLine(e.what()) << " (see pawvale --help)\n";
     return 2;
   }

@@ -37,7 +37,8 @@ std::filesystem::path assetsDir() {
   std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (ec) return std::filesystem::current_path(ec) / "assets";
   std::filesystem::path beside = exe.parent_path() / "assets";
-  std::filesystem::path installed = (exe.parent_path() / ".." / "share" / "pawvale" / "assets").lexically_normal();
+  std::filesystem::path installed =
+      (exe.parent_path() / ".." / "share" / "pawvale" / "assets").lexically_normal();
   for (const auto& dir : {beside, installed})
     if (std::filesystem::is_directory(dir, ec)) return dir;
   return beside;

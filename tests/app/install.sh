@@ -43,7 +43,7 @@ metainfo=$(find "$p/share/metainfo" -name '*.metainfo.xml' 2>/dev/null | head -n
 [ -x "$p/bin/pawvale" ] || fail "no bin/pawvale"
 [ -n "$desktop" ] || fail "no .desktop file in share/applications"
 [ -n "$metainfo" ] || fail "no metainfo in share/metainfo"
-[ -f "$p/share/man/man6/pawvale.6" ] || fail "no manual page in share/man/man6"
+[ -f "$p/share/man/man6/pawvale.6.gz" ] || fail "no manual page in share/man/man6"
 [ -s "$p/share/doc/pawvale/privacy.md" ] || fail "no privacy statement in share/doc/pawvale"
 want=$(ls "$PAWVALE_SOURCE_DIR/assets/sprites" | wc -l)
 got=$(ls "$p/share/pawvale/assets/sprites" 2>/dev/null | wc -l)
@@ -61,7 +61,7 @@ if [ -n "$metainfo" ]; then
   appstreamcli validate --no-net "$metainfo" >"$work/metainfo.txt" 2>&1 ||
     fail "appstreamcli validate: $(cat "$work/metainfo.txt")"
 fi
-if MANWIDTH=80 man --warnings -l "$p/share/man/man6/pawvale.6" >"$work/man.txt" 2>"$work/man.err"; then
+if MANWIDTH=80 man --warnings -l "$p/share/man/man6/pawvale.6.gz" >"$work/man.txt" 2>"$work/man.err"; then
   [ -s "$work/man.err" ] && fail "man page warnings: $(cat "$work/man.err")"
   for word in --headless --data-dir --version "EXIT STATUS"; do
     grep -q -- "$word" "$work/man.txt" || fail "the man page does not mention $word"

@@ -17,6 +17,7 @@ done
 
 packages=(
   build-essential cmake ninja-build            # compiler and build
+  file                                         # the .deb: CPack looks up its libraries with it
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev fonts-dejavu-core  # window, art, text
   nlohmann-json3-dev libcli11-dev              # JSON, command line
 )

@@ -176,66 +176,15 @@ std::string describe(const Value& v) {
   return withArticle(r->className()) + " object";
 }
 
-// Where the members a reader asks for sit in one class description. Records
-// of a class share its description (and the reader hands out the same one
-// for the same class in every file), so the search runs once. The layout
-// holds on to the description so that its address cannot stand for another.
-struct Layout {
-  std::shared_ptr<const nrbf::ClassInfo> pinned;
-  std::array<int, 48> slots{};
-  std::size_t known = 0;
-};
-
-struct Layouts {
-  Layout root, settings, skin, background, pickup, musicPacks, friends, musicPair, friendPair;
-};
-thread_local Layouts layouts;
-
 struct Reading {
-  Reading(const Record& r, const char* owner, Layout* layout, const Document* doc)
-      : r(r),
-        owner(owner),
-        layout(layout),
-        doc(doc),
-        known(layout && r.classInfo && layout->pinned.get() == r.classInfo),
-        values(r.values.data()),
-        size(r.values.size()) {}
+  Reading(const Record& r, const char* owner) : r(r), owner(owner) {}
 
   const Record& r;
   const char* owner;
-  Layout* layout = nullptr;
-  const Document* doc = nullptr;
-  // The layout already describes this record's class.
-  const bool known;
-  const Value* const values;
-  const std::size_t size;
   // Members are asked for in file order: search from the last one found on.
   mutable std::size_t next = 0;
-  mutable std::size_t asked = 0;
 
-  const Value* find(const char* name) const {
-    const std::size_t k = asked++;
-    if (known && k < layout->known) {
-      int i = layout->slots[k];
-      return i < 0 || static_cast<std::size_t>(i) >= size ? nullptr : values + i;
-    }
-    return findAndLearn(name, k);
-  }
-
-  [[gnu::noinline]] const Value* findAndLearn(const char* name, std::size_t k) const {
-    const Value* v = search(name);
-    if (layout && doc) {
-      if (layout->pinned.get() != r.classInfo) {
-        layout->pinned = doc->shared(r.classInfo);
-        layout->known = 0;
-      }
-      if (layout->pinned && k == layout->known && k < layout->slots.size()) {
-        layout->slots[k] = v ? static_cast<int>(v - r.values.data()) : -1;
-        ++layout->known;
-      }
-    }
-    return v;
-  }
+  const Value* find(const char* name) const { return search(name); }
 
   const Value* search(const char* cname) const {
     const std::string_view name(cname);
@@ -299,20 +248,18 @@ struct Reading {
 };
 
 template <class T, class Fill>
-void readArray(const Reading& parent, const char* name, const char* className, Layout& layout,
-               std::vector<T>& out, Fill fill) {
+void readArray(const Reading& parent, const char* name, const char* className, std::vector<T>& out,
+               Fill fill) {
   const Record* a = parent.array(name);
   if (!a) return;
   std::vector<T> items;
   items.reserve(a->values.size());
   for (const Value& v : a->values) {
     const Record* o = v.record();
-    // Items that share the first item's description are of its class.
-    const bool known = o && o->classInfo && o->classInfo == layout.pinned.get();
-    if (!known && (!o || !o->isClass() || o->className() != className))
+    if (!o || !o->isClass() || o->className() != className)
       damaged(std::string("an item of GameData.") + name + " is " + describe(v) + ", not a " + className +
               " object");
-    fill(Reading{*o, className, &layout, parent.doc}, items.emplace_back());
+    fill(Reading{*o, className}, items.emplace_back());
   }
   out = std::move(items);
 }
@@ -329,13 +276,13 @@ void store(std::shared_ptr<T>& into, T&& value) {
 
 template <class V, class FromValue>
 std::optional<NetDictionary<V>> readDictionary(const Reading& parent, const char* name, const char* valueType,
-                                               Layout& dictLayout, Layout& pairLayout, FromValue fromValue) {
+                                               FromValue fromValue) {
   const Value* v = parent.find(name);
   if (!v) return std::nullopt;
   const Record* d = v->record();
   if (!d || !d->isClass() || d->className().rfind(dictionaryPrefix, 0) != 0)
     damaged(std::string("GameData.") + name + " is " + describe(*v) + ", not a dictionary");
-  Reading dict{*d, name, &dictLayout, parent.doc};
+  Reading dict{*d, name};
   int version = 0, hashSize = 0;
   dict.integer("Version", version);
   dict.integer("HashSize", hashSize);
@@ -361,7 +308,7 @@ std::optional<NetDictionary<V>> readDictionary(const Reading& parent, const char
       const Value* key = nullptr;
       const Value* value = nullptr;
       if (pair && pair->isClass()) {
-        Reading entry{*pair, name, &pairLayout, parent.doc};
+        Reading entry{*pair, name};
         key = entry.find("key");
         value = entry.find("value");
       }
@@ -491,50 +438,48 @@ void fromDocument(const nrbf::Document& doc, GameData& g) {
   if (!root || !root->isClass() || root->className() != "GameData")
     damaged("the root object is " + (root ? describe(Value(root)) : std::string("missing")) +
             ", not a GameData");
-  Reading r{*root, "GameData", &layouts.root, &doc};
+  Reading r{*root, "GameData"};
 
   r.integer("treats", g.treats);
   r.integer("highScore", g.highScore);
   if (const Record* s = r.object("settings", "Settings")) {
     Settings settings = g.settings ? *g.settings : Settings{};
-    Reading rs{*s, "Settings", &layouts.settings, &doc};
+    Reading rs{*s, "Settings"};
     rs.primitive("volume", settings.volume, "Single");
     rs.flag("enableSoundFX", settings.enableSoundFX);
     store(g.settings, std::move(settings));
   }
-  readArray(r, "skins", "SkinSerializable", layouts.skin, g.skins, [](const Reading& e, SkinSerializable& s) {
+  readArray(r, "skins", "SkinSerializable", g.skins, [](const Reading& e, SkinSerializable& s) {
     e.integer("price", s.price);
     e.flag("isUnlocked", s.isUnlocked);
     e.flag("isSelected", s.isSelected);
     e.optionalString("name", s.name);
   });
-  readArray(r, "backgrounds", "BackgroundSerializable", layouts.background, g.backgrounds,
+  readArray(r, "backgrounds", "BackgroundSerializable", g.backgrounds,
             [](const Reading& e, BackgroundSerializable& b) {
               e.integer("price", b.price);
               e.flag("isUnlocked", b.isUnlocked);
               e.flag("isSelected", b.isSelected);
               e.optionalString("name", b.name);
             });
-  readArray(r, "pickups", "PickupSerializable", layouts.pickup, g.pickups,
-            [](const Reading& e, PickupSerializable& p) {
-              e.optionalString("name", p.name);
-              e.integer("priceFrequency", p.priceFrequency);
-              e.integer("pricePower", p.pricePower);
-              e.flag("upgradedFrequency", p.upgradedFrequency);
-              e.flag("upgradedPower", p.upgradedPower);
-            });
+  readArray(r, "pickups", "PickupSerializable", g.pickups, [](const Reading& e, PickupSerializable& p) {
+    e.optionalString("name", p.name);
+    e.integer("priceFrequency", p.priceFrequency);
+    e.integer("pricePower", p.pricePower);
+    e.flag("upgradedFrequency", p.upgradedFrequency);
+    e.flag("upgradedPower", p.upgradedPower);
+  });
   r.integer("selectedSkin", g.selectedSkin);
   r.integer("selectedBackground", g.selectedBackground);
   r.integer("spawnMode", g.spawnMode);
   r.flag("userIsOver13", g.userIsOver13);
-  if (auto d = readDictionary<bool>(r, "musicPacks", "Boolean", layouts.musicPacks, layouts.musicPair,
-                                    [](const Value& v) -> std::optional<bool> {
-                                      if (const bool* b = v.as<bool>()) return *b;
-                                      return std::nullopt;
-                                    }))
+  if (auto d = readDictionary<bool>(r, "musicPacks", "Boolean", [](const Value& v) -> std::optional<bool> {
+        if (const bool* b = v.as<bool>()) return *b;
+        return std::nullopt;
+      }))
     store(g.musicPacks, std::move(*d));
-  if (auto d = readDictionary<DateTime>(r, "friendsInvitedThisWeek", "DateTime", layouts.friends,
-                                        layouts.friendPair, [](const Value& v) -> std::optional<DateTime> {
+  if (auto d = readDictionary<DateTime>(r, "friendsInvitedThisWeek", "DateTime",
+                                        [](const Value& v) -> std::optional<DateTime> {
                                           if (const auto* t = v.as<nrbf::DateTime>())
                                             return DateTime{t->ticks};
                                           return std::nullopt;

@@ -132,12 +132,26 @@ const Classes& classes() {
   return c;
 }
 
-Value str(Document& doc, const std::optional<std::string>& s) {
-  return s ? Value(&doc.addString(*s)) : Value();
-}
+// The strings of one document. .NET has a single empty string, so every ""
+// is one record that later uses refer back to; other equal strings are
+// separate objects there, and here.
+class Strings {
+ public:
+  explicit Strings(Document& doc) : doc_(doc) {}
+  Value operator()(const std::string& s) {
+    if (!s.empty()) return Value(&doc_.addString(s));
+    if (!empty_) empty_ = &doc_.addString("");
+    return Value(empty_);
+  }
+  Value operator()(const std::optional<std::string>& s) { return s ? (*this)(*s) : Value(); }
+
+ private:
+  Document& doc_;
+  const Record* empty_ = nullptr;
+};
 
 template <class V, class ToPrimitive>
-const Record* dictionary(Document& doc, const NetDictionary<V>& d, const DictionaryClasses& c,
+const Record* dictionary(Document& doc, Strings& str, const NetDictionary<V>& d, const DictionaryClasses& c,
                          const Record* comparer, ToPrimitive toPrimitive) {
   Record& r = doc.addClass(d.hashSize() == 0 ? c.empty : c.full);
   r.values[0] = nrbf::Primitive(std::int32_t{d.version()});
@@ -149,7 +163,7 @@ const Record* dictionary(Document& doc, const NetDictionary<V>& d, const Diction
     d.forEachEntry([&](const std::string& key, const V& value) {
       Record& pair = doc.addClass(c.pair);
       pair.inlined = true;
-      pair.values[0] = Value(&doc.addString(key));
+      pair.values[0] = str(key);
       pair.values[1] = toPrimitive(value);
       pairs.values.emplace_back(&pair);
     });
@@ -332,6 +346,7 @@ std::optional<NetDictionary<V>> readDictionary(const Reading& parent, const char
 nrbf::Document toDocument(const GameData& g) {
   const Classes& c = classes();
   Document doc;
+  Strings str(doc);
   Record& root = doc.addClass(c.gameData);
   doc.root = &root;
   auto& v = root.values;
@@ -353,7 +368,7 @@ nrbf::Document toDocument(const GameData& g) {
     ev[0].emplace<std::int32_t>(g.skins[i].price);
     ev[1].emplace<bool>(g.skins[i].isUnlocked);
     ev[2].emplace<bool>(g.skins[i].isSelected);
-    ev[3] = str(doc, g.skins[i].name);
+    ev[3] = str(g.skins[i].name);
     skins.values[i] = Value(&e);
   }
   v[3] = Value(&skins);
@@ -365,7 +380,7 @@ nrbf::Document toDocument(const GameData& g) {
     ev[0].emplace<std::int32_t>(b.price);
     ev[1].emplace<bool>(b.isUnlocked);
     ev[2].emplace<bool>(b.isSelected);
-    ev[3] = str(doc, b.name);
+    ev[3] = str(b.name);
     backgrounds.values[i] = Value(&e);
   }
   v[4] = Value(&backgrounds);
@@ -374,7 +389,7 @@ nrbf::Document toDocument(const GameData& g) {
     const auto& p = g.pickups[i];
     Record& e = doc.addClass(c.pickup);
     Value* ev = e.values.data();
-    ev[0] = str(doc, p.name);
+    ev[0] = str(p.name);
     ev[1].emplace<std::int32_t>(p.priceFrequency);
     ev[2].emplace<std::int32_t>(p.pricePower);
     ev[3].emplace<bool>(p.upgradedFrequency);
@@ -389,11 +404,11 @@ nrbf::Document toDocument(const GameData& g) {
   // Both dictionaries share the one string comparer, as on .NET.
   const Record* comparer = &doc.addClass(c.comparer);
   if (g.musicPacks)
-    v[10] = Value(
-        dictionary(doc, *g.musicPacks, c.musicPacks, comparer, [](bool b) { return nrbf::Primitive(b); }));
+    v[10] = Value(dictionary(doc, str, *g.musicPacks, c.musicPacks, comparer,
+                             [](bool b) { return nrbf::Primitive(b); }));
   if (g.friendsInvitedThisWeek)
-    v[11] = Value(dictionary(doc, *g.friendsInvitedThisWeek, c.friends, comparer, [](const DateTime& t) {
-      return nrbf::Primitive(nrbf::DateTime{t.ticks, nrbf::DateTime::Local});
+    v[11] = Value(dictionary(doc, str, *g.friendsInvitedThisWeek, c.friends, comparer, [](const DateTime& t) {
+      return nrbf::Primitive(nrbf::DateTime{t.ticks, t.kind});
     }));
   v[12] = i32(g.invitesSoFar);
   v[13] = flag(g.hasAllUpgrades);
@@ -416,7 +431,7 @@ nrbf::Document toDocument(const GameData& g) {
   v[30] = i32(g.gamesAfterSixthUnlock);
   v[31] = i32(g.gamesAfterSeventhUnlock);
   v[32] = i32(g.userDifficulty);
-  v[33] = Value(&doc.addString(g.leaderboardsName));
+  v[33] = str(g.leaderboardsName);
   v[34] = flag(g.isOneHandControls);
   v[35] = flag(g.isLeftHanded);
   v[36] = flag(g.showArrowToPause);
@@ -481,7 +496,7 @@ void fromDocument(const nrbf::Document& doc, GameData& g) {
   if (auto d = readDictionary<DateTime>(r, "friendsInvitedThisWeek", "DateTime",
                                         [](const Value& v) -> std::optional<DateTime> {
                                           if (const auto* t = v.as<nrbf::DateTime>())
-                                            return DateTime{t->ticks};
+                                            return DateTime{t->ticks, DateTime::Kind(t->kind & 3)};
                                           return std::nullopt;
                                         }))
     store(g.friendsInvitedThisWeek, std::move(*d));
@@ -506,10 +521,8 @@ void fromDocument(const nrbf::Document& doc, GameData& g) {
   r.integer("gamesAfterSixthUnlock", g.gamesAfterSixthUnlock);
   r.integer("gamesAfterSeventhUnlock", g.gamesAfterSeventhUnlock);
   r.integer("userDifficulty", g.userDifficulty);
-  // A name that was never set travels as null; the game keeps it as "".
-  std::optional<std::string> name = g.leaderboardsName;
-  r.optionalString("leaderboardsName", name);
-  g.leaderboardsName = name.value_or("");
+  // Nothing in the game reads it; a null name stays null.
+  r.optionalString("leaderboardsName", g.leaderboardsName);
   r.flag("isOneHandControls", g.isOneHandControls);
   r.flag("isLeftHanded", g.isLeftHanded);
   r.flag("showArrowToPause", g.showArrowToPause);

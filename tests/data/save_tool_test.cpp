@@ -41,11 +41,12 @@ TEST(SaveShow, PrintsEveryMemberInFileOrderWithLocalDatesAndDictionariesInSlotOr
 
 // A save with a member the game does not know: a chain of arrays, each of
 // whose items all refer to the next array (width^levels paths to the last),
-// and a skin name that is the leaderboards name's string record.
+// and a skin name that is the leaderboards name's string record (long: short
+// strings are shown wherever they are used).
 std::vector<std::uint8_t> saveWithSharedRecords(int levels, int width) {
   GameData g;
   g.skins.resize(2);
-  g.leaderboardsName = "Whiskers";
+  g.leaderboardsName = std::string(100, 'W');
   nrbf::Document doc = savedata::toDocument(g);
   nrbf::Record& root = const_cast<nrbf::Record&>(*doc.root);
   auto info = std::make_shared<nrbf::ClassInfo>(*root.classInfo);
@@ -74,7 +75,7 @@ TEST(SaveShow, ShowsARecordThatSeveralValuesShareOnceAndRefersToItAfterwards) {
 
   ordered_json j = ordered_json::parse(out.str());
   // The skins come first in file order.
-  EXPECT_EQ(j["skins"][1]["name"]["$value"], "Whiskers");
+  EXPECT_EQ(j["skins"][1]["name"]["$value"], std::string(100, 'W'));
   EXPECT_EQ(j["leaderboardsName"], (ordered_json{{"$ref", j["skins"][1]["name"]["$id"]}}));
   const ordered_json& top = j["extra"];  // only the root refers to it
   ASSERT_TRUE(top.is_array());

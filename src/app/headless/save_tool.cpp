@@ -52,7 +52,7 @@ ordered_json primitive(const nrbf::Primitive& p) {
       [](const auto& x) -> ordered_json {
         using T = std::decay_t<decltype(x)>;
         if constexpr (std::is_same_v<T, nrbf::DateTime>)
-          return DateTime{x.ticks}.toString();
+          return DateTime{x.ticks}.toString() + (x.kind == nrbf::DateTime::Utc ? "Z" : "");
         else if constexpr (std::is_same_v<T, nrbf::TimeSpan>)
           return x.ticks;
         else if constexpr (std::is_same_v<T, nrbf::Decimal>)
@@ -71,8 +71,8 @@ bool isDictionary(const nrbf::Record& r) {
   return r.isClass() && r.className().rfind("System.Collections.Generic.Dictionary`2", 0) == 0;
 }
 
-// Whatever the file holds, as JSON. A record that several values refer to is
-// shown once, as {"$id": ID, "$value": ...}, and as {"$ref": ID} wherever it
+// Whatever the file holds, as JSON. A record that several values refer to
+// (other than a short string) is shown once, as {"$id": ID, "$value": ...}, and as {"$ref": ID} wherever it
 // is met again, so that the output grows with the file and not with the
 // number of paths through it. Depth is bounded: known members are shallow,
 // and unknown ones are shown only so far.
@@ -89,7 +89,7 @@ class Shower {
     if (const auto* p = v.primitive()) return primitive(*p);
     const nrbf::Record& r = *v.record();
     if (depth > 16) return "...";
-    if (referrers_[&r] < 2) return record(r, depth);
+    if (!shared(r)) return record(r, depth);
     if (!shown_.insert(&r).second) return {{"$ref", r.id}};
     ordered_json o = {{"$id", r.id}};
     o["$value"] = record(r, depth);
@@ -121,10 +121,18 @@ class Shower {
     return o;
   }
 
-  // A key string that several pairs share is written out once too.
+  // A long key string that several pairs share is written out once too.
   std::string keyText(const nrbf::Record& key) {
-    if (referrers_[&key] < 2 || shown_.insert(&key).second) return key.text;
+    if (!shared(key) || shown_.insert(&key).second) return key.text;
     return "$ref " + std::to_string(key.id);
+  }
+
+  // Short strings are shown where they are used, however often (.NET shares
+  // its one empty string, for one); anything else that several values refer
+  // to is shown once.
+  bool shared(const nrbf::Record& r) {
+    if (r.isString() && r.text.size() <= 64) return false;
+    return referrers_[&r] > 1;
   }
 
   std::unordered_map<const nrbf::Record*, int> referrers_;

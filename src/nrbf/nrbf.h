@@ -212,6 +212,7 @@ class Document {
   Document() = default;
   Document(Document&& o) noexcept { *this = std::move(o); }
   Document& operator=(Document&& o) noexcept {
+    if (this == &o) return *this;
     root = std::exchange(o.root, nullptr);
     chunks_ = std::move(o.chunks_);
     count_ = std::exchange(o.count_, 0);

@@ -86,6 +86,42 @@ TEST(SaveShow, ShowsARecordThatSeveralValuesShareOnceAndRefersToItAfterwards) {
   EXPECT_EQ(second[1], (ordered_json{{"$ref", second[0]["$id"]}}));
 }
 
+// A member name written once in the file is shown with every object of its
+// class: many small objects of a class with a long member name.
+TEST(SaveShow, ShowsOnlyAsMuchAsTheFileSizeAllowsAndSaysSo) {
+  GameData g;
+  nrbf::Document doc = savedata::toDocument(g);
+  nrbf::Record& root = const_cast<nrbf::Record&>(*doc.root);
+  auto info = std::make_shared<nrbf::ClassInfo>(*root.classInfo);
+  info->members.push_back({"extra", nrbf::TypeInfo::object()});
+  root.classInfo = doc.keep(info);
+  auto wordy = std::make_shared<nrbf::ClassInfo>(
+      nrbf::ClassInfo{"Wordy",
+                      savedata::gameLibrary,
+                      {{std::string(10'000, 'm'), nrbf::TypeInfo::ofPrimitive(nrbf::PrimitiveType::Int32)}}});
+  nrbf::Record& all = doc.addArray(nrbf::TypeInfo::object(), 2000);
+  for (auto& item : all.values) {
+    nrbf::Record& o = doc.addClass(wordy);
+    o.values[0] = nrbf::Primitive(std::int32_t{1});
+    item = nrbf::Value(&o);
+  }
+  root.values.push_back(nrbf::Value(&all));
+  const auto bytes = nrbf::write(doc);
+  const auto file = std::filesystem::temp_directory_path() / ("pawvale-wordy-" + std::to_string(::getpid()));
+  test::writeBytes(file, bytes);
+  std::ostringstream out, err;
+  EXPECT_EQ(headless::saveShow(file, out, err), 0);
+  std::filesystem::remove(file);
+
+  EXPECT_LT(out.str().size(), 2 * (16 * bytes.size() + (1 << 20)));
+  EXPECT_NE(err.str().find("shown only in part"), std::string::npos) << err.str();
+  ordered_json j = ordered_json::parse(out.str());
+  EXPECT_EQ(j["treats"], 0);
+  ASSERT_TRUE(j["extra"].is_array());
+  EXPECT_LT(j["extra"].size(), 2000u);
+  EXPECT_NE(j["extra"].back().dump().find("..."), std::string::npos) << j["extra"].back().dump();
+}
+
 TEST(SaveCheck, AcceptsAGoodFileAndExplainsABadOne) {
   std::ostringstream out, err;
   EXPECT_EQ(headless::saveCheck(fixturePath("fresh_6_4_14.bin"), out, err), 0);

@@ -78,13 +78,21 @@ bool isDictionary(const nrbf::Record& r) {
 // and unknown ones are shown only so far.
 class Shower {
  public:
-  explicit Shower(const nrbf::Document& doc) {
+  // `fileSize` sets how much may be shown: member names are written once in
+  // a file but shown with every object, so an odd file could still ask for
+  // far more than it holds. Past the limit the rest is shown as "...".
+  Shower(const nrbf::Document& doc, std::uintmax_t fileSize) : left_(16 * fileSize + (1 << 20)) {
     for (std::size_t i = 0; i < doc.size(); ++i)
       for (const nrbf::Value& v : doc.at(i).values)
         if (const nrbf::Record* r = v.record()) ++referrers_[r];
   }
 
+  // Whether the output was cut short.
+  bool cut() const { return cut_; }
+
   ordered_json json(const nrbf::Value& v, int depth) {
+    // A value takes a line: its indentation, a key and punctuation.
+    if (!spend(40)) return "...";
     if (v.isNull()) return nullptr;
     if (const auto* p = v.primitive()) return primitive(*p);
     const nrbf::Record& r = *v.record();
@@ -97,11 +105,20 @@ class Shower {
   }
 
  private:
+  bool spend(std::size_t n) {
+    if (cut_ || n > left_) return !(cut_ = true);
+    left_ -= n;
+    return true;
+  }
+
   ordered_json record(const nrbf::Record& r, int depth) {
-    if (r.isString()) return r.text;
+    if (r.isString()) return spend(r.text.size()) ? ordered_json(r.text) : ordered_json("...");
     if (r.isArray()) {
       ordered_json a = ordered_json::array();
-      for (const auto& item : r.values) a.push_back(json(item, depth + 1));
+      for (const auto& item : r.values) {
+        a.push_back(json(item, depth + 1));
+        if (cut_) break;
+      }
       return a;
     }
     ordered_json o = ordered_json::object();
@@ -112,12 +129,19 @@ class Shower {
           const nrbf::Record* kv = pair.record();
           const nrbf::Value* key = kv ? kv->member("key") : nullptr;
           const nrbf::Value* value = kv ? kv->member("value") : nullptr;
-          if (key && key->string() && value) o[keyText(*key->record())] = json(*value, depth + 1);
+          if (cut_) break;
+          if (key && key->string() && value && spend(key->string()->size()))
+            o[keyText(*key->record())] = json(*value, depth + 1);
         }
       return o;
     }
-    for (std::size_t i = 0; i < r.values.size(); ++i)
-      o[r.classInfo->members[i].name] = json(r.values[i], depth + 1);
+    for (std::size_t i = 0; i < r.values.size() && !cut_; ++i) {
+      const std::string& name = r.classInfo->members[i].name;
+      if (spend(name.size()))
+        o[name] = json(r.values[i], depth + 1);
+      else
+        o["..."] = "...";
+    }
     return o;
   }
 
@@ -137,6 +161,8 @@ class Shower {
 
   std::unordered_map<const nrbf::Record*, int> referrers_;
   std::unordered_set<const nrbf::Record*> shown_;
+  std::uintmax_t left_;
+  bool cut_ = false;
 };
 
 }  // namespace
@@ -145,8 +171,13 @@ int saveShow(const std::filesystem::path& file, std::ostream& out, std::ostream&
   GameData data;
   auto doc = load(file, data, err);
   if (!doc) return 1;
-  ordered_json shown = Shower(*doc).json(nrbf::Value(doc->root), 0);
+  std::error_code ec;
+  const std::uintmax_t size = std::filesystem::file_size(file, ec);
+  Shower shower(*doc, ec ? 0 : size);
+  ordered_json shown = shower.json(nrbf::Value(doc->root), 0);
   out << shown.dump(2, ' ', false, ordered_json::error_handler_t::replace) << "\n";
+  if (shower.cut())
+    err << file.string() << ": shown only in part: the rest would be far longer than the file\n";
   return 0;
 }
 

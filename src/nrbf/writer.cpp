@@ -30,6 +30,7 @@ using namespace detail;
 namespace {
 
 constexpr int maxDepth = 64;
+constexpr std::string_view kSystemLibrary = systemLibrary;
 
 // Where a value sits, for error messages (built only when one is thrown).
 struct Where {
@@ -105,7 +106,7 @@ class Writer {
   // 0 for the system library; otherwise the library's id, writing its record
   // when it is first met.
   std::int32_t libraryId(const std::string& name) {
-    if (name.empty() || name == systemLibrary) return 0;
+    if (name.empty() || name == kSystemLibrary) return 0;
     for (auto& [n, id] : libraries_)
       if (n == name) return id;
     std::int32_t id = nextId_++;

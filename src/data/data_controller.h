@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -99,7 +100,7 @@ class DataController : public Behaviour {
   int gamesAfterSeventhUnlock = 0;
   int numGamesPerUnlock = 0;
   int userDifficulty = 0;
-  std::string leaderboardsName;
+  std::optional<std::string> leaderboardsName = "";  // null when a file says so
   bool isOneHandControls = false;
   bool isLeftHanded = false;
   bool showArrowToPause = false;

@@ -71,7 +71,7 @@ struct GameData {
   int gamesAfterSixthUnlock = 0;
   int gamesAfterSeventhUnlock = 0;
   int userDifficulty = 0;
-  std::string leaderboardsName;
+  std::optional<std::string> leaderboardsName = "";  // null when a file says so
   bool isOneHandControls = false;
   bool isLeftHanded = false;
   bool showArrowToPause = false;

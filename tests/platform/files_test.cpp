@@ -1,5 +1,6 @@
-// Where the game finds its art: the developer's override, else beside the
-// binary (the build tree links the sources' assets there for the game and its
+// Where the game keeps the save file without --data-dir (the XDG rules), and
+// where it finds its art: the developer's override, else beside the binary
+// (the build tree links the sources' assets there for the game and its
 // tests). The installed layout is checked by tests/app/install.sh.
 
 #include "platform/files.h"
@@ -8,6 +9,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -23,31 +25,55 @@ std::string readAll(const fs::path& file) {
   return ss.str();
 }
 
-// Sets or clears PAWVALE_ASSETS for one test and puts it back afterwards.
-class AssetsOverride {
+// Sets (or, for nullopt, unsets) a variable for the life of the object.
+class ScopedEnv {
  public:
-  AssetsOverride() {
-    const char* v = std::getenv("PAWVALE_ASSETS");
-    had_ = v != nullptr;
-    if (had_) saved_ = v;
+  ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    set(value);
   }
-  ~AssetsOverride() {
-    if (had_)
-      setenv("PAWVALE_ASSETS", saved_.c_str(), 1);
+  ~ScopedEnv() { set(old_); }
+  void set(const std::optional<std::string>& value) {
+    if (value)
+      ::setenv(name_, value->c_str(), 1);
     else
-      unsetenv("PAWVALE_ASSETS");
+      ::unsetenv(name_);
   }
-  void set(const char* value) { setenv("PAWVALE_ASSETS", value, 1); }
-  void clear() { unsetenv("PAWVALE_ASSETS"); }
 
  private:
-  bool had_ = false;
-  std::string saved_;
+  const char* name_;
+  std::optional<std::string> old_;
 };
 
+struct DirCase {
+  const char* name;
+  std::optional<std::string> xdg, home;
+  std::string expected;  // "" for none
+};
+
+TEST(DataDir, FollowsTheXdgRulesAndNeverFallsBackToTheCurrentFolder) {
+  const DirCase cases[] = {
+      {"XDG_DATA_HOME first", "/x/data", "/h", "/x/data/pawvale"},
+      {"HOME without XDG_DATA_HOME", std::nullopt, "/h", "/h/.local/share/pawvale"},
+      {"an empty XDG_DATA_HOME", "", "/h", "/h/.local/share/pawvale"},
+      {"a relative XDG_DATA_HOME is ignored", "rel/data", "/h", "/h/.local/share/pawvale"},
+      {"neither", std::nullopt, std::nullopt, ""},
+      {"only a relative XDG_DATA_HOME", "rel/data", std::nullopt, ""},
+      {"a relative HOME", std::nullopt, "h", ""},
+  };
+  for (const DirCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScopedEnv xdg("XDG_DATA_HOME", c.xdg);
+    ScopedEnv home("HOME", c.home);
+    EXPECT_EQ(Files::defaultDataDir().string(), c.expected);
+    if (c.expected.empty()) {
+      EXPECT_THROW(Files::dataDir(), std::runtime_error);
+    }
+  }
+}
+
 TEST(AssetsDir, TheEnvironmentOverridesTheFolderBesideTheBinary) {
-  AssetsOverride env;
-  env.set("/elsewhere/art");
+  ScopedEnv env("PAWVALE_ASSETS", "/elsewhere/art");
   EXPECT_EQ(Files::assetsDir(), fs::path("/elsewhere/art"));
   env.set("");  // empty counts as unset
   EXPECT_NE(Files::assetsDir(), fs::path(""));
@@ -55,8 +81,7 @@ TEST(AssetsDir, TheEnvironmentOverridesTheFolderBesideTheBinary) {
 }
 
 TEST(AssetsDir, ABuildFindsTheSourcesArtBesideItsBinaries) {
-  AssetsOverride env;
-  env.clear();
+  ScopedEnv env("PAWVALE_ASSETS", std::nullopt);
   fs::path dir = Files::assetsDir();
   // The test binaries sit beside the game's, so they share its assets folder.
   EXPECT_EQ(dir, fs::path(PAWVALE_BINARY).parent_path() / "assets");

@@ -58,10 +58,10 @@ void FacebookController::InviteThroughGameRequest() {
   std::vector<std::string> expired;
   for (auto& [friendId, when] : invited.entries())
     if (when <= weekAgo) expired.push_back(friendId);
-  for (auto& friendId : expired) {
-    invited.remove(friendId);
-    data.saveToFile();
-  }
+  // One save for all of them: the file is the one the last of a save per
+  // removal would leave, without a disk flush per friend.
+  for (auto& friendId : expired) invited.remove(friendId);
+  if (!expired.empty()) data.saveToFile();
 
   Ref<FacebookController> self(this);
   social::network().appRequest("Sample invite text. Lorem ipsum.", {"app_non_users"},

@@ -7,8 +7,10 @@
 
 #include "content/ui_kit.h"
 #include "data/data_controller.h"
+#include "data/data_fixture.h"
 #include "data/game_data.h"
 #include "data/save_file.h"
+#include "menu/menu_fixture.h"
 #include "menu/upgrades_shop.h"
 #include "platform/analytics.h"
 #include "platform/clock.h"
@@ -274,6 +276,38 @@ TEST_F(Services, InvitesExpireAfterExactlySevenDays) {
   local::localSocial().answer(std::vector<std::string>{"recent", "old"});
   frames();
   EXPECT_EQ(data->treats, 100);  // only "old" counts again
+}
+
+TEST_F(Services, ManyExpiredInvitesGoWithOneSaveThatWritesWhatASaveEachWouldHave) {
+  DateTime now = Clock::now();
+  for (int i = 0; i < 300; ++i)
+    data->friendsInvitedThisWeek->add(std::to_string(100000 + i), now.addDays(-7 - i % 3));
+  data->friendsInvitedThisWeek->add("recent", now.addDays(-1));
+  const FriendInvites before = *data->friendsInvitedThisWeek;
+
+  // The file a save after each removal would leave in the end.
+  for (auto& [friendId, when] : before.entries()) {
+    if (when > now.addDays(-7)) continue;
+    data->friendsInvitedThisWeek->remove(friendId);
+    data->saveToFile();
+  }
+  const std::vector<std::uint8_t> expected = test::readBytes(dir / "data");
+
+  *data->friendsInvitedThisWeek = before;
+  test::SaveCounter saves(dir);
+  ASSERT_TRUE(saves.works());
+  fb->InviteThroughGameRequest();
+  EXPECT_EQ(saves.take(), 1);
+  EXPECT_EQ(test::readBytes(dir / "data"), expected);
+  EXPECT_EQ(data->friendsInvitedThisWeek->count(), 1);
+  EXPECT_TRUE(local::localSocial().picking());
+
+  // Nothing expired: nothing to save before the request.
+  local::localSocial().answer(std::nullopt);
+  frames();
+  saves.take();
+  fb->InviteThroughGameRequest();
+  EXPECT_EQ(saves.take(), 0);
 }
 
 TEST_F(Services, CancelledPickerChangesNothing) {

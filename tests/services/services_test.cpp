@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "content/ui_kit.h"
 #include "data/data_controller.h"
@@ -308,6 +309,66 @@ TEST_F(Services, ManyExpiredInvitesGoWithOneSaveThatWritesWhatASaveEachWouldHave
   saves.take();
   fb->InviteThroughGameRequest();
   EXPECT_EQ(saves.take(), 0);
+}
+
+// The friend list is the player's own file: whatever it holds, the game gets
+// identifiers of bounded size, cut between characters, and a bounded number.
+TEST_F(Services, TheFriendListIsBoundedAndCutBetweenCharacters) {
+  const std::string huge(1 << 20, 'a');
+  const std::string accentAtTheCut = std::string(127, 'b') + "\xC3\xA9";  // "é" straddles byte 128
+  const std::string cat = "\xF0\x9F\x90\xB1";                             // a cat face, 4 bytes
+  auto xCats = [&](int n) {
+    std::string s = "x";  // puts every cut in the middle of a cat
+    for (int i = 0; i < n; ++i) s += cat;
+    return s;
+  };
+  const std::string cats = xCats(40);
+  {
+    std::filesystem::create_directories(dir);
+    std::ofstream out(dir / "friends.txt", std::ios::binary);
+    out << huge << "\n"
+        << accentAtTheCut << "\n"
+        << cats << "\r\n"
+        << "ann  \n"
+        << huge << "\n";
+    for (int i = 0; i < 1000; ++i) out << "friend" << i << "\n";
+  }
+  auto friends = local::LocalSocial::friends();
+  ASSERT_EQ(friends.size(), local::LocalSocial::kMaxFriends);
+  struct Case {
+    std::size_t index;
+    std::string id;
+  };
+  for (const Case& c : {Case{0, std::string(128, 'a')}, Case{1, std::string(127, 'b')}, Case{2, xCats(31)},
+                        Case{3, "ann"}, Case{4, "friend0"}})
+    EXPECT_EQ(friends[c.index], c.id) << c.index;  // the second huge line was the first one again
+  EXPECT_EQ(friends.back(), "friend495");
+
+  // The picker shows long names cut between characters too.
+  local::setInteractive(true);
+  fb->InviteThroughGameRequest();
+  auto shown = [&](const char* row) {
+    GameObject* r = engine->find(row);
+    GameObject* label = r ? r->find("Label") : nullptr;
+    return label ? label->getComponent<Text>()->text : std::string("(no ") + row + ")";
+  };
+  EXPECT_EQ(shown("Friend2"), xCats(9) + "...");
+  EXPECT_EQ(shown("Friend1"), std::string(40, 'b') + "...");
+  local::localSocial().answer(std::nullopt);
+  local::setInteractive(false);
+}
+
+TEST(CutBetweenCharacters, NeverSplitsACharacter) {
+  struct Case {
+    std::string text;
+    std::size_t max;
+    std::string cut;
+  };
+  for (const Case& c :
+       {Case{"abc", 3, "abc"}, Case{"abcd", 3, "abc"}, Case{"ab\xC3\xA9", 3, "ab"},
+        Case{"ab\xC3\xA9", 4, "ab\xC3\xA9"}, Case{"\xE2\x82\xAC\xE2\x82\xAC", 5, "\xE2\x82\xAC"},
+        Case{"\xF0\x9F\x90\xB1", 3, ""}, Case{"", 0, ""}})
+    EXPECT_EQ(local::cutBetweenCharacters(c.text, c.max), c.cut) << c.text << " / " << c.max;
 }
 
 TEST_F(Services, CancelledPickerChangesNothing) {

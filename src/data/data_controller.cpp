@@ -103,14 +103,15 @@ void DataController::loadFromFile() {
                     " and " + outcome + ".");
     saveNotices_.push_back("Your saved progress was damaged. " + told + " The damaged file was kept as " +
                            std::filesystem::absolute(*kept, ec).string() + ".");
+    writeSaveFile();
   } else {
+    // Nothing is written over it: the next save tries to move it again.
     damagedInPlace_ = true;
     Debug::logError("The game data file is damaged (" + why + ") and could not be moved aside (" +
                     whyNotKept + "); " + outcome + ".");
     saveNotices_.push_back("Your saved progress was damaged and could not be moved aside (" + whyNotKept +
                            "). " + told);
   }
-  writeSaveFile();
 }
 
 std::optional<GameData> DataController::readSaveFile(const std::filesystem::path& path,

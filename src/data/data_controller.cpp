@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "data/game_data.h"
+#include "data/preferences.h"
 #include "data/save_file.h"
 #include "platform/engine.h"
 #include "platform/files.h"
@@ -60,6 +61,7 @@ void DataController::loadFromFile() {
   // Saves cut short by a kill leave their temporary files behind.
   savefile::removeStaleTemporaries(path);
   savefile::removeStaleTemporaries(previous);
+  savefile::removeStaleTemporaries(Preferences::shared().path());
 
   std::error_code ec;
   const bool present = std::filesystem::exists(std::filesystem::symlink_status(path, ec));

@@ -188,7 +188,8 @@ TEST_F(SaveRecovery, TheFirstSaveIsReportedCreatedOnlyWhenItWasWritten) {
 }
 
 TEST_F(SaveRecovery, StaleTemporaryFilesOfOurOwnAreRemovedAtStartUp) {
-  const std::vector<std::string> ours = {"data.tmp-AbC123", "data.tmp-zzzzzz", "data.previous.tmp-Q1w2E3"};
+  const std::vector<std::string> ours = {"data.tmp-AbC123", "data.tmp-zzzzzz", "data.previous.tmp-Q1w2E3",
+                                         "preferences.json.tmp-9x8Y7z"};
   const std::vector<std::string> notOurs = {"data.tmp-abcde", "data.tmp-abcdefg", "data.tmp-ab.def",
                                             "notes.tmp-abcdef", "xdata.tmp-abcdef"};
   for (auto& n : ours) writeBytes(dir / n, {1});

@@ -103,8 +103,13 @@ void DataController::loadFromFile() {
   if (kept) {
     Debug::logError("The game data file is damaged (" + why + "); kept it as " + kept->filename().string() +
                     " and " + outcome + ".");
-    saveNotices_.push_back("Your saved progress was damaged. " + told + " The damaged file was kept as " +
-                           std::filesystem::absolute(*kept, ec).string() + ".");
+    const std::string where = std::filesystem::absolute(*kept, ec).string();
+    if (std::filesystem::is_directory(std::filesystem::symlink_status(*kept, ec)))
+      saveNotices_.push_back("A folder was in the place of your save file. " + told +
+                             " The folder was kept as " + where + ".");
+    else
+      saveNotices_.push_back("Your saved progress was damaged. " + told + " The damaged file was kept as " +
+                             where + ".");
     writeSaveFile();
   } else {
     // Nothing is written over it: the next save tries to move it again.

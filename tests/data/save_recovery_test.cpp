@@ -129,7 +129,10 @@ TEST_F(SaveRecovery, AFolderNamedDataIsMovedAsideLikeADamagedFile) {
   EXPECT_TRUE(std::filesystem::is_regular_file(dataFile()));
   EXPECT_EQ(readBytes(dir / "data.damaged-20260601-120000" / "inside" / "note"),
             std::vector<std::uint8_t>{7});
-  allNotices(*d);
+  EXPECT_EQ(allNotices(*d),
+            "A folder was in the place of your save file. Your progress was restored from the "
+            "previous save. The folder was kept as " +
+                (dir / "data.damaged-20260601-120000").string() + ".|");
 
   // And when one turns up later.
   std::filesystem::remove(dataFile());

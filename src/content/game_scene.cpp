@@ -12,6 +12,7 @@
 #include "data/data_controller.h"
 #include "menu/disable_enable_some_ui.h"
 #include "menu/volume_slider.h"
+#include "run/controls_hint.h"
 #include "run/game_control.h"
 #include "tutorial/tutorial_handler.h"
 
@@ -321,6 +322,13 @@ void buildGameScene() {
   Button* buttonUp = makeMoveButton(canvas, "ButtonUp", "ui_arrow_up", {540, 37.8f});
   Button* buttonDown = makeMoveButton(canvas, "ButtonDown", "ui_arrow_down", {-540, 37.8f});
 
+  // How to change lanes, for the first runs.
+  Image* hintPill =
+      ui::makePanel(canvas, "ControlsHint", {0, 40}, {720, 56}, palette::panelDark, 28, Anchor::bottom());
+  hintPill->raycastTarget = false;
+  Text* hintLine = ui::makeText(hintPill->gameObject(), "Text", "", {0, 0}, {-24, 0}, 24, palette::paper,
+                                Text::Align::Center, Anchor::stretch());
+
   // Pause button: its picture is the face (pause while running, play while paused).
   Sprite pauseSprite = uiSprite("ui_pause"), playSprite = uiSprite("ui_play");
   Image* pauseFace = ui::makeImage(canvas, "ButtonPausePlay", pauseSprite, {-60, -56}, {88, 88},
@@ -500,6 +508,14 @@ void buildGameScene() {
   panels->legendScrollviewImages = legendImages.view;
   panels->switchLegendTypeButton = switchLegendType->gameObject();
 
+  // Keys and pads: what Enter and Esc press on each panel.
+  ui::dialogKeys(gameOver, playAgain, buttonMainMenu);
+  ui::dialogKeys(pauseMenuBG->gameObject(), nullptr, buttonPausePlay);
+  ui::dialogKeys(saveMe, saveMeButton, noThanks);
+  ui::dialogKeys(confirmation, stay, stay);
+  ui::dialogKeys(settingsMenu, closeSettings, closeSettings);
+  ui::dialogKeys(newItemBG->gameObject(), nullptr, nullptr)->tapCloses = true;
+
   // Wiring.
   Ref<GameControl> r(run);
   Ref<TutorialHandler> tut(tutorial);
@@ -510,9 +526,13 @@ void buildGameScene() {
   // The arrow teaches the pause button; pressing either ends the lesson.
   buttonPausePlay->addListener([tut] { tut->stopShowingArrowToPause(); });
   arrowButton->addListener([tut] { tut->stopShowingArrowToPause(); });
-  // Once the player steers with the buttons they fade away (and stay usable).
-  buttonUp->addListener([r] { r->fadeControlsOut(); });
-  buttonDown->addListener([r] { r->fadeControlsOut(); });
+  // The hint counts lane changes; a key or a swipe fades the buttons (they stay usable).
+  auto* hint = createObject("ControlsHintController")->addComponent<ControlsHint>();
+  hint->hint = Ref<GameObject>(hintPill->gameObject());
+  hint->hintText = Ref<Text>(hintLine);
+  Ref<ControlsHint> hintRef(hint);
+  buttonUp->addListener([hintRef] { hintRef->buttonPressed(); });
+  buttonDown->addListener([hintRef] { hintRef->buttonPressed(); });
 
   buttonMainMenu->addListener([r] { r->clickMainMenuButton(); });
   buttonMainMenu->addListener([r, p] {

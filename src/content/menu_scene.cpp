@@ -155,6 +155,8 @@ Home buildHome(GameObject* canvas, MenuController* menu) {
   GameObject* panel = makeGroup(canvas, "MainMenuPanel", {0, 0}, {1280, 720});
   Text* title = makeText(panel, "Title", "Pawvale", {0, 280}, {800, 100}, 84, palette::paper);
   title->bold = true;
+  // A dark band under the tagline keeps it readable on any background.
+  makePanel(panel, "TaglineBacking", {0, 212}, {1040, 50}, kCard, 25)->color.a = 0.7f;
   makeText(panel, "Tagline", "Steer the cat between five lanes. Catch the good stuff, dodge the rest!",
            {0, 212}, {1000, 40}, 26, kSoft);
 
@@ -200,6 +202,7 @@ Home buildHome(GameObject* canvas, MenuController* menu) {
     if (SoundFX* s = fx.get()) s->startGame();
   });
   start->addListener(call(m, &MenuController::startGame));
+  dialogKeys(panel, start, nullptr);
   return {panel, hero, shop, settings, credits, more};
 }
 
@@ -386,6 +389,7 @@ Shop buildShop(GameObject* canvas, MenuController* menu, SoundFX* fx) {
       "Frequency: good items come more often, bad ones less often.   Power: the item works better for you.",
       {0, -262}, {1240, 30}, 21, kSoft);
 
+  dialogKeys(panel, nullptr, back);
   return {panel, ups, back, more};
 }
 
@@ -470,6 +474,8 @@ GameObject* buildSettings(GameObject* canvas, MenuController* menu) {
       makeButton(card, "ConfirmResetButton", "Yes, reset", {-160, -95}, {280, 66}, palette::buttonBad, 28);
   Button* no = makeButton(card, "CancelResetButton", "Keep my progress", {160, -95}, {280, 66},
                           palette::buttonGood, 26);
+  dialogKeys(confirm, no, no);
+  dialogKeys(panel, nullptr, back);
   Ref<GameObject> confirmRef(confirm);
   reset->addListener([confirmRef] { confirmRef->setActive(true); });
   no->addListener([confirmRef] { confirmRef->setActive(false); });
@@ -497,6 +503,7 @@ GameObject* buildCredits(GameObject* canvas, MenuController* menu) {
            "Thanks to every cat who sat on a keyboard while we worked.",
            {0, -80}, {860, 250}, 25, palette::ink);
   Button* back = backButton(panel);
+  dialogKeys(panel, nullptr, back);
   Ref<MenuController> m(menu);
   back->addListener(switchPanels(panel, menu->mainMenuPanel.get()));
   back->addListener(call(m, &MenuController::setScreenHome));

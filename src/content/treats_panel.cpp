@@ -100,9 +100,11 @@ GameObject* buildTreatsPanel(GameObject* canvas, UpgradesShop* upgradesShop) {
   dismiss->addListener([notice] {
     if (notice) notice->setActive(false);
   });
+  dialogKeys(noticeBg->gameObject(), dismiss, dismiss);
   noticeBg->gameObject()->setActive(false);
 
   Button* back = makeButton(panel, "BackButton", "Back", {-545, 318}, {170, 62}, palette::buttonAlt, 28);
+  dialogKeys(panel, nullptr, back);
   Ref<GameObject> panelRef(panel), canvasRef(canvas);
   back->addListener([panelRef, canvasRef] {
     if (!panelRef || !canvasRef) return;

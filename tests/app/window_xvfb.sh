@@ -109,12 +109,13 @@ sy() { echo $((Y + 720 - $1)); }
 # "ButtonUp" sits at canvas (1200, 460): on screen before anything happens.
 is_orange "$(pixel "$work/start.png" "$(sx 1200)" "$(sy 460)")" || fail "ButtonUp is not drawn where expected"
 
-# Keys: W presses ButtonUp; S finds ButtonDown not interactable.
+# Keys: W presses ButtonUp; S finds ButtonDown not interactable and walks the focus instead.
 xdotool windowfocus --sync "$wid" || fail "could not focus the window"
 xdotool key w
 wait_log "key: pressed ButtonUp" 5 || fail "W did not press ButtonUp"
 xdotool key s
-wait_log "key: ButtonDown is not on screen or not interactable" 5 || fail "S was not turned away by ButtonDown"
+wait_log 'key: focus on "' 5 || fail "S was not turned away by ButtonDown"
+grep -q "key: pressed ButtonDown" "$log" && fail "S pressed ButtonDown, which is not interactable"
 sleep 0.5
 import -window root "$work/after-keys.png"
 # The probe's line ("... buttons 1/0") changed on screen: canvas 190..1090 x 85..135.

@@ -1,5 +1,9 @@
 #include "app/render/renderer.h"
 
+#include <optional>
+
+#include "platform/navigation.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -353,6 +357,8 @@ void Renderer::drawUi() {
     UiState st;
   };
   std::vector<OpenList> openLists;
+  GameObject* focus = Navigation::focused();
+  std::optional<PixelRect> focusRing;
 
   for (GameObject* g : uiDrawOrder()) {
     UiState st;
@@ -381,6 +387,7 @@ void Renderer::drawUi() {
     float scale = st.ref.y > 0 ? view_.h / st.ref.y : 1;
     float scaleY = scale * std::fabs(st.xf.sy);
     const Look look = sel && sel->enabled ? composeLook(st.look, pressedLook(*sel)) : st.look;
+    if (g == focus) focusRing = pr;
 
     if (auto* img = g->getComponent<Image>(); img && img->enabled && !offscreen(pr, view_)) {
       Color c = look.apply(img->color);
@@ -487,7 +494,25 @@ void Renderer::drawUi() {
       int padX = r.h * 3 / 10;
       drawText(d->options[i], {r.x + padX, r.y, r.w - 2 * padX, r.h}, iround(r.h * 0.48f), current, false,
                Text::Align::Left, Text::VAlign::Middle, st.look.apply(kInk));
+      if (i == Navigation::focusedOption()) drawFocusRing(inset(r, e));
     }
+  }
+
+  // The keyboard's focus, drawn over everything so it is never hidden.
+  if (focusRing) drawFocusRing(*focusRing);
+}
+
+void Renderer::drawFocusRing(const PixelRect& r) {
+  int t = std::max(3, view_.h / 180);
+  PixelRect o{r.x - 2 * t, r.y - 2 * t, r.w + 4 * t, r.h + 4 * t};
+  // A dark edge inside a bright one reads on light and dark faces alike.
+  constexpr Color bright{1.0f, 0.85f, 0.15f, 1};
+  constexpr Color dark{0.10f, 0.08f, 0.16f, 1};
+  for (auto [ring, c] : {std::pair{o, bright}, std::pair{inset(o, t), dark}}) {
+    fillRect({ring.x, ring.y, ring.w, t}, c);
+    fillRect({ring.x, ring.y + ring.h - t, ring.w, t}, c);
+    fillRect({ring.x, ring.y + t, t, ring.h - 2 * t}, c);
+    fillRect({ring.x + ring.w - t, ring.y + t, t, ring.h - 2 * t}, c);
   }
 }
 

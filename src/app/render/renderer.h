@@ -81,6 +81,7 @@ class Renderer {
   // scaled copy, however little of it shows.
   void blit(SDL_Texture* texture, SDL_Rect src, const PixelRect& dst);
   void fillRect(const PixelRect& r, Color c);
+  void drawFocusRing(const PixelRect& r);
   bool fillDirect(const PixelRect& r, Uint8 red, Uint8 green, Uint8 blue, Uint8 alpha);
   void fillRounded(const PixelRect& r, float radius, Color c);
   void framed(const PixelRect& r, float radius, float border, Color fill, Color edge);

@@ -154,11 +154,26 @@ std::vector<GameObject*> focusable() {
     if (!s || dynamic_cast<Scrollbar*>(s)) continue;
     if (reachable(g)) out.push_back(g);
   }
-  // Reading order: rows from the top (within a few units), then left to right.
-  std::stable_sort(out.begin(), out.end(), [](GameObject* a, GameObject* b) {
-    Vec2 pa = centreOf(a), pb = centreOf(b);
-    if (std::fabs(pa.y - pb.y) > 12) return pa.y > pb.y;
-    return pa.x < pb.x;
+  // Reading order, a card at a time: the cards (panels smaller than the
+  // screen) and the loose controls by their middles, rows from the top, then
+  // left to right; inside a card the same again.
+  auto card = [](GameObject* go) {
+    for (GameObject* p = go->parent(); p; p = p->parent()) {
+      if (p->getComponent<Canvas>() || p->getComponent<DialogKeys>()) break;
+      auto* img = p->getComponent<Image>();
+      auto* rt = p->getComponent<RectTransform>();
+      if (img && img->enabled && rt && rt->rect().w * rt->rect().h < 0.5f * 1280 * 720) return p;
+    }
+    return go;
+  };
+  auto before = [](Vec2 a, Vec2 b) {
+    if (std::fabs(a.y - b.y) > 12) return a.y > b.y;
+    return a.x < b.x;
+  };
+  std::stable_sort(out.begin(), out.end(), [&](GameObject* a, GameObject* b) {
+    GameObject *ca = card(a), *cb = card(b);
+    if (ca != cb) return before(centreOf(ca), centreOf(cb));
+    return before(centreOf(a), centreOf(b));
   });
   return out;
 }

@@ -40,6 +40,23 @@ class VideoHint : public Behaviour {
   }
 };
 
+// The outcome notice speaks of one event only: a new purchase, video or
+// invite puts the last outcome away before it starts.
+class TreatsNotice : public Behaviour {
+ public:
+  Ref<GameObject> notice;
+  Ref<Text> text;
+  int fontSize = 26;  // the notice's own size (a failed purchase makes it smaller)
+  const char* className() const override { return "TreatsNotice"; }
+  void clear() {
+    if (text) {
+      text->text.clear();
+      text->fontSize = fontSize;
+    }
+    if (notice) notice->setActive(false);
+  }
+};
+
 // One offer: a card with a picture, a title and its button.
 Button* offer(GameObject* panel, const std::string& buttonName, const std::string& title,
               const std::string& buttonText, const std::string& icon, float x, Color face) {
@@ -101,6 +118,13 @@ GameObject* buildTreatsPanel(GameObject* canvas, UpgradesShop* upgradesShop) {
     if (notice) notice->setActive(false);
   });
   dialogKeys(noticeBg->gameObject(), dismiss, dismiss);
+  auto* outcome = panel->addComponent<TreatsNotice>();
+  outcome->notice = notice;
+  outcome->text = Ref<Text>(noticeText);
+  outcome->fontSize = noticeText->fontSize;
+  Ref<TreatsNotice> outcomeRef(outcome);
+  for (Button* starts : {b50, b300, b700, video, invite})
+    starts->addListener([outcomeRef] { outcomeRef->clear(); });
   noticeBg->gameObject()->setActive(false);
 
   Button* back = makeButton(panel, "BackButton", "Back", {-545, 318}, {170, 62}, palette::buttonAlt, 28);

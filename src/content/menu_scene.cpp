@@ -7,6 +7,7 @@
 #include "audio/menu_purring_audio.h"
 #include "audio/sound_fx.h"
 #include "content/audio_content.h"
+#include "content/privacy_panel.h"
 #include "content/treats_panel.h"
 #include "content/ui_kit.h"
 #include "data/data_controller.h"
@@ -456,7 +457,11 @@ GameObject* buildSettings(GameObject* canvas, MenuController* menu) {
                              palette::buttonBad, 28);
   Button* privacy = makeButton(panel, "ViewPrivacyPolicyButton", "Privacy policy", {200, -290}, {320, 64},
                                palette::buttonAlt, 28);
-  privacy->addListener(call(m, &MenuController::viewPrivacyPolicy));
+  // The statement is shown in the game: it works in the window, headless and on the web alike.
+  GameObject* privacyPanel = buildPrivacyPanel(canvas);
+  privacy->addListener(switchPanels(panel, privacyPanel));
+  if (GameObject* b = privacyPanel->find("PrivacyBackButton"))
+    b->getComponent<Button>()->addListener(switchPanels(privacyPanel, panel));
 
   // Made before the question below, so the question's backdrop covers it.
   Button* back = backButton(panel);

@@ -13,6 +13,7 @@
 #include "data/data_controller.h"
 #include "menu/backgrounds_shop.h"
 #include "menu/menu_controller.h"
+#include "menu/player_settings.h"
 #include "menu/skins_shop.h"
 #include "menu/upgrades_shop.h"
 #include "menu/volume_slider.h"
@@ -397,6 +398,43 @@ Shop buildShop(GameObject* canvas, MenuController* menu, SoundFX* fx) {
 // ---------------------------------------------------------------------------
 // Settings.
 
+// Keys and text: the run's keys, each chosen by pressing it, and the text size.
+GameObject* buildKeysAndText(GameObject* canvas) {
+  GameObject* panel = screenPanel(canvas, "KeysAndTextPanel", "Keys and text");
+  auto* behaviour = panel->addComponent<KeyBindingsPanel>();
+  Ref<KeyBindingsPanel> b(behaviour);
+  GameObject* card = makePanel(panel, "KeysCard", {-310, 25}, {580, 470}, palette::panel)->gameObject();
+  makeText(card, "Heading", "Keys in a run", {0, 200}, {540, 44}, 32, palette::ink)->bold = true;
+  makeText(card, "Hint", "Pick an action, then press its new key.", {0, 150}, {520, 36}, 22, palette::ink);
+  const char* names[] = {"KeyUpButton", "KeyDownButton", "KeyPauseButton"};
+  const char* captions[] = {"Lane up", "Lane down", "Pause"};
+  for (int i = 0; i < 3; ++i) {
+    float y = 80 - 80.0f * static_cast<float>(i);
+    makeText(card, std::string(names[i]) + "Caption", captions[i], {-150, y}, {200, 44}, 28, palette::ink,
+             Text::Align::Left);
+    Button* key = makeButton(card, names[i], "", {110, y}, {280, 62}, palette::buttonAlt, 26);
+    behaviour->keyLabels.emplace_back(key->gameObject()->find("Text")->getComponent<Text>());
+    key->addListener([b, i] { b->chooseKey(i); });
+  }
+  makeButton(card, "ResetKeysButton", "Default keys", {0, -185}, {280, 60}, palette::button, 26)
+      ->addListener([b] { b->resetKeys(); });
+
+  GameObject* text = makePanel(panel, "TextCard", {310, 25}, {580, 470}, palette::panel)->gameObject();
+  makeText(text, "Heading", "Text", {0, 200}, {540, 44}, 32, palette::ink)->bold = true;
+  makeText(text, "TextSizeCaption", "Text size", {0, 150}, {480, 36}, 24, palette::ink, Text::Align::Left);
+  Dropdown* size = makeDropdown(text, "TextSizeDropdown", {"Normal", "Large", "Larger"}, {0, 110}, {480, 46});
+  size->onValueChanged.push_back([b](int v) { b->setTextSize(v); });
+  behaviour->textSize = Ref<Dropdown>(size);
+  makeText(text, "MenuKeys",
+           "In the menus: Tab and the arrows move, Enter or Space press, Esc goes back. A game pad works too: "
+           "the stick or the d-pad, A to press, B to go back, Start to pause.",
+           {0, -90}, {500, 200}, 22, palette::ink);
+
+  Button* back = makeButton(panel, "KeysBackButton", "Back", {-545, 318}, {170, 62}, palette::buttonAlt, 28);
+  dialogKeys(panel, nullptr, back);
+  return panel;
+}
+
 Toggle* settingToggle(GameObject* card, const char* name, const char* label, float y,
                       void (MenuController::*op)(bool), Ref<MenuController> m) {
   Toggle* t = makeToggle(card, name, label, {0, y}, {480, 48});
@@ -453,10 +491,16 @@ GameObject* buildSettings(GameObject* canvas, MenuController* menu) {
   menu->leftHandedToggle = Ref<Toggle>(settingToggle(play, "LeftHandedToggle", "Left-handed layout", -160,
                                                      &MenuController::toggleLeftHanded, m));
 
-  Button* reset = makeButton(panel, "ResetProgressButton", "Reset progress", {-200, -290}, {320, 64},
+  Button* reset = makeButton(panel, "ResetProgressButton", "Reset progress", {-410, -290}, {320, 64},
                              palette::buttonBad, 28);
-  Button* privacy = makeButton(panel, "ViewPrivacyPolicyButton", "Privacy policy", {200, -290}, {320, 64},
+  Button* keys = makeButton(panel, "KeysAndTextButton", "Keys and text", {0, -290}, {320, 64},
+                            palette::buttonAlt, 28);
+  Button* privacy = makeButton(panel, "ViewPrivacyPolicyButton", "Privacy policy", {410, -290}, {320, 64},
                                palette::buttonAlt, 28);
+  GameObject* keysPanel = buildKeysAndText(canvas);
+  keys->addListener(switchPanels(panel, keysPanel));
+  if (GameObject* b = keysPanel->find("KeysBackButton"))
+    b->getComponent<Button>()->addListener(switchPanels(keysPanel, panel));
   // The statement is shown in the game: it works in the window, headless and on the web alike.
   GameObject* privacyPanel = buildPrivacyPanel(canvas);
   privacy->addListener(switchPanels(panel, privacyPanel));

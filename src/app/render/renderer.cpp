@@ -462,7 +462,22 @@ void Renderer::drawUi() {
     }
 
     if (auto* t = g->getComponent<Text>(); t && t->enabled && !t->text.empty()) {
-      int px = iround(std::min(static_cast<float>(t->fontSize) * scaleY, 1e6f));
+      // Drawn at least at the smallest readable size and the player's text
+      // size, then as large as fits its box (a long number shrinks instead of
+      // running out of its card; a line never wraps where it fitted on one).
+      float designed = static_cast<float>(t->fontSize);
+      float wanted = std::max(designed, static_cast<float>(UiText::kMinDrawnSize)) * UiText::scale();
+      int px = iround(std::min(wanted * scaleY, 1e6f));
+      int designedPx = iround(std::min(designed * scaleY, 1e6f));
+      if (pr.w > 0 && px > 0) {
+        TextCache::Style st;
+        st.bold = t->bold;
+        st.wrapWidth = t->wrap ? std::max(1, pr.w) : 0;
+        st.pixelSize = designedPx;
+        // A box lower than one line of the designed size may hold that line.
+        int oneLine = texts_->measure("Ag", st).h;
+        px = texts_->fit(t->text, st, px, pr.w, std::max(pr.h, oneLine));
+      }
       drawText(t->text, pr, px, t->bold, t->wrap, t->alignment, t->verticalAlignment, look.apply(t->color));
       ++stats_.texts;
     }

@@ -428,7 +428,7 @@ GameObject* buildKeysAndText(GameObject* canvas) {
   makeText(text, "MenuKeys",
            "In the menus: Tab and the arrows move, Enter or Space press, Esc goes back. A game pad works too: "
            "the stick or the d-pad, A to press, B to go back, Start to pause.",
-           {0, -90}, {500, 200}, 22, palette::ink);
+           {0, -40}, {500, 200}, 22, palette::ink);
 
   Button* back = makeButton(panel, "KeysBackButton", "Back", {-545, 318}, {170, 62}, palette::buttonAlt, 28);
   dialogKeys(panel, nullptr, back);

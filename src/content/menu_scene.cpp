@@ -425,10 +425,11 @@ GameObject* buildKeysAndText(GameObject* canvas) {
   Dropdown* size = makeDropdown(text, "TextSizeDropdown", {"Normal", "Large", "Larger"}, {0, 110}, {480, 46});
   size->onValueChanged.push_back([b](int v) { b->setTextSize(v); });
   behaviour->textSize = Ref<Dropdown>(size);
-  makeText(text, "MenuKeys",
-           "In the menus: Tab and the arrows move, Enter or Space press, Esc goes back. A game pad works too: "
-           "the stick or the d-pad, A to press, B to go back, Start to pause.",
-           {0, -40}, {500, 200}, 22, palette::ink);
+  makeText(
+      text, "MenuKeys",
+      "In the menus: Tab and the arrows move, Enter or Space press, Esc goes back. A game pad works too: "
+      "the stick or the d-pad, A to press, B to go back, Start to pause.",
+      {0, -40}, {500, 200}, 22, palette::ink);
 
   Button* back = makeButton(panel, "KeysBackButton", "Back", {-545, 318}, {170, 62}, palette::buttonAlt, 28);
   dialogKeys(panel, nullptr, back);
@@ -493,8 +494,8 @@ GameObject* buildSettings(GameObject* canvas, MenuController* menu) {
 
   Button* reset = makeButton(panel, "ResetProgressButton", "Reset progress", {-410, -290}, {320, 64},
                              palette::buttonBad, 28);
-  Button* keys = makeButton(panel, "KeysAndTextButton", "Keys and text", {0, -290}, {320, 64},
-                            palette::buttonAlt, 28);
+  Button* keys =
+      makeButton(panel, "KeysAndTextButton", "Keys and text", {0, -290}, {320, 64}, palette::buttonAlt, 28);
   Button* privacy = makeButton(panel, "ViewPrivacyPolicyButton", "Privacy policy", {410, -290}, {320, 64},
                                palette::buttonAlt, 28);
   GameObject* keysPanel = buildKeysAndText(canvas);

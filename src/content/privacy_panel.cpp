@@ -29,7 +29,8 @@ std::string privacyStatement(const std::filesystem::path& dataDir) {
          "What it keeps, in " +
          dataDir.string() +
          ":\n"
-         "- data: your progress (treats, high score, skins, backgrounds, upgrades, unlocked items, the game's "
+         "- data: your progress (treats, high score, skins, backgrounds, upgrades, unlocked items, the "
+         "game's "
          "settings, your answer to the age question, and the friends you invited this week with the date)\n"
          "- preferences.json: the preferences of this computer (keys, text size, hints already seen)\n"
          "- analytics.jsonl: a log of what you did in the game (runs, screens, purchases, videos, invites), "

@@ -39,7 +39,8 @@ void KeyBindingsPanel::start() {
   int best = 0;
   const auto& scales = PlayerSettings::textScales();
   for (int i = 0; i < static_cast<int>(scales.size()); ++i)
-    if (std::fabs(scales[static_cast<size_t>(i)] - scale) < std::fabs(scales[static_cast<size_t>(best)] - scale))
+    if (std::fabs(scales[static_cast<size_t>(i)] - scale) <
+        std::fabs(scales[static_cast<size_t>(best)] - scale))
       best = i;
   textSize->setValue(best);
 }

@@ -48,8 +48,8 @@ std::vector<std::string> keysFor(Command command) {
 }
 
 bool reserved(const std::string& key) {
-  static const std::vector<std::string> menuKeys{"escape", "return", "keypad_enter", "space", "tab",
-                                                 "shift+tab", "left", "right", "f11", "f12"};
+  static const std::vector<std::string> menuKeys{"escape",    "return", "keypad_enter", "space", "tab",
+                                                 "shift+tab", "left",   "right",        "f11",   "f12"};
   return key.empty() || std::find(menuKeys.begin(), menuKeys.end(), key) != menuKeys.end();
 }
 
@@ -107,9 +107,8 @@ std::optional<Command> commandFor(const std::string& key) {
 
 std::string displayName(const std::string& key) {
   static const std::map<std::string, std::string> names{
-      {"up", "Up"},         {"down", "Down"},   {"left", "Left"},   {"right", "Right"},
-      {"escape", "Esc"},    {"return", "Enter"}, {"space", "Space"}, {"tab", "Tab"},
-      {"backspace", "Backspace"}};
+      {"up", "Up"},        {"down", "Down"},   {"left", "Left"}, {"right", "Right"},        {"escape", "Esc"},
+      {"return", "Enter"}, {"space", "Space"}, {"tab", "Tab"},   {"backspace", "Backspace"}};
   if (auto it = names.find(key); it != names.end()) return it->second;
   std::string out = key;
   for (char& ch : out)

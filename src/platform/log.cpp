@@ -29,7 +29,8 @@ void write(LogLevel level, const std::string& line) {
     capture->lines_.push_back({level, line});
     return;
   }
-  if (toStderr && (verbose || level != LogLevel::Info)) std::fprintf(stderr, "%s%s\n", prefix(level), line.c_str());
+  if (toStderr && (verbose || level != LogLevel::Info))
+    std::fprintf(stderr, "%s%s\n", prefix(level), line.c_str());
   if (file && *file) {
     *file << prefix(level) << line << '\n';
     file->flush();

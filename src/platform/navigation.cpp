@@ -14,11 +14,10 @@ struct NameOf {
   Command command;
   const char* name;
 };
-constexpr NameOf kNames[] = {{Command::Up, "up"},           {Command::Down, "down"},
-                             {Command::Left, "left"},       {Command::Right, "right"},
-                             {Command::Next, "next"},       {Command::Previous, "previous"},
-                             {Command::Confirm, "confirm"}, {Command::Back, "back"},
-                             {Command::Pause, "pause"}};
+constexpr NameOf kNames[] = {
+    {Command::Up, "up"},           {Command::Down, "down"}, {Command::Left, "left"},
+    {Command::Right, "right"},     {Command::Next, "next"}, {Command::Previous, "previous"},
+    {Command::Confirm, "confirm"}, {Command::Back, "back"}, {Command::Pause, "pause"}};
 
 Ref<GameObject> focus;
 int option = -1;
@@ -236,7 +235,8 @@ std::string perform(Engine& engine, Command command) {
         tapScreen(engine);
         return "tapped \"" + dialog->gameObject()->name + '"';
       }
-      if (dialog && dialog->confirm && reachable(dialog->confirm.get())) return activate(dialog->confirm.get());
+      if (dialog && dialog->confirm && reachable(dialog->confirm.get()))
+        return activate(dialog->confirm.get());
       // Nothing to press yet: show where the focus starts.
       return moveFocus(1);
     case Command::Back:

@@ -77,14 +77,11 @@ TEST_F(GamePadsTest, EachButtonGivesItsCommandOncePerPress) {
     SDL_GameControllerButton button;
     std::optional<Command> command;
   };
-  const Case cases[] = {{SDL_CONTROLLER_BUTTON_DPAD_UP, Command::Up},
-                        {SDL_CONTROLLER_BUTTON_DPAD_DOWN, Command::Down},
-                        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, Command::Left},
-                        {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, Command::Right},
-                        {SDL_CONTROLLER_BUTTON_A, Command::Confirm},
-                        {SDL_CONTROLLER_BUTTON_B, Command::Back},
-                        {SDL_CONTROLLER_BUTTON_START, Command::Pause},
-                        {SDL_CONTROLLER_BUTTON_Y, std::nullopt}};
+  const Case cases[] = {
+      {SDL_CONTROLLER_BUTTON_DPAD_UP, Command::Up},     {SDL_CONTROLLER_BUTTON_DPAD_DOWN, Command::Down},
+      {SDL_CONTROLLER_BUTTON_DPAD_LEFT, Command::Left}, {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, Command::Right},
+      {SDL_CONTROLLER_BUTTON_A, Command::Confirm},      {SDL_CONTROLLER_BUTTON_B, Command::Back},
+      {SDL_CONTROLLER_BUTTON_START, Command::Pause},    {SDL_CONTROLLER_BUTTON_Y, std::nullopt}};
   for (const Case& c : cases) {
     auto got = press(c.button);
     if (c.command)

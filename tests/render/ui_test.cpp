@@ -296,8 +296,14 @@ TEST_F(TextTest, DrawnSizeFollowsTheFloorTheSettingAndTheBox) {
       {"text above the floor keeps its size", "HELLO", 30, {100, 300, 600, 100}, true, 1, 21.7, true},
       {"the text size setting scales it", "HELLO", 30, {100, 300, 600, 100}, true, 1.5f, 32.6, true},
       {"a nine-digit number shrinks into its box", "123456789", 40, {100, 300, 150, 60}, false, 1, -1, true},
-      {"a line that fitted on one stays on one", "HIGH SCORE: 123456789", 28, {100, 300, 330, 40}, true, 1,
-       -1, true},
+      {"a line that fitted on one stays on one",
+       "HIGH SCORE: 123456789",
+       28,
+       {100, 300, 330, 40},
+       true,
+       1,
+       -1,
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -30,8 +30,9 @@ class KeysInRun : public ::testing::Test {
   int totalTreats = 0;
 
   void SetUp() override {
-    dataDir = std::filesystem::temp_directory_path() /
-              ("pawvale-keys-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    dataDir =
+        std::filesystem::temp_directory_path() /
+        ("pawvale-keys-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::remove_all(dataDir);
     std::filesystem::create_directories(dataDir);
     Files::setDataDir(dataDir);

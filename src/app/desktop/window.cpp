@@ -168,7 +168,8 @@ Vec2 Window::toPixels(float wx, float wy) const {
 void Window::pointerDown(TouchTracker::Pointer p, Vec2 px) {
   if (!render::insideView(view_, px)) return;  // a press on the bars is not in the game
   Vec2 v = render::targetToView(view_, px);
-  Navigation::noteDevice(p.kind == TouchTracker::Pointer::Kind::Finger ? InputDevice::Touch : InputDevice::Mouse);
+  Navigation::noteDevice(p.kind == TouchTracker::Pointer::Kind::Finger ? InputDevice::Touch
+                                                                       : InputDevice::Mouse);
   if (touches_.press(p, v)) UiPointer::down(render::viewToCanvas(view_, v));
 }
 

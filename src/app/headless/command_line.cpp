@@ -1,8 +1,8 @@
 #include "app/headless/command_line.h"
 
 #include <CLI/CLI.hpp>
-#include <cmath>
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -140,7 +140,8 @@ int runCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
   app.add_option("--clock", o.clock, "Start the clock at this local time")->type_name("YYYY-MM-DDTHH:MM:SS");
   app.add_option("--log", log, "Append the debug log to this file")->type_name("FILE");
   bool verbose = false;
-  app.add_flag("--verbose", verbose, "Print the whole debug log on standard error, not only warnings and errors");
+  app.add_flag("--verbose", verbose,
+               "Print the whole debug log on standard error, not only warnings and errors");
 
   auto* save = app.add_subcommand("save", "Inspect a save file");
   save->require_subcommand(1);
@@ -205,7 +206,8 @@ int runCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
     if (!o.frames && !o.seconds) o.seconds = kNoDisplaySeconds;
     std::string where;
     if (o.dataDir.empty()) {
-      if (!scratch.make()) return bad("no display, and no scratch folder for the autoplay's data: " + scratch.error);
+      if (!scratch.make())
+        return bad("no display, and no scratch folder for the autoplay's data: " + scratch.error);
       o.dataDir = scratch.path;
       where = " in a scratch data folder (" + scratch.path.string() +
               ", removed afterwards; your saved game is not touched; --data-dir DIR keeps it)";

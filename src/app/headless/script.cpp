@@ -189,7 +189,8 @@ std::string parseExpected(const std::string& property, const std::string& value,
   auto it = propertyNames().find(property);
   if (it == propertyNames().end())
     return "unknown property \"" + property +
-           "\" (active, text, fontSize, color, sprite, position, interactable, isOn, value, focused, expanded)";
+           "\" (active, text, fontSize, color, sprite, position, interactable, isOn, value, focused, "
+           "expanded)";
   out = Expected{};
   out.property = it->second;
   double v;
@@ -458,7 +459,9 @@ std::string Script::parse(std::string_view source, Script& script, Failure& fail
         return std::string();
       };
     } else if (verb == "key") {
-      if (auto e = count(1, 1, "key NAME (up, down, pause, escape, enter, space, tab, shift+tab, left, right, a letter)");
+      if (auto e = count(
+              1, 1,
+              "key NAME (up, down, pause, escape, enter, space, tab, shift+tab, left, right, a letter)");
           !e.empty())
         return fail(e);
       std::string name = args[0];
@@ -467,7 +470,9 @@ std::string Script::parse(std::string_view source, Script& script, Failure& fail
       bool named = !name.empty() && std::all_of(name.begin(), name.end(), [](unsigned char c) {
         return std::islower(c) || std::isdigit(c) || c == '_' || c == '+';
       });
-      if (!named) return fail("key takes a key name in lower case (up, escape, enter, tab, w, ...), not \"" + args[0] + "\"");
+      if (!named)
+        return fail("key takes a key name in lower case (up, escape, enter, tab, w, ...), not \"" + args[0] +
+                    "\"");
       if (name == "pause") {
         // The pause shortcut itself, whichever key it is on.
         run = [line_](HeadlessGame& game, bool&) {
@@ -482,11 +487,13 @@ std::string Script::parse(std::string_view source, Script& script, Failure& fail
       }
     } else if (verb == "pad") {
       if (auto e = count(1, 1, "pad up|down|left|right|a|b|start"); !e.empty()) return fail(e);
-      static const std::map<std::string, Command> buttons{
-          {"up", Command::Up},       {"down", Command::Down}, {"left", Command::Left}, {"right", Command::Right},
-          {"a", Command::Confirm},   {"b", Command::Back},    {"start", Command::Pause}};
+      static const std::map<std::string, Command> buttons{{"up", Command::Up},      {"down", Command::Down},
+                                                          {"left", Command::Left},  {"right", Command::Right},
+                                                          {"a", Command::Confirm},  {"b", Command::Back},
+                                                          {"start", Command::Pause}};
       auto b = buttons.find(args[0]);
-      if (b == buttons.end()) return fail("pad takes up, down, left, right, a, b or start, not \"" + args[0] + "\"");
+      if (b == buttons.end())
+        return fail("pad takes up, down, left, right, a, b or start, not \"" + args[0] + "\"");
       Command command = b->second;
       run = [command, line_](HeadlessGame& game, bool&) {
         game.input().command(command, InputDevice::Pad, line_);

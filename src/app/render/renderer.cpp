@@ -1,16 +1,14 @@
 #include "app/render/renderer.h"
 
-#include <optional>
-
-#include "platform/navigation.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <unordered_map>
 
 #include "platform/log.h"
+#include "platform/navigation.h"
 #include "platform/render.h"
 #include "platform/ui.h"
 

@@ -1,5 +1,4 @@
 #include "platform/local/local_services.h"
-#include "platform/navigation.h"
 
 #include <algorithm>
 #include <fstream>
@@ -7,6 +6,7 @@
 #include "platform/engine.h"
 #include "platform/files.h"
 #include "platform/log.h"
+#include "platform/navigation.h"
 #include "platform/time.h"
 #include "platform/ui.h"
 

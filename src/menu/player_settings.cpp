@@ -46,6 +46,7 @@ void KeyBindingsPanel::start() {
 }
 
 void KeyBindingsPanel::lateUpdate() {
+  if (choosing_ >= 0 && !Keys::capturing()) choosing_ = -1;  // given up while the panel was away
   const auto& actions = Keys::rebindable();
   for (size_t i = 0; i < keyLabels.size() && i < actions.size(); ++i) {
     Text* label = keyLabels[i].get();
@@ -74,10 +75,13 @@ void KeyBindingsPanel::chooseKey(int action) {
   Command command = actions[static_cast<size_t>(action)];
   Keys::captureNext([self, command](const std::string& key) {
     KeyBindingsPanel* panel = self.get();
-    if (panel) panel->choosing_ = -1;
-    if (key.empty()) return;  // Esc: the key stays as it was
+    // Left by the pad or the mouse while waiting: the key is the game's again.
+    if (!panel || !panel->gameObject()->activeInHierarchy()) return false;
+    panel->choosing_ = -1;
+    if (key.empty()) return true;  // Esc: the key stays as it was
     if (!Keys::bind(command, key))
       Debug::log("Keys: \"" + key + "\" works the menus and cannot be given to " + commandName(command));
+    return true;
   });
 }
 

@@ -24,8 +24,8 @@ std::function<void()>& onChange() {
   return f;
 }
 
-std::function<void(const std::string&)>& taker() {
-  static std::function<void(const std::string&)> f;
+std::function<bool(const std::string&)>& taker() {
+  static std::function<bool(const std::string&)> f;
   return f;
 }
 
@@ -117,7 +117,7 @@ std::string displayName(const std::string& key) {
   return out;
 }
 
-void captureNext(std::function<void(const std::string&)> f) { taker() = std::move(f); }
+void captureNext(std::function<bool(const std::string&)> f) { taker() = std::move(f); }
 bool capturing() { return static_cast<bool>(taker()); }
 void cancelCapture() {
   if (auto f = std::exchange(taker(), nullptr)) f("");
@@ -126,8 +126,8 @@ void cancelCapture() {
 std::string press(Engine& engine, const std::string& key) {
   if (capturing()) {
     auto f = std::exchange(taker(), nullptr);
-    f(key == "escape" ? std::string() : key);
-    return key == "escape" ? "stopped choosing a key" : "chose the key \"" + key + '"';
+    if (f(key == "escape" ? std::string() : key))
+      return key == "escape" ? "stopped choosing a key" : "chose the key \"" + key + '"';
   }
   Navigation::noteDevice(InputDevice::Keyboard);
   auto command = commandFor(key);

@@ -40,8 +40,9 @@ std::optional<Command> commandFor(const std::string& key);
 std::string displayName(const std::string& key);
 
 // The next key goes to `taker` instead of the game (choosing a key in the
-// settings); Esc gives "" and cancels.
-void captureNext(std::function<void(const std::string&)> taker);
+// settings); Esc gives "" and cancels. A taker that returns false no longer
+// wants keys (its panel was closed): the key then does what it always does.
+void captureNext(std::function<bool(const std::string&)> taker);
 bool capturing();
 void cancelCapture();
 

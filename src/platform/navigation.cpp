@@ -129,8 +129,10 @@ std::optional<Command> commandNamed(const std::string& name) {
 namespace Navigation {
 
 GameObject* focused() {
+  // A control covered by a dialog, or gone, shows no ring and takes no key.
   GameObject* go = focus.get();
-  return go && go->activeInHierarchy() ? go : nullptr;
+  if (!go || !go->activeInHierarchy()) return nullptr;
+  return reachable(go) || openDropdown() ? go : nullptr;
 }
 
 void setFocused(GameObject* go) {

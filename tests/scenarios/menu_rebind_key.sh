@@ -85,6 +85,20 @@ frames 1
 press ResetKeysButton
 frames 1
 expect Canvas/KeysAndTextPanel/KeysCard/KeyUpButton/Text text "Up / W"
+# Left with the pad while it waits for a key: the next key is the game'"'"'s again.
+press KeyDownButton
+frames 1
+pad b
+frames 1
+expect Canvas/SettingsPanel active true
+key escape
+frames 1
+expect Canvas/MainMenuPanel active true
+press SettingsButton
+frames 1
+press KeysAndTextButton
+frames 1
+expect Canvas/KeysAndTextPanel/KeysCard/KeyDownButton/Text text "Down / S"
 key escape
 frames 1
 key escape

@@ -194,7 +194,13 @@ key() {  # key XDOTOOL_KEY LOG_LINE WHY
   xdotool key "$1"
   wait_log "$2" 5 || fail "$3"
 }
-key Return 'key: focus on "ConfirmOver13Button"' "Enter did not show the focus on the age question"
+# The first frames may still be on their way: Enter until the focus shows (at most three times).
+for ((i = 0; i < 3; i++)); do
+  sleep 0.5
+  xdotool key Return
+  wait_log 'key: focus on "ConfirmOver13Button"' 2 && break
+done
+wait_log 'key: focus on "ConfirmOver13Button"' 1 || fail "Enter did not show the focus on the age question"
 key Return 'key: pressed "ConfirmOver13Button"' "Enter did not answer the age question"
 key Return 'key: pressed "StartGameButton"' "Enter did not press Play"
 wait_log "Scene: Game" 10 || fail "Play did not start a run"

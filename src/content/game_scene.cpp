@@ -158,7 +158,8 @@ struct LegendView {
 
 LegendView makeLegendView(GameObject* canvas, const std::string& name, const std::string& contentName,
                           const std::string& title) {
-  Image* card = ui::makePanel(canvas, name, {0, 0}, {1220, 470}, palette::panel, 22);
+  // As tall as the room between the pause button and the buttons below.
+  Image* card = ui::makePanel(canvas, name, {0, -3}, {1220, 505}, palette::panel, 22);
   GameObject* view = card->gameObject();
   ui::makeText(view, "Title", title, {0, -30}, {800, 44}, 30, palette::ink, Text::Align::Center,
                Anchor::top())
@@ -186,7 +187,7 @@ LegendView makeLegendView(GameObject* canvas, const std::string& name, const std
 void makeTextEntry(GameObject* content, const std::string& name, const Sprite& picture,
                    const std::string& text, bool shown) {
   Image* icon = ui::makeImage(content, name, picture, {0, 0}, {76, 76}, Color::white(), Anchor::topLeft());
-  Text* t = ui::makeText(icon->gameObject(), "Text", text, {12, 0}, {470, 98}, 17, palette::ink,
+  Text* t = ui::makeText(icon->gameObject(), "Text", text, {12, 0}, {500, 144}, 17, palette::ink,
                          Text::Align::Left, {{1, 0.5f}, {1, 0.5f}});
   t->gameObject()->getComponent<RectTransform>()->pivot = {0, 0.5f};
   icon->gameObject()->setActive(shown);
@@ -211,11 +212,12 @@ void fillLegend(const LegendView& verbose, const LegendView& pictures) {
     makePictureEntry(pictures.content, item.entry, itemSprite(item.picture), item.caption, !lockable);
     if (lockable) makePictureEntry(pictures.content, item.locked, uiSprite("legend_locked"), "???", true);
   }
-  // Two columns of explanations, four rows a page; six columns of pictures.
+  // Two columns of explanations, three rows a page (room for six lines of
+  // 20 units each); six columns of pictures.
   verbose.pager->columns = 2;
-  verbose.pager->rows = 4;
-  verbose.pager->firstCell = {50, -52};
-  verbose.pager->cellStep = {590, -100};
+  verbose.pager->rows = 3;
+  verbose.pager->firstCell = {50, -60};
+  verbose.pager->cellStep = {590, -148};
   pictures.pager->columns = 6;
   pictures.pager->rows = 3;
   pictures.pager->firstCell = {95, -56};

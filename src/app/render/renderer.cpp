@@ -476,6 +476,8 @@ void Renderer::drawUi() {
         int oneLine = texts_->measure("Ag", st).h;
         px = texts_->fit(t->text, st, px, pr.w, std::max(pr.h, oneLine));
       }
+      if (scaleY > 0 && px < UiText::kMinDrawnSize * scaleY - 0.5f)
+        stats_.smallTexts.emplace_back(g->path(), static_cast<float>(px) / scaleY);
       drawText(t->text, pr, px, t->bold, t->wrap, t->alignment, t->verticalAlignment, look.apply(t->color));
       ++stats_.texts;
     }

@@ -15,6 +15,9 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "app/render/text_cache.h"
 #include "app/render/texture_cache.h"
@@ -47,6 +50,9 @@ class Renderer {
     int images = 0;    // UI images drawn
     int texts = 0;     // texts drawn
     int controls = 0;  // toggles, sliders, drop-downs, scroll bars drawn
+    // Texts that had to be drawn smaller than UiText::kMinDrawnSize to fit
+    // their boxes: the object's path and the size drawn, in canvas units.
+    std::vector<std::pair<std::string, float>> smallTexts;
   };
   const Stats& lastFrame() const { return stats_; }
   const TextureCache& textures() const { return *textures_; }

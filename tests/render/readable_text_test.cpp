@@ -124,6 +124,13 @@ TEST_F(ReadableText, EveryScreenOfARunDrawsItsTextsAt20UnitsOrMore) {
   press("Canvas/SettingsMenu/EnableForSettingsMenuButton");
   press("Canvas/ButtonMainMenu");
   expectReadable("leave-question");
+  press("Canvas/Confirmation/EnableForConfirmationButton");
+  // The offer and the end of a run, as the scene has them.
+  for (const char* panel : {"Canvas/SaveMePanel", "Canvas/GameOverPanel"}) {
+    engine.find(panel)->setActive(true);
+    expectReadable(std::string(panel).substr(7));
+    engine.find(panel)->setActive(false);
+  }
 }
 
 }  // namespace

@@ -574,6 +574,8 @@ GameObject* buildAgeQuestion(GameObject* canvas, MenuController* menu) {
   makeButton(card, "DeclineOver13Button", "No", {175, -90}, {330, 72}, palette::buttonBad, 28)
       ->addListener(call(m, &MenuController::declineOver13));
   makeText(card, "Note", "Answering no closes the game.", {0, -170}, {700, 34}, 22, palette::ink);
+  // No answer is pressed for the player: Enter shows the focus first.
+  dialogKeys(panel, nullptr, nullptr);
   // The menu shows it when the question is still open.
   panel->setActive(false);
   return panel;

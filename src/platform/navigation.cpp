@@ -20,6 +20,10 @@ constexpr NameOf kNames[] = {
     {Command::Confirm, "confirm"}, {Command::Back, "back"}, {Command::Pause, "pause"}};
 
 Ref<GameObject> focus;
+// The panel that was on top when the focus was set: when another one comes
+// up or it goes, the focus goes too (a resumed run forgets the pause menu's).
+Ref<GameObject> focusLayer;
+bool focusHadLayer = false;
 int option = -1;
 InputDevice device = InputDevice::Mouse;
 
@@ -81,7 +85,7 @@ std::string activate(GameObject* go) {
 std::string moveFocus(int step) {
   std::vector<GameObject*> all = Navigation::focusable();
   if (all.empty()) return "";
-  auto at = std::find(all.begin(), all.end(), focus.get());
+  auto at = std::find(all.begin(), all.end(), Navigation::focused());
   int n = static_cast<int>(all.size());
   int i = at == all.end() ? (step > 0 ? 0 : n - 1) : (static_cast<int>(at - all.begin()) + step + n) % n;
   Navigation::setFocused(all[static_cast<size_t>(i)]);
@@ -132,11 +136,17 @@ GameObject* focused() {
   // A control covered by a dialog, or gone, shows no ring and takes no key.
   GameObject* go = focus.get();
   if (!go || !go->activeInHierarchy()) return nullptr;
+  DialogKeys* top = topDialog();
+  GameObject* layer = top ? top->gameObject() : nullptr;
+  if (focusHadLayer != (layer != nullptr) || focusLayer.get() != layer) return nullptr;
   return reachable(go) || openDropdown() ? go : nullptr;
 }
 
 void setFocused(GameObject* go) {
   focus = Ref<GameObject>(go);
+  DialogKeys* top = go ? topDialog() : nullptr;
+  focusLayer = Ref<GameObject>(top ? top->gameObject() : nullptr);
+  focusHadLayer = top != nullptr;
   option = -1;
 }
 
@@ -239,8 +249,9 @@ std::string perform(Engine& engine, Command command) {
       }
       if (dialog && dialog->confirm && reachable(dialog->confirm.get()))
         return activate(dialog->confirm.get());
-      // Nothing to press yet: show where the focus starts.
-      return moveFocus(1);
+      // A panel with nothing to press yet: show where the focus starts. (In a
+      // running game, Enter and Space stay out of the way.)
+      return dialog ? moveFocus(1) : "";
     case Command::Back:
       if (dialog && dialog->tapCloses) {
         tapScreen(engine);

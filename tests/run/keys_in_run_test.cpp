@@ -116,6 +116,12 @@ TEST_F(KeysInRun, EscPausesAndGoesBackOutOfEachPanel) {
   EXPECT_FALSE(GameControl::instance->isPaused);
   key("up");
   EXPECT_EQ(catY(), 2);
+  // Enter and Space in a running game press nothing (no pause by accident).
+  key("space");
+  key("space");
+  key("return");
+  EXPECT_FALSE(GameControl::instance->isPaused);
+  EXPECT_EQ(Navigation::focused(), nullptr);
 }
 
 TEST_F(KeysInRun, ARunActionRemappedToAnotherKeyLeavesTheOldOne) {

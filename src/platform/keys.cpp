@@ -129,10 +129,12 @@ std::string press(Engine& engine, const std::string& key) {
     if (f(key == "escape" ? std::string() : key))
       return key == "escape" ? "stopped choosing a key" : "chose the key \"" + key + '"';
   }
-  Navigation::noteDevice(InputDevice::Keyboard);
   auto command = commandFor(key);
-  if (!command) return "";
-  return Navigation::perform(engine, *command);
+  if (!command) {
+    Navigation::noteDevice(InputDevice::Keyboard);
+    return "";
+  }
+  return Navigation::input(engine, *command, InputDevice::Keyboard);
 }
 
 }  // namespace pv::Keys

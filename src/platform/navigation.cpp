@@ -197,6 +197,11 @@ bool pressIfReachable(Engine& engine, const std::string& name) {
   return true;
 }
 
+std::string input(Engine& engine, Command command, InputDevice device) {
+  noteDevice(device);
+  return perform(engine, command);
+}
+
 std::string perform(Engine& engine, Command command) {
   Dropdown* list = openDropdown();
   GameObject* here = focused();

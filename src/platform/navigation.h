@@ -8,8 +8,8 @@
 // the way it takes the clicks, and nothing behind it reacts.
 //
 // Every front end (the window, the web page, scripts) hands its keys and pad
-// buttons in through Keys::press / Navigation::perform, so a recorder of the
-// player's input has one place to listen.
+// buttons in through Keys::press and Navigation::input, and both end in
+// Navigation::input, so a recorder of the player's input has one place to listen.
 
 #include <functional>
 #include <optional>
@@ -43,6 +43,10 @@ class DialogKeys : public Component {
 };
 
 namespace Navigation {
+// A command from a player's key or pad: notes the device, then performs it.
+// Every key (Keys::press) and pad button of every front end and script comes
+// through here.
+std::string input(Engine& engine, Command command, InputDevice device);
 // Carries out one command; returns what it did for the log ("" when nothing answered).
 std::string perform(Engine& engine, Command command);
 

@@ -95,7 +95,7 @@ TEST_F(Navigate, EnterAndEscPressTheButtonsOfThePanelOnTop) {
   key("space");
   EXPECT_EQ(pressed.back(), "LowerOk");
   // The pad does the same.
-  Navigation::perform(engine, Command::Back);
+  Navigation::input(engine, Command::Back, InputDevice::Pad);
   EXPECT_EQ(pressed.back(), "LowerCancel");
 }
 

@@ -76,8 +76,7 @@ TEST_F(KeysInRun, TheNewItemsNoticeTakesTheMovementKeysAndEnterClosesIt) {
     key(k);
     EXPECT_EQ(catY(), 0) << k << " moved the cat behind the notice";
   }
-  Navigation::noteDevice(InputDevice::Pad);
-  Navigation::perform(engine, Command::Up);
+  Navigation::input(engine, Command::Up, InputDevice::Pad);
   frames(1);
   EXPECT_EQ(catY(), 0) << "the pad moved the cat behind the notice";
   EXPECT_TRUE(shown("Canvas/NewItemsUnlocked"));

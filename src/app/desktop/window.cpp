@@ -277,8 +277,7 @@ bool Window::frame(double dt) {
     if (!did.empty()) Debug::log("key: " + did);
   }
   for (Command c : padCommands_) {
-    Navigation::noteDevice(InputDevice::Pad);
-    std::string did = Navigation::perform(*engine_, c);
+    std::string did = Navigation::input(*engine_, c, InputDevice::Pad);
     if (!did.empty()) Debug::log("pad: " + did);
   }
   keys_.clear();

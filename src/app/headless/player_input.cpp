@@ -136,8 +136,7 @@ void PlayerInput::key(const std::string& name, int line) {
 void PlayerInput::command(Command command, InputDevice device, int line) {
   add({line,
        [command, device](Engine& engine) {
-         Navigation::noteDevice(device);
-         std::string did = Navigation::perform(engine, command);
+         std::string did = Navigation::input(engine, command, device);
          if (!did.empty()) Debug::log(std::string(device == InputDevice::Pad ? "pad: " : "key: ") + did);
          return std::string();
        },

@@ -16,7 +16,7 @@ class PrivacyStatement : public Behaviour {
  public:
   Ref<Text> statement;
   const char* className() const override { return "PrivacyStatement"; }
-  void update() override {
+  void start() override {
     if (statement) statement->text = privacyStatement(Files::dataDir());
   }
 };

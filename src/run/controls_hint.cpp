@@ -11,9 +11,7 @@
 
 namespace pv {
 
-int ControlsHint::moves() const {
-  return static_cast<int>(Preferences::shared().getNumber(PreferenceKeys::controlsHintMoves, 0));
-}
+int ControlsHint::moves() const { return moves_; }
 
 bool ControlsHint::runMoving() const {
   GameControl* run = GameControl::instance;
@@ -41,6 +39,7 @@ std::string ControlsHint::textFor(int device) {
 }
 
 void ControlsHint::start() {
+  moves_ = static_cast<int>(Preferences::shared().getNumber(PreferenceKeys::controlsHintMoves, 0));
   if (hint) hint->setActive(moves() < kMovesToLearn && runMoving());
 }
 
@@ -53,8 +52,9 @@ void ControlsHint::playerMoved(bool needsNoButtons) {
   if (!runMoving()) return;
   GameControl* run = GameControl::instance;
   if (needsNoButtons && run) run->fadeControlsOut();
-  int done = moves();
-  if (done < kMovesToLearn) Preferences::shared().set(PreferenceKeys::controlsHintMoves, done + 1);
+  if (moves_ >= kMovesToLearn) return;
+  ++moves_;
+  Preferences::shared().set(PreferenceKeys::controlsHintMoves, moves_);
 }
 
 void ControlsHint::update() {

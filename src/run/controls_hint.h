@@ -41,6 +41,7 @@ class ControlsHint : public Behaviour {
   int moves() const;
 
   Vec2 touchOrigin{-1, -1};
+  int moves_ = 0;  // lane changes seen, as kept in the preferences
 };
 
 }  // namespace pv

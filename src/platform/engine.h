@@ -64,12 +64,9 @@ class Engine {
   void post(std::function<void()> call);
 
   // Input of the coming frame.
-  void setTouches(std::vector<Touch> touches) { touches_ = std::move(touches); }
+  void setTouches(std::vector<Touch> touches);
   const std::vector<Touch>& touches() const { return touches_; }
-  void setScreenSize(int w, int h) {
-    screenW_ = w;
-    screenH_ = h;
-  }
+  void setScreenSize(int w, int h);
   int screenWidth() const { return screenW_; }
   int screenHeight() const { return screenH_; }
 
@@ -112,6 +109,7 @@ class Engine {
     bool stopped = false;
   };
 
+  void runFrame(float dt);
   void physics();
   void runRoutines();
   void deferred();

@@ -8,6 +8,7 @@
 
 #include "app/headless/headless_run.h"
 #include "app/headless/save_tool.h"
+#include "app/replay/replay_run.h"
 #include "platform/app.h"
 #include "platform/clock.h"
 #include "platform/files.h"
@@ -112,8 +113,14 @@ int runCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
   app.add_option("--data-dir", dataDir, "Folder of the save file and the analytics log")->type_name("DIR");
   auto* seedOpt =
       app.add_option("--seed", seed, "Seed every random generator (repeatable runs)")->type_name("N");
-  app.add_option("--clock", o.clock, "Start the clock at this local time")->type_name("YYYY-MM-DDTHH:MM:SS");
+  auto* clockOpt = app.add_option("--clock", o.clock, "Start the clock at this local time")
+                       ->type_name("YYYY-MM-DDTHH:MM:SS");
   app.add_option("--log", log, "Append the debug log to this file")->type_name("FILE");
+  std::string record, replayFile;
+  auto* recordOpt = app.add_option("--record", record, "Record the run as a replay file")->type_name("FILE");
+  app.add_option("--replay", replayFile, "Play a replay back and check it ends as it was recorded")
+      ->type_name("FILE")
+      ->excludes(scriptOpt, autoplayOpt, seedOpt, clockOpt, recordOpt, framesOpt, secondsOpt, dtOpt);
 
   auto* save = app.add_subcommand("save", "Inspect a save file");
   save->require_subcommand(1);
@@ -157,16 +164,20 @@ int runCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
   o.audioOut = audioOut;
   o.dataDir = dataDir;
   o.log = log;
+  o.record = record;
+  o.replay = replayFile;
   for (auto [option, file] : {std::pair{"--dump", &o.dump},
                               {"--screenshot", &o.screenshot},
                               {"--audio-out", &o.audioOut},
-                              {"--log", &o.log}})
+                              {"--log", &o.log},
+                              {"--record", &o.record}})
     if (auto e = checkOutput(option, *file); !e.empty()) return bad(e);
   if (!o.script.empty()) {
     std::error_code ec;
     if (!fs::is_regular_file(o.script, ec)) return bad("--script: no file " + o.script.string());
   }
 
+  if (!o.replay.empty()) return replay::runReplay(o, !o.headless && displayAvailable(), out, err);
   bool window = !o.headless;
   if (window && !displayAvailable()) {
     // No display: the game plays itself headless and says how it went.
@@ -179,6 +190,8 @@ int runCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
         << "\n";
     window = false;
   }
+  // The window always records, so F9 can keep the replay of the run.
+  if (window || !o.record.empty()) replay::fixStartForRecording(o);
   if (auto e = applySharedOptions(o); !e.empty()) return bad(e);
   if (window) {
     auto run = optionalParts().window;

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/engine.h"
+#include "platform/input_log.h"
 #include "platform/log.h"
 #include "platform/ui.h"
 
@@ -64,6 +65,7 @@ std::string whyNotUsable(GameObject* go, const char* kind) {
 }
 
 bool pressShortcut(Engine& engine, Key key) {
+  InputLog::Entry input("key", {key == Key::Up ? "up" : key == Key::Down ? "down" : "pause"});
   GameObject* go = engine.find(keyButton(key));
   auto* b = control<Button>(go);
   if (!b || !whyNotUsable(go, "button").empty()) return false;

@@ -81,7 +81,12 @@ class ReplayRun : public ::testing::Test {
     ss << in.rdbuf();
     return ss.str();
   }
-  std::string p(const char* name) const { return "'" + (dir / name).string() + "'"; }
+  std::string p(const char* name) const {
+    std::string quoted(1, '\'');
+    quoted += (dir / name).string();
+    quoted += '\'';
+    return quoted;
+  }
 
   // Records the script's run into replay.json, its dump and its save file.
   void record() {

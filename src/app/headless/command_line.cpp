@@ -6,6 +6,7 @@
 #include <fstream>
 #include <ostream>
 
+#include "app/balance/balance_run.h"
 #include "app/headless/headless_run.h"
 #include "app/headless/save_tool.h"
 #include "app/replay/replay_run.h"
@@ -84,6 +85,10 @@ std::string applySharedOptions(const RunOptions& o) {
 }
 
 int runCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+  // The balance report has a command line of its own.
+  if (argc > 1 && std::string(argv[1]) == "balance") return balance::runBalance(argc - 1, argv + 1, out, err);
+  if (argc > 1 && std::string(argv[1]) == "balance-player")
+    return balance::runBalancePlayer(argc - 1, argv + 1, out, err);
   RunOptions o;
   long long frames = -1;
   double seconds = -1;
@@ -93,6 +98,9 @@ int runCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
 
   CLI::App app{"Pawvale: steer the cat between five lanes while items scroll in.", "pawvale"};
   app.get_formatter()->column_width(34);
+  app.footer(
+      "pawvale balance [--runs N] [--difficulty D|all] [--spawn-mode M|all] [--jobs J] [--out DIR]\n"
+      "  plays many autoplay runs and writes the balance report (see pawvale balance --help)");
   auto* headless = app.add_flag("--headless", o.headless, "Run without a window, sound card or display");
   auto* framesOpt = app.add_option("--frames", frames, "Run this many frames")->type_name("N");
   auto* secondsOpt =

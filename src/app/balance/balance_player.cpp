@@ -5,6 +5,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <ostream>
+#include <sstream>
 #include <unordered_set>
 
 #include "app/headless/autoplay.h"
@@ -35,6 +36,16 @@ bool isItemTag(const std::string& tag) {
       "LuckDown",    "ScoreBoost", "Fureball",  "Poison",    "Antidote",    "UpsideDown",
       "CatHospital", "Lambda",     "ForceUp",   "ForceDown", "RandomCutesy"};
   return tags.count(tag) > 0;
+}
+
+// The number the score display shows, or `fallback`.
+int shownScore(Engine& engine, int fallback) {
+  GameObject* go = engine.find("ScoreText");
+  Text* t = go ? go->getComponent<Text>() : nullptr;
+  if (!t) return fallback;
+  std::istringstream in(t->text);
+  int n = 0;
+  return in >> n ? n : fallback;
 }
 
 bool takesLives(const std::string& tag) {
@@ -80,10 +91,12 @@ class Watcher : public headless::FrameHook {
       lostBy_.clear();
       taken_.clear();
       lastHP_ = -1;
+      shownScore_ = 0;
       cat_ = nullptr;
     }
     if (inRun_ && scene == "Game") {
       ++runFrames_;
+      if (runFrames_ % 30 == 0) shownScore_ = shownScore(engine, shownScore_);
       if (runFrames_ * ctx.dt > setup_.maxRunMinutes * 60) leave(ctx);
     }
     if (autoplay_.runs().size() > reported_ && scene == "Menu" && data) report(engine, *data);
@@ -145,7 +158,8 @@ class Watcher : public headless::FrameHook {
     for (auto& [kind, n] : lostBy_) lost += n;
     nlohmann::ordered_json line = {
         {"run", reported_},
-        {"score", run.score},
+        // A run left before its end has no game-over score: the one last on screen.
+        {"score", run.ended == "game over" ? run.score : std::max(run.score, shownScore_)},
         {"seconds", run.seconds},
         {"continues", run.continues},
         {"livesLost", lost},
@@ -172,6 +186,7 @@ class Watcher : public headless::FrameHook {
   int runStartTotal_ = 0;
   long long runFrames_ = 0;
   int lastHP_ = -1;
+  int shownScore_ = 0;
   Ref<GameObject> cat_;
   std::map<std::string, int> lostBy_;
   std::unordered_set<const GameObject*> taken_;

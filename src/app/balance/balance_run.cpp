@@ -8,12 +8,14 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <deque>
+#include <fstream>
 #include <ostream>
+#include <sstream>
 #include <thread>
 
 #include "app/balance/balance_player.h"
@@ -34,18 +36,22 @@ std::string firstLine(std::string s) {
   return s;
 }
 
-// "all" or one number of the list.
+// "all", or numbers of the list separated by commas ("0,2").
 bool parseChoice(const std::string& text, int count, std::vector<int>& out) {
   out.clear();
   if (text == "all") {
     for (int i = 0; i < count; ++i) out.push_back(i);
     return true;
   }
-  char* end = nullptr;
-  long v = std::strtol(text.c_str(), &end, 10);
-  if (text.empty() || *end || v < 0 || v >= count) return false;
-  out.push_back(static_cast<int>(v));
-  return true;
+  std::stringstream ss(text);
+  for (std::string part; std::getline(ss, part, ',');) {
+    char* end = nullptr;
+    long v = std::strtol(part.c_str(), &end, 10);
+    if (part.empty() || *end || v < 0 || v >= count) return false;
+    if (std::find(out.begin(), out.end(), static_cast<int>(v)) == out.end())
+      out.push_back(static_cast<int>(v));
+  }
+  return !out.empty() && text.back() != ',';
 }
 
 struct Job {
@@ -169,7 +175,7 @@ int runBalance(int argc, const char* const* argv, std::ostream& out, std::ostrea
       ->type_name("N")
       ->check(CLI::Range(1, 1000000));
   app.add_option("--difficulty", difficultyText,
-                 "0 Easy, 1 Normal, 2 Hard, 3 Zen, 4 Insane, or all (default)")
+                 "0 Easy, 1 Normal, 2 Hard, 3 Zen, 4 Insane: one, a list (0,2) or all (default)")
       ->type_name("D|all");
   app.add_option("--spawn-mode", spawnText, "0 scattered (default), 1 neat columns, or all")
       ->type_name("M|all");
@@ -197,11 +203,11 @@ int runBalance(int argc, const char* const* argv, std::ostream& out, std::ostrea
   }
   std::vector<int> difficulties, spawnModes;
   if (!parseChoice(difficultyText, kDifficulties, difficulties)) {
-    err << "pawvale balance: --difficulty: 0 to 4 or all\n";
+    err << "pawvale balance: --difficulty: 0 to 4, a list such as 0,2, or all\n";
     return 2;
   }
   if (!parseChoice(spawnText, kSpawnModes, spawnModes)) {
-    err << "pawvale balance: --spawn-mode: 0, 1 or all\n";
+    err << "pawvale balance: --spawn-mode: 0, 1, 0,1 or all\n";
     return 2;
   }
   if (jobs == 0) jobs = std::max(1, static_cast<int>(std::thread::hardware_concurrency()) / 2);

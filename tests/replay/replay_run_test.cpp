@@ -159,4 +159,23 @@ TEST_F(ReplayRun, AReplayNeedsAnEmptyDataFolderAndNeverTouchesAPlayersSave) {
   EXPECT_EQ(read(dir / "recorded" / "data"), before);
 }
 
+TEST_F(ReplayRun, ADamagedReplayStopsBeforeTheGameStartsWithOneLine) {
+  struct Case {
+    const char* content;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"not json at all", "not valid JSON"},
+      {"{\"format\": \"pawvale replay\", \"version\": 99}", "format version 99"},
+      {"[1, 2, 3]", "not a JSON object"},
+  };
+  for (const Case& c : cases) {
+    std::ofstream(dir / "bad.json") << c.content;
+    std::string err;
+    EXPECT_EQ(run("--replay " + p("bad.json") + " --headless", &err), 2) << c.content;
+    EXPECT_NE(err.find(c.says), std::string::npos) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  }
+}
+
 }  // namespace

@@ -346,9 +346,12 @@ void Window::finish() {
 }
 
 int Window::run() {
-  // The player answers the store, the videos and the friend picker in dialogs.
-  local::setInteractive(true);
-  if (!watch_) recorder_ = replay::startRecording(options_, true);
+  // The player answers the store, the videos and the friend picker in dialogs
+  // (a replay being watched answers as it was recorded).
+  if (!watch_) {
+    local::setInteractive(true);
+    recorder_ = replay::startRecording(options_, true);
+  }
   engine_ = std::make_unique<Engine>();
   renderer_ = std::make_unique<render::Renderer>(video_.renderer);
   if (video_.name == "software") {

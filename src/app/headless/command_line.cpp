@@ -128,7 +128,8 @@ int runCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
   auto* recordOpt = app.add_option("--record", record, "Record the run as a replay file")->type_name("FILE");
   app.add_option("--replay", replayFile, "Play a replay back and check it ends as it was recorded")
       ->type_name("FILE")
-      ->excludes(scriptOpt, autoplayOpt, seedOpt, clockOpt, recordOpt, framesOpt, secondsOpt, dtOpt);
+      ->excludes(scriptOpt, autoplayOpt, seedOpt, clockOpt, recordOpt, framesOpt, secondsOpt, dtOpt,
+                 audioOpt);
 
   auto* save = app.add_subcommand("save", "Inspect a save file");
   save->require_subcommand(1);

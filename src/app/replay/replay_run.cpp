@@ -146,6 +146,13 @@ int runReplay(headless::RunOptions o, bool window, std::ostream& out, std::ostre
     err << "pawvale: " << why << "\n";
     status = 1;
   }
+  if (!o.screenshot.empty()) {
+    auto shoot = headless::optionalParts().screenshot;
+    if (!shoot || !shoot(o.screenshot, error)) {
+      err << "pawvale: " << (shoot ? error : std::string("--screenshot is not available")) << "\n";
+      status = status ? status : 1;
+    }
+  }
   if (!o.dump.empty() && !headless::writeSceneDump(game.engine(), o.dump, error)) {
     err << "pawvale: " << error << "\n";
     status = status ? status : 1;

@@ -172,6 +172,7 @@ class Watcher : public headless::FrameHook {
           Utils::isFourthUnlocked(), Utils::isFifthUnlocked(), Utils::isSixthUnlocked(),
           Utils::isSeventhUnlocked()}},
         {"canBuyAll", data.treats >= priceOfTheRest(data)},
+        {"earnedShop", data.totalTreats >= priceOfTheRest(data)},
         {"ended", run.ended}};
     out_ << line.dump() << "\n";
     out_.flush();

@@ -6,10 +6,11 @@
 //   {"run":1,"score":83,"seconds":66.2,"continues":0,"livesLost":11,
 //    "lostBy":{"Doggo":6,"Lightning":3,"Poison":2},"treatsEarned":83,
 //    "treats":83,"sessionSeconds":101.5,"unlocked":[false,...],"canBuyAll":false,
-//    "ended":"game over"}
+//    "earnedShop":false,"ended":"game over"}
 //
 // "unlocked" are the seven unlock steps after the run, "canBuyAll" whether
-// the treats in hand would pay for everything the shops still sell.
+// the treats in hand would pay for everything the shops still sell,
+// "earnedShop" whether the lifetime treats would.
 
 #include <cstdint>
 #include <filesystem>

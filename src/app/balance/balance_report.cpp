@@ -48,6 +48,13 @@ std::string settingName(int difficulty, int spawnMode) {
   return std::string(difficultyName(difficulty)) + ", " + spawnModeName(spawnMode);
 }
 
+// The short name of a milestone on an axis and in the CSV.
+std::string milestoneLabel(int i) {
+  return i < 7    ? "step " + std::to_string(i + 1)
+         : i == 7 ? std::string("all shop")
+                  : std::string("earned shop");
+}
+
 // A tidy upper end for an axis.
 double niceCeiling(double v) {
   if (!(v > 0)) return 1;
@@ -169,7 +176,7 @@ std::string milestoneLines(const std::vector<std::string>& names,
   }
   for (int i = 0; i < kMilestones; ++i)
     o << "<text x='" << num(x(i), 1) << "' y='" << top + height + 18 << "' text-anchor='middle'>"
-      << (i < 7 ? "step " + std::to_string(i + 1) : std::string("all shop")) << "</text>";
+      << milestoneLabel(i) << "</text>";
   o << "<text x='14' y='" << top + height / 2 << "' transform='rotate(-90 14 " << top + height / 2
     << ")' text-anchor='middle'>" << escape(yLabel) << "</text>";
   for (size_t s = 0; s < names.size(); ++s) {
@@ -257,7 +264,7 @@ std::vector<Reach> reaches(const std::vector<RunRow>& rows, int i) {
   std::vector<Reach> out;
   for (const RunRow& r : rows) {
     if (out.empty() || out.back().player != r.player) out.push_back({r.player, r.seed, std::nullopt});
-    bool holds = i < 7 ? r.unlocked[static_cast<size_t>(i)] : r.canBuyAll;
+    bool holds = i < 7 ? r.unlocked[static_cast<size_t>(i)] : i == 7 ? r.canBuyAll : r.earnedShop;
     if (holds && !out.back().at) out.back().at = std::pair{r.run, r.sessionSeconds / 60};
   }
   return out;
@@ -273,9 +280,15 @@ const char* difficultyName(int d) {
 const char* spawnModeName(int m) { return m == 0 ? "scattered" : m == 1 ? "neat columns" : "?"; }
 
 const char* milestoneName(int i) {
-  static const char* names[] = {
-      "Unlock step 1", "Unlock step 2", "Unlock step 3", "Unlock step 4",
-      "Unlock step 5", "Unlock step 6", "Unlock step 7", "Every shop item affordable"};
+  static const char* names[] = {"Unlock step 1",
+                                "Unlock step 2",
+                                "Unlock step 3",
+                                "Unlock step 4",
+                                "Unlock step 5",
+                                "Unlock step 6",
+                                "Unlock step 7",
+                                "Every shop item affordable",
+                                "Earned the whole shop's price"};
   return i >= 0 && i < kMilestones ? names[i] : "?";
 }
 
@@ -296,6 +309,7 @@ bool parseRunLine(const std::string& line, RunRow& row) {
     if (unlocked.size() != 7) return false;
     for (size_t i = 0; i < 7; ++i) row.unlocked[i] = unlocked[i];
     row.canBuyAll = j.at("canBuyAll").get<bool>();
+    row.earnedShop = j.at("earnedShop").get<bool>();
     row.ended = j.at("ended").get<std::string>();
   } catch (const nlohmann::json::exception&) {
     return false;
@@ -385,7 +399,7 @@ bool writeReport(const std::filesystem::path& dir, const std::vector<RunRow>& ro
     for (auto& [kind, n] : r.lostBy) kinds.insert(kind);
   std::ostringstream runsCsv;
   runsCsv << "difficulty,spawn_mode,player,seed,run,score,seconds,continues,lives_lost,treats_earned,treats,"
-             "session_minutes,unlock_steps,can_buy_all,ended";
+             "session_minutes,unlock_steps,can_buy_all,earned_shop,ended";
   for (auto& k : kinds) runsCsv << ",lost_" << k;
   runsCsv << "\n";
   for (auto& [key, list] : settings)
@@ -396,7 +410,7 @@ bool writeReport(const std::filesystem::path& dir, const std::vector<RunRow>& ro
               << r.seed << "," << r.run << "," << r.score << "," << num(r.seconds, 3) << "," << r.continues
               << "," << r.livesLost << "," << r.treatsEarned << "," << r.treats << ","
               << num(r.sessionSeconds / 60, 3) << "," << steps << "," << (r.canBuyAll ? 1 : 0) << ","
-              << r.ended;
+              << (r.earnedShop ? 1 : 0) << "," << r.ended;
       for (auto& k : kinds) {
         auto it = r.lostBy.find(k);
         runsCsv << "," << (it == r.lostBy.end() ? 0 : it->second);
@@ -419,7 +433,7 @@ bool writeReport(const std::filesystem::path& dir, const std::vector<RunRow>& ro
       << "difficulty,spawn_mode,runs,players,score_mean,score_median,score_p10,score_p90,"
          "run_minutes_median,treats_per_minute_median,continue_0,continue_1,continue_2,continue_3_or_more";
   for (int i = 0; i < kMilestones; ++i) {
-    std::string m = i < 7 ? "step" + std::to_string(i + 1) : "all_shop";
+    std::string m = i < 7 ? "step" + std::to_string(i + 1) : i == 7 ? "all_shop" : "earned_shop";
     summaryCsv << "," << m << "_reached," << m << "_runs_median," << m << "_minutes_median";
   }
   summaryCsv << "\n";
@@ -498,8 +512,10 @@ bool writeReport(const std::filesystem::path& dir, const std::vector<RunRow>& ro
   h << "</table>";
 
   h << "<h2>Progression</h2><p class='note'>Median play time (menus and game-over screens included) and runs "
-       "until each unlock step opens and until the treats in hand would buy everything the shops sell; "
-       "over the players who got there (reached / players).</p><table><tr><th>Setting</th>";
+       "until each unlock step opens, until the treats in hand would buy everything the shops sell, and "
+       "until the treats earned in runs add up to the price of it all (continues paid for come out of the "
+       "treats in hand, not out of those earned); over the players who got there (reached / "
+       "players).</p><table><tr><th>Setting</th>";
   for (int i = 0; i < kMilestones; ++i) h << "<th>" << milestoneName(i) << "</th>";
   h << "</tr>";
   for (size_t i = 0; i < summaries.size(); ++i) {

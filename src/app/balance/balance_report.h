@@ -17,8 +17,10 @@ const char* difficultyName(int difficulty);
 const char* spawnModeName(int mode);
 inline constexpr int kDifficulties = 5;
 inline constexpr int kSpawnModes = 2;
-// The seven unlock steps and then "every shop item could be bought".
-inline constexpr int kMilestones = 8;
+// The seven unlock steps, then "every shop item could be bought" (the treats
+// in hand would pay for it all), then "earned the whole shop" (the lifetime
+// treats reach its price: what a player who never paid for a continue has).
+inline constexpr int kMilestones = 9;
 const char* milestoneName(int i);
 
 struct RunRow {
@@ -35,6 +37,7 @@ struct RunRow {
   double sessionSeconds = 0;  // the player's time in the game so far (menus too)
   std::array<bool, 7> unlocked{};
   bool canBuyAll = false;
+  bool earnedShop = false;
   std::string ended;
 };
 

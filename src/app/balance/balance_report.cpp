@@ -55,6 +55,15 @@ std::string milestoneLabel(int i) {
                   : std::string("earned shop");
 }
 
+// An axis label: whole numbers as such, else as many decimals as it takes (2.5, 0.25).
+std::string tick(double v) {
+  for (int decimals = 0; decimals < 3; ++decimals) {
+    double scale = std::pow(10.0, decimals);
+    if (std::fabs(v * scale - std::round(v * scale)) < 1e-6) return num(v, decimals);
+  }
+  return num(v, 3);
+}
+
 // A tidy upper end for an axis.
 double niceCeiling(double v) {
   if (!(v > 0)) return 1;
@@ -106,7 +115,7 @@ std::string histograms(const std::vector<Series>& series, const std::string& xLa
   int axisY = top + rowH * static_cast<int>(series.size()) + 8;
   for (int t = 0; t <= 4; ++t) {
     double x = left + width * t / 4.0;
-    o << "<text x='" << num(x, 1) << "' y='" << axisY << "' text-anchor='middle'>" << num(hi * t / 4, 0)
+    o << "<text x='" << num(x, 1) << "' y='" << axisY << "' text-anchor='middle'>" << tick(hi * t / 4)
       << "</text>";
   }
   o << "<text x='" << left + width / 2 << "' y='" << axisY + 18 << "' text-anchor='middle'>" << escape(xLabel)
@@ -142,7 +151,7 @@ std::string groupedBars(const std::vector<std::string>& categories, const std::v
   int axisY = top + groupH * static_cast<int>(categories.size()) + 10;
   for (int t = 0; t <= 4; ++t)
     o << "<text x='" << num(left + width * t / 4.0, 1) << "' y='" << axisY << "' text-anchor='middle'>"
-      << num(hi * t / 4, 2) << "</text>";
+      << tick(hi * t / 4) << "</text>";
   o << "<text x='" << left + width / 2 << "' y='" << axisY + 16 << "' text-anchor='middle'>" << escape(xLabel)
     << "</text>";
   for (size_t s = 0; s < names.size(); ++s) {
@@ -172,7 +181,7 @@ std::string milestoneLines(const std::vector<std::string>& names,
     double yy = y(hi * t / 5);
     o << "<line x1='" << left << "' y1='" << num(yy, 1) << "' x2='" << left + width << "' y2='" << num(yy, 1)
       << "' stroke='#ddd'/><text x='" << left - 6 << "' y='" << num(yy + 4, 1) << "' text-anchor='end'>"
-      << num(hi * t / 5, 0) << "</text>";
+      << tick(hi * t / 5) << "</text>";
   }
   for (int i = 0; i < kMilestones; ++i)
     o << "<text x='" << num(x(i), 1) << "' y='" << top + height + 18 << "' text-anchor='middle'>"

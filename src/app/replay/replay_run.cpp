@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <ostream>
 
+#include "app/balance/progress.h"
 #include "app/headless/command_line.h"
 #include "app/headless/headless_game.h"
 #include "app/headless/scene_dump.h"
@@ -137,9 +138,15 @@ int runReplay(headless::RunOptions o, bool window, std::ostream& out, std::ostre
     err << "pawvale: --replay: " << e << "\n";
     return 2;
   }
-  while (!player.done()) {
-    player.step(game.engine());
-    audioBus().drain();
+  {
+    // A long recording takes a while: a bar on a terminal.
+    ProgressBar bar(replay.frames, "frames");
+    while (!player.done()) {
+      player.step(game.engine());
+      audioBus().drain();
+      if (player.frame() % 600 == 0) bar.update(player.frame());
+    }
+    bar.update(player.frame());
   }
   int status = 0;
   if (std::string why = player.checkEnd(game.engine()); !why.empty()) {

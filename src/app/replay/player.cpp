@@ -139,7 +139,7 @@ std::string Player::step(Engine& engine) {
   ++frame_;
   if (frame_ % replay_.checkEvery == 0) {
     size_t i = static_cast<size_t>(frame_ / replay_.checkEvery) - 1;
-    if (i < replay_.checks.size() && hashOf(headless::sceneDumpText(engine)) != replay_.checks[i])
+    if (i < replay_.checks.size() && sceneHash(engine) != replay_.checks[i])
       return fail("the replay differs from the recording at frame " + std::to_string(frame_) +
                   " (the scene's hash; it matched at frame " + std::to_string(frame_ - replay_.checkEvery) +
                   ")");

@@ -46,8 +46,7 @@ void Recorder::onFrame(Engine& engine, float dt) {
   ++replay_.frames;
   if (replay_.frameTimes.empty() || replay_.frameTimes.back().second != dt)
     replay_.frameTimes.emplace_back(replay_.frames, dt);
-  if (replay_.frames % replay_.checkEvery == 0)
-    replay_.checks.push_back(hashOf(headless::sceneDumpText(engine)));
+  if (replay_.frames % replay_.checkEvery == 0) replay_.checks.push_back(sceneHash(engine));
 }
 
 Replay Recorder::replay(const Engine& engine) const {

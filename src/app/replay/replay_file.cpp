@@ -6,6 +6,7 @@
 #include <set>
 #include <sstream>
 
+#include "app/headless/scene_dump.h"
 #include "platform/store.h"
 
 #ifndef PAWVALE_VERSION
@@ -93,6 +94,8 @@ std::string hashText(const json& j, const char* what) {
 }  // namespace
 
 const char* gameVersion() { return PAWVALE_VERSION; }
+
+std::string sceneHash(const Engine& engine) { return hashOf(headless::sceneDump(engine).dump()); }
 
 std::string hashOf(const std::string& bytes) {
   std::uint64_t h = 0xcbf29ce484222325ULL;

@@ -17,6 +17,10 @@
 #include <utility>
 #include <vector>
 
+namespace pv {
+class Engine;
+}
+
 namespace pv::replay {
 
 inline constexpr int kFormatVersion = 1;
@@ -57,6 +61,9 @@ std::string toText(const Replay& r);
 bool fromText(const std::string& text, Replay& out, std::string& error);
 bool readFile(const std::filesystem::path& file, Replay& out, std::string& error);
 bool writeFile(const Replay& r, const std::filesystem::path& file, std::string& error);
+
+// The hash of the scene a check keeps: of the scene dump as compact JSON.
+std::string sceneHash(const Engine& engine);
 
 // Hash of some bytes as 16 hex digits (FNV-1a, 64 bits): enough to notice a
 // difference, not a protection against forgery.

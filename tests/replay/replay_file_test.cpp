@@ -113,6 +113,50 @@ TEST(ReplayFile, DamagedOrHostileFilesGiveOneClearError) {
   EXPECT_NE(error.find("larger than"), std::string::npos) << error;
 }
 
+// Bytes flipped, cut off or repeated anywhere: the reader says yes or gives
+// one line, and what it accepts is still within its bounds.
+TEST(ReplayFile, MangledFilesNeverGetPastTheChecks) {
+  const std::string good = toText(sample());
+  std::uint64_t x = 12345;
+  auto next = [&x] {
+    x ^= x << 13;
+    x ^= x >> 7;
+    x ^= x << 17;
+    return x;
+  };
+  const char junk[] = {'"', '\\', '[', ']', '{', '}', ',', ':', '0', '9', '-', 'e', '\0', '\xff'};
+  int accepted = 0;
+  for (int i = 0; i < 3000; ++i) {
+    std::string text = good;
+    for (int edits = 1 + static_cast<int>(next() % 4); edits > 0; --edits) {
+      size_t at = next() % text.size();
+      switch (next() % 3) {
+        case 0:
+          text[at] = junk[next() % sizeof junk];
+          break;
+        case 1:
+          text.resize(at);
+          break;
+        default:
+          text.insert(at, text.substr(at, next() % 40));
+      }
+      if (text.empty()) text.push_back('x');
+    }
+    Replay out;
+    std::string error;
+    if (fromText(text, out, error)) {
+      ++accepted;
+      EXPECT_LE(out.frames, kMaxFrames);
+      for (const Event& e : out.events) EXPECT_EQ(checkEvent(e), "");
+      EXPECT_EQ(out.checks.size(), static_cast<size_t>(out.frames / out.checkEvery));
+    } else {
+      EXPECT_FALSE(error.empty());
+      EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+    }
+  }
+  EXPECT_LT(accepted, 3000);  // the mangling does reach the checks
+}
+
 class Heard : public InputListener {
  public:
   void onInput(const InputEvent& e) override { events.push_back(e.kind); }

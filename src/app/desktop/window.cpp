@@ -192,7 +192,8 @@ void Window::keepReplay(const std::filesystem::path& file) {
     Debug::logError(error);
 }
 
-// Watching a replay: Space pauses, 1, 2 and 4 set the speed, Esc closes.
+// Watching a replay: Space pauses, "." steps one frame while paused, 1, 2 and 4
+// set the speed, Esc closes.
 bool Window::watchKey(SDL_Keycode k) {
   switch (k) {
     case SDLK_SPACE:
@@ -203,6 +204,10 @@ bool Window::watchKey(SDL_Keycode k) {
     case SDLK_4:
       watchSpeed_ = k == SDLK_1 ? 1 : k == SDLK_2 ? 2 : 4;
       Debug::log("Replay speed x" + std::to_string(watchSpeed_));
+      return true;
+    case SDLK_PERIOD:
+      // One frame at a time while paused.
+      if (watchPaused_ && !watch_->done()) watch_->step(*engine_);
       return true;
     case SDLK_ESCAPE:
       quit_ = true;

@@ -20,8 +20,9 @@
 //   - Focus lost/gained reaches Application::notifyFocus.
 //   - Every run is recorded; F9 keeps its replay so far in the data directory
 //     (replay-YYYYMMDD-HHMMSS.json), --record FILE writes it at the end.
-//   - Watching a replay (--replay): Space pauses, 1, 2 and 4 set the speed,
-//     Esc closes; the player's own input does not reach the game.
+//   - Watching a replay (--replay): Space pauses, "." steps one frame while
+//     paused, 1, 2 and 4 set the speed, Esc closes; the player's own input
+//     does not reach the game.
 //   - $PAWVALE_RENDERER=software|accelerated picks the renderer; by default an
 //     accelerated one is used unless it is OpenGL drawn in software (llvmpipe),
 //     which is slower than SDL's own software renderer.

@@ -10,6 +10,7 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -129,6 +130,10 @@ bool start(Running& r, const fs::path& self, const fs::path& dataDir, const fs::
   return true;
 }
 
+// Ctrl-C or a TERM: the players stop, the temporary folder goes, no report.
+volatile std::sig_atomic_t interrupted = 0;
+void onInterrupt(int) { interrupted = 1; }
+
 std::string lastLineOf(const fs::path& file) {
   std::ifstream in(file);
   std::string line, last;
@@ -246,7 +251,24 @@ int runBalance(int argc, const char* const* argv, std::ostream& out, std::ostrea
   auto began = std::chrono::steady_clock::now();
   ProgressBar bar(total, "runs");
   int started = 0;
+  struct sigaction stop {
+  }, oldInt{}, oldTerm{};
+  stop.sa_handler = onInterrupt;
+  sigaction(SIGINT, &stop, &oldInt);
+  sigaction(SIGTERM, &stop, &oldTerm);
   while (!queue.empty() || !running.empty()) {
+    if (interrupted) {
+      for (auto& r : running) {
+        kill(r.pid, SIGTERM);
+        close(r.fd);
+        waitpid(r.pid, nullptr, 0);
+      }
+      bar.finish();
+      sigaction(SIGINT, &oldInt, nullptr);
+      sigaction(SIGTERM, &oldTerm, nullptr);
+      err << "pawvale balance: stopped after " << rows.size() << " runs; no report written\n";
+      return 130;
+    }
     while (!queue.empty() && static_cast<int>(running.size()) < jobs) {
       Running r;
       r.job = queue.front();
@@ -318,6 +340,8 @@ int runBalance(int argc, const char* const* argv, std::ostream& out, std::ostrea
     bar.update(static_cast<long long>(rows.size()));
   }
   bar.finish();
+  sigaction(SIGINT, &oldInt, nullptr);
+  sigaction(SIGTERM, &oldTerm, nullptr);
 
   ReportInfo info;
   info.runsPerSetting = runs;

@@ -1,9 +1,14 @@
 #include "app/headless/command_line.h"
 
 #include <CLI/CLI.hpp>
+#include <cctype>
+#include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <optional>
 #include <ostream>
 
 #include "app/balance/balance_run.h"
@@ -38,6 +43,46 @@ std::string checkOutput(const char* option, const fs::path& file) {
   return "";
 }
 
+// A whole decimal number, nothing before or after it.
+std::optional<double> decimal(const std::string& s) {
+  if (s.empty() || std::isspace(static_cast<unsigned char>(s[0]))) return std::nullopt;
+  char* end = nullptr;
+  const double v = std::strtod(s.c_str(), &end);
+  if (end != s.c_str() + s.size() || !std::isfinite(v)) return std::nullopt;
+  return v;
+}
+
+template <class Int>
+std::optional<Int> integer(const std::string& s) {
+  Int v{};
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (s.empty() || ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
+  return v;
+}
+
+// A folder of our own under the system's temporary folder, removed with this object.
+struct ScratchFolder {
+  fs::path path;
+  std::string error;
+  bool make() {
+    std::error_code ec;
+    fs::path base = fs::temp_directory_path(ec);
+    if (ec) base = "/tmp";
+    std::string name = (base / "pawvale-autoplay-XXXXXX").string();
+    if (!::mkdtemp(name.data())) {
+      error = std::string(std::strerror(errno));
+      return false;
+    }
+    path = name;
+    return true;
+  }
+  ~ScratchFolder() {
+    if (path.empty()) return;
+    std::error_code ec;
+    fs::remove_all(path, ec);
+  }
+};
+
 std::string firstLine(std::string s) {
   auto nl = s.find('\n');
   if (nl != std::string::npos) s.resize(nl);
@@ -61,6 +106,8 @@ std::string applySharedOptions(const RunOptions& o) {
     probe.close();
     Debug::setFile(o.log);
   }
+  if (o.dataDir.empty() && Files::defaultDataDir().empty())
+    return "no folder for the save file: HOME and XDG_DATA_HOME are not set (give --data-dir DIR)";
   if (!o.dataDir.empty()) {
     std::error_code ec;
     fs::create_directories(o.dataDir, ec);
@@ -90,14 +137,14 @@ int runCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
   if (argc > 1 && std::string(argv[1]) == "balance-player")
     return balance::runBalancePlayer(argc - 1, argv + 1, out, err);
   RunOptions o;
-  long long frames = -1;
-  double seconds = -1;
+  // Numbers are taken as text and read strictly below.
+  std::string frames, seconds, dt, seed;
   std::string dataDir, script, dump, screenshot, audioOut, log;
-  std::uint64_t seed = 0;
   std::string saveFile;
 
   CLI::App app{"Pawvale: steer the cat between five lanes while items scroll in.", "pawvale"};
   app.get_formatter()->column_width(34);
+  app.set_version_flag("--version", std::string("pawvale ") + PAWVALE_VERSION, "Print the version and exit");
   app.footer(
       "pawvale balance [--runs N] [--difficulty D|all] [--spawn-mode M|all] [--jobs J] [--out DIR]\n"
       "  plays many autoplay runs and writes the balance report (see pawvale balance --help)");
@@ -107,7 +154,7 @@ int runCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
       app.add_option("--seconds", seconds, "Run this many seconds of game time")->type_name("S");
   framesOpt->excludes(secondsOpt);
   auto* dtOpt =
-      app.add_option("--dt", o.dt, "Headless: the fixed frame time (default 1/60)")->type_name("SECONDS");
+      app.add_option("--dt", dt, "Headless: the fixed frame time (default 1/60)")->type_name("SECONDS");
   auto* scriptOpt = app.add_option("--script", script, "Headless: run this script")->type_name("FILE");
   auto* autoplayOpt = app.add_flag("--autoplay", o.autoplay, "Headless: let the autoplay play the game");
   app.add_option("--dump", dump, "Write the scene dump (JSON) at the end")->type_name("FILE");
@@ -124,6 +171,9 @@ int runCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
   auto* clockOpt = app.add_option("--clock", o.clock, "Start the clock at this local time")
                        ->type_name("YYYY-MM-DDTHH:MM:SS");
   app.add_option("--log", log, "Append the debug log to this file")->type_name("FILE");
+  bool verbose = false;
+  app.add_flag("--verbose", verbose,
+               "Print the whole debug log on standard error, not only warnings and errors");
   std::string record, replayFile;
   auto* recordOpt = app.add_option("--record", record, "Record the run as a replay file")->type_name("FILE");
   app.add_option("--replay", replayFile, "Play a replay back and check it ends as it was recorded")
@@ -143,7 +193,7 @@ int runCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
-    if (e.get_exit_code() == 0) return app.exit(e, out, err);  // --help
+    if (e.get_exit_code() == 0) return app.exit(e, out, err);  // --help, --version
     err << "pawvale: " << firstLine(e.what()) << " (see pawvale --help)\n";
     return 2;
   }
@@ -156,17 +206,33 @@ int runCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
     err << "pawvale: " << why << " (see pawvale --help)\n";
     return 2;
   };
-  if (!std::isfinite(o.dt) || o.dt < 1e-4 || o.dt > 1) return bad("--dt: a frame time from 0.0001 to 1 s");
+  for (const CLI::Option* opt : app.get_options())
+    for (const std::string& value : opt->results())
+      if (value.empty() && opt->get_items_expected_min() > 0)
+        return bad(opt->get_name() + ": an empty value");
+  if (*dtOpt) {
+    auto v = decimal(dt);
+    if (!v || *v < 1e-4 || *v > 1) return bad("--dt: a frame time from 0.0001 to 1 s");
+    o.dt = *v;
+  }
   if (*framesOpt) {
-    if (frames < 0 || frames > kMaxFrames) return bad("--frames: a number of frames from 0 to 1000000000");
-    o.frames = frames;
+    auto n = integer<long long>(frames);
+    if (!n || *n < 0 || *n > kMaxFrames) return bad("--frames: a number of frames from 0 to 1000000000");
+    o.frames = *n;
   }
   if (*secondsOpt) {
-    if (!std::isfinite(seconds) || seconds < 0 || seconds / o.dt > kMaxFrames)
+    auto v = decimal(seconds);
+    if (!v || *v < 0 || *v / o.dt > kMaxFrames)
       return bad("--seconds: a number of seconds from 0 up to 1000000000 frames");
-    o.seconds = seconds;
+    o.seconds = *v;
   }
-  if (*seedOpt) o.seed = seed;
+  if (*seedOpt) {
+    auto n = integer<std::uint64_t>(seed);
+    if (!n) return bad("--seed: a whole number from 0 to 18446744073709551615");
+    o.seed = *n;
+  }
+  if (*clockOpt && !DateTime::parse(o.clock))
+    return bad("--clock: \"" + o.clock + "\" is not a date and time like 2026-06-01T12:00:00");
   o.script = script;
   o.dump = dump;
   o.screenshot = screenshot;
@@ -186,17 +252,30 @@ int runCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
     if (!fs::is_regular_file(o.script, ec)) return bad("--script: no file " + o.script.string());
   }
 
+  Debug::setVerbose(verbose);
   if (!o.replay.empty()) return replay::runReplay(o, !o.headless && displayAvailable(), out, err);
   bool window = !o.headless;
+  ScratchFolder scratch;
   if (window && !displayAvailable()) {
-    // No display: the game plays itself headless and says how it went.
+    // No display: the game plays itself headless and says how it went, away
+    // from the player's own save unless a data folder is named.
     o.headless = true;
     o.autoplay = true;
     if (!o.frames && !o.seconds) o.seconds = kNoDisplaySeconds;
+    std::string where;
+    if (o.dataDir.empty()) {
+      if (!scratch.make())
+        return bad("no display, and no scratch folder for the autoplay's data: " + scratch.error);
+      o.dataDir = scratch.path;
+      where = " in a scratch data folder (" + scratch.path.string() +
+              ", removed afterwards; your saved game is not touched; --data-dir DIR keeps it)";
+    } else {
+      where = " with the data in " + o.dataDir.string();
+    }
     err << "pawvale: no display; playing headless with the autoplay for "
         << (o.frames ? std::to_string(*o.frames) + " frames"
                      : std::to_string(static_cast<long long>(*o.seconds)) + " s")
-        << "\n";
+        << where << "\n";
     window = false;
   }
   // The window always records, so F9 can keep the replay of the run.

@@ -3,13 +3,14 @@
 #include <charconv>
 #include <fstream>
 
-#include "app/headless/player_input.h"
 #include "app/headless/scene_dump.h"
 #include "app/replay/recorder.h"
 #include "platform/app.h"
 #include "platform/engine.h"
 #include "platform/files.h"
+#include "platform/keys.h"
 #include "platform/local/local_services.h"
+#include "platform/navigation.h"
 #include "platform/ui.h"
 
 namespace pv::replay {
@@ -87,9 +88,11 @@ std::string Player::apply(Engine& engine, const Event& e) {
   } else if (k == "dropdown") {
     if (auto* d = controlAt<Dropdown>(engine, a[0], error)) d->setFromPlayer(whole(a[1]));
   } else if (k == "key") {
-    headless::pressShortcut(engine, a[0] == "up"     ? headless::Key::Up
-                                    : a[0] == "down" ? headless::Key::Down
-                                                     : headless::Key::Pause);
+    Keys::press(engine, a[0]);
+  } else if (k == "command") {
+    Navigation::input(engine, *commandNamed(a[0]), *deviceNamed(a[1]));
+  } else if (k == "device") {
+    Navigation::noteDevice(*deviceNamed(a[0]));
   } else if (k == "focus") {
     Application::notifyFocus(a[0] == "on");
   } else if (k == "store") {

@@ -3,6 +3,7 @@
 // changed stops at the first scene check after the change, saying so.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -15,7 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Touches, keys, a purchase in the store and a paid continue.
+// Touches, keys, a game pad, a purchase in the store and a paid continue.
 const char* kScript = R"(scene Menu
 frames 1
 press ConfirmOver13Button
@@ -28,6 +29,10 @@ store approve
 frames 2
 press Canvas/GetMoreTreatsPanel/BackButton
 frames 1
+pad down
+frames 2
+key tab
+frames 2
 press StartGameButton
 scene Game
 frames 2
@@ -58,9 +63,12 @@ wait 2
 class ReplayRun : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("pawvale-replay-test-" +
-           std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    // Of this test and this process: the release and sanitizer builds may run at once.
+    std::string name = "pawvale-replay-test-";
+    name += ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    name += '-';
+    name += std::to_string(getpid());
+    dir = fs::temp_directory_path() / name;
     fs::remove_all(dir);
     fs::create_directories(dir);
     std::ofstream(dir / "run.pvs") << kScript;
@@ -106,7 +114,7 @@ TEST_F(ReplayRun, PlayingBackGivesTheRecordedDumpAndSaveFileByteForByte) {
   // What the run was made of is all there.
   std::set<std::string> kinds;
   for (auto& e : replay["input"]) kinds.insert(e[1].get<std::string>());
-  for (const char* kind : {"touches", "pointer", "press", "key", "store"})
+  for (const char* kind : {"touches", "pointer", "press", "key", "command", "device", "store"})
     EXPECT_TRUE(kinds.count(kind)) << kind;
 
   ASSERT_EQ(

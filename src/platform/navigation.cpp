@@ -131,23 +131,15 @@ std::optional<Command> commandNamed(const std::string& name) {
   return std::nullopt;
 }
 
-const char* deviceName(InputDevice d) {
-  switch (d) {
-    case InputDevice::Touch:
-      return "touch";
-    case InputDevice::Mouse:
-      return "mouse";
-    case InputDevice::Keyboard:
-      return "keyboard";
-    case InputDevice::Pad:
-      return "pad";
-  }
-  return "";
+namespace {
+constexpr const char* kDeviceNames[] = {"touch", "mouse", "keyboard", "pad"};
 }
 
+const char* deviceName(InputDevice d) { return kDeviceNames[static_cast<int>(d)]; }
+
 std::optional<InputDevice> deviceNamed(const std::string& name) {
-  for (InputDevice d : {InputDevice::Touch, InputDevice::Mouse, InputDevice::Keyboard, InputDevice::Pad})
-    if (name == deviceName(d)) return d;
+  for (int i = 0; i < 4; ++i)
+    if (name == kDeviceNames[i]) return static_cast<InputDevice>(i);
   return std::nullopt;
 }
 
@@ -219,7 +211,7 @@ bool pressIfReachable(Engine& engine, const std::string& name) {
 }
 
 std::string input(Engine& engine, Command command, InputDevice device) {
-  InputLog::Entry log("command", {commandName(command), deviceName(device)});
+  InputLog::Entry input("command", {commandName(command), deviceName(device)});
   noteDevice(device);
   return perform(engine, command);
 }

@@ -167,6 +167,7 @@ GameObject* UiPointer::hit(Vec2 pos) {
     GameObject* g = *it;
     auto* rt = g->getComponent<RectTransform>();
     if (!rt || !rt->rect().contains(pos)) continue;
+    if (DrawAdjust::composed(*g).hidden) continue;  // not drawn, not there for the pointer
     auto* img = g->getComponent<Image>();
     auto* sel = g->getComponent<Selectable>();
     bool catches = (img && img->enabled && img->raycastTarget) || (sel && sel->enabled);

@@ -63,12 +63,9 @@ wait 2
 class ReplayRun : public ::testing::Test {
  protected:
   void SetUp() override {
-    // Of this test and this process: the release and sanitizer builds may run at once.
-    std::string name = "pawvale-replay-test-";
-    name += ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    name += '-';
-    name += std::to_string(getpid());
-    dir = fs::temp_directory_path() / name;
+    dir = fs::temp_directory_path() /
+          ("pawvale-replay-test-" + std::to_string(::getpid()) + "-" +
+           std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     std::ofstream(dir / "run.pvs") << kScript;

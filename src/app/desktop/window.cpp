@@ -330,8 +330,6 @@ void Window::handle(const SDL_Event& e) {
 
 bool Window::frame(double dt) {
   if (watch_) {
-    keys_.clear();
-    padCommands_.clear();
     for (int i = 0; i < watchSpeed_ && !watchPaused_ && !watch_->done(); ++i) watch_->step(*engine_);
     if (watch_->done() && !watchReported_) {
       watchReported_ = true;
@@ -349,10 +347,10 @@ bool Window::frame(double dt) {
       std::string did = Navigation::input(*engine_, c, InputDevice::Pad);
       if (!did.empty()) Debug::log("pad: " + did);
     }
-    keys_.clear();
-    padCommands_.clear();
     engine_->step(static_cast<float>(dt));
   }
+  keys_.clear();
+  padCommands_.clear();
   bool loaded = engine_->activeScene() != scene_;
   if (loaded) {
     scene_ = engine_->activeScene();

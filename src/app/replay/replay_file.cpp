@@ -194,12 +194,7 @@ std::string checkEvent(const Event& e) {
   if (k == "slider") return count(2) && !a[0].empty() && isNumber(a[1]) ? "" : "slider: PATH VALUE";
   if (k == "dropdown")
     return count(2) && !a[0].empty() && isWhole(a[1], 0, 1'000'000) ? "" : "dropdown: PATH INDEX";
-  if (k == "key") {
-    bool name = count(1) && !a[0].empty() && a[0].size() <= 32;
-    for (char c : name ? a[0] : std::string())
-      name = name && ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '_' || c == '-');
-    return name ? "" : "key: a key's name (lower case, at most 32 characters)";
-  }
+  if (k == "key") return count(1) && !a[0].empty() && a[0].size() <= 32 ? "" : "key: a key's name";
   if (k == "command")
     return count(2) && commandNamed(a[0]) && deviceNamed(a[1]) ? "" : "command: COMMAND DEVICE";
   if (k == "device") return count(1) && deviceNamed(a[0]) ? "" : "device: touch|mouse|keyboard|pad";

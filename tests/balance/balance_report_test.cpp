@@ -5,6 +5,7 @@
 #include "app/balance/balance_report.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -115,7 +116,7 @@ std::vector<DirectRun> directRuns(const std::string& text) {
 }
 
 TEST(BalanceReport, ListsTheRunsTheAutoplayPlaysOnTheSameSeedsAndSumsThemUp) {
-  fs::path dir = fs::temp_directory_path() / "pawvale-balance-test";
+  fs::path dir = fs::temp_directory_path() / ("pawvale-balance-test-" + std::to_string(getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
   std::ofstream(dir / "buy.pvs") << kBuyTreats;

@@ -16,7 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Touches, keys, a purchase in the store and a paid continue.
+// Touches, keys, a game pad, a purchase in the store and a paid continue.
 const char* kScript = R"(scene Menu
 frames 1
 press ConfirmOver13Button
@@ -29,6 +29,10 @@ store approve
 frames 2
 press Canvas/GetMoreTreatsPanel/BackButton
 frames 1
+pad down
+frames 2
+key tab
+frames 2
 press StartGameButton
 scene Game
 frames 2
@@ -107,7 +111,7 @@ TEST_F(ReplayRun, PlayingBackGivesTheRecordedDumpAndSaveFileByteForByte) {
   // What the run was made of is all there.
   std::set<std::string> kinds;
   for (auto& e : replay["input"]) kinds.insert(e[1].get<std::string>());
-  for (const char* kind : {"touches", "pointer", "press", "key", "store"})
+  for (const char* kind : {"touches", "pointer", "press", "key", "command", "device", "store"})
     EXPECT_TRUE(kinds.count(kind)) << kind;
 
   ASSERT_EQ(

@@ -3,7 +3,6 @@
 #include <charconv>
 #include <fstream>
 
-#include "app/headless/player_input.h"
 #include "app/headless/scene_dump.h"
 #include "app/replay/recorder.h"
 #include "platform/app.h"
@@ -11,6 +10,7 @@
 #include "platform/files.h"
 #include "platform/keys.h"
 #include "platform/local/local_services.h"
+#include "platform/navigation.h"
 #include "platform/ui.h"
 
 namespace pv::replay {

@@ -22,7 +22,6 @@
 #include "content/game_scene.h"
 #include "data/data_controller.h"
 #include "data/preferences.h"
-#include "run/controls_hint.h"
 #include "platform/analytics.h"
 #include "platform/clock.h"
 #include "platform/engine.h"
@@ -91,8 +90,6 @@ class RunLooks : public ::testing::Test {
     std::filesystem::remove_all(dataDir);
     std::filesystem::create_directories(dataDir);
     Files::setDataDir(dataDir);
-    // A seasoned player: the first-run hint of the controls is long gone.
-    Preferences::shared().set(PreferenceKeys::controlsHintMoves, ControlsHint::kMovesToLearn);
     Clock::setFixed(DateTime::fromCivil(2026, 6, 1, 12, 0, 0));
     // The same draws every time (the game-over text, the cat's luck).
     Seeds::setMaster(7);

@@ -207,8 +207,8 @@ wait_log "Scene: Game" 10 || fail "Play did not start a run"
 key Up "key: pressed ButtonUp" "Up did not move the cat"
 sleep 0.4
 import -window root "$work/keys-run.png"
-# The hint's dark pill at the bottom, left of its text (canvas 300, 40).
-read -r r g b <<<"$(pixel "$work/keys-run.png" "$(sx 300)" "$(sy 40)")"
+# The hint's dark pill at the bottom, left of its text (canvas 320, 20).
+read -r r g b <<<"$(pixel "$work/keys-run.png" "$(sx 320)" "$(sy 20)")"
 [ "$r" -lt 90 ] && [ "$b" -gt "$r" ] || fail "no controls hint at the bottom of the first run ($r $g $b)"
 key Escape "key: pressed ButtonPausePlay" "Esc did not pause"
 xdotool key Tab

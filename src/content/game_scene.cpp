@@ -438,11 +438,12 @@ void buildGameScene() {
   Button* buttonUp = makeMoveButton(canvas, "ButtonUp", "ui_arrow_up", {540, 37.8f});
   Button* buttonDown = makeMoveButton(canvas, "ButtonDown", "ui_arrow_down", {-540, 37.8f});
 
-  // How to change lanes, for the first runs.
+  // How to change lanes, for the first runs: in the strip under the bottom
+  // lane's items, between the arrows.
   Image* hintPill =
-      ui::makePanel(canvas, "ControlsHint", {0, 40}, {720, 56}, palette::panelDark, 28, Anchor::bottom());
+      ui::makePanel(canvas, "ControlsHint", {0, 21}, {760, 38}, palette::panelDark, 19, Anchor::bottom());
   hintPill->raycastTarget = false;
-  Text* hintLine = ui::makeText(hintPill->gameObject(), "Text", "", {0, 0}, {-24, 0}, 24, palette::paper,
+  Text* hintLine = ui::makeText(hintPill->gameObject(), "Text", "", {0, 0}, {-24, 0}, 22, palette::paper,
                                 Text::Align::Center, Anchor::stretch());
 
   // Pause button: its picture is the face (pause while running, play while paused).

@@ -31,11 +31,12 @@ std::string privacyStatement(const std::filesystem::path& dataDir) {
          ":\n"
          "- data: your progress (treats, high score, skins, backgrounds, upgrades, unlocked items, the "
          "game's "
-         "settings, your answer to the age question, and the friends you invited this week with the date)\n"
+         "settings, your answer to the age question, and the friends you invited this week with the date); "
+         "data.previous is the save before it, and a save that could not be read is kept aside as "
+         "data.damaged-...\n"
          "- preferences.json: the preferences of this computer (keys, text size, hints already seen)\n"
-         "- analytics.jsonl: a log of what you did in the game (runs, screens, purchases, videos, invites), "
-         "read by no one but you\n"
-         "- a damaged save file, when there was one, kept aside so that it can be looked at\n"
+         "- analytics.jsonl (and analytics.jsonl.1, its older part): a log of what you did in the game "
+         "(screens, lane changes, purchases, videos, invites), read by no one but you\n"
          "- the screenshots you take with F12\n\n"
          "Reset progress (in the settings) removes data; delete the folder to remove everything.";
 }

@@ -205,15 +205,15 @@ key Return 'key: pressed "ConfirmOver13Button"' "Enter did not answer the age qu
 key Return 'key: pressed "StartGameButton"' "Enter did not press Play"
 wait_log "Scene: Game" 10 || fail "Play did not start a run"
 key Up "key: pressed ButtonUp" "Up did not move the cat"
-sleep 0.4
+sleep 0.8
 import -window root "$work/keys-run.png"
-# The hint's dark pill at the bottom, left of its text (canvas 300, 40).
-read -r r g b <<<"$(pixel "$work/keys-run.png" "$(sx 300)" "$(sy 40)")"
+# The hint's dark pill at the bottom, left of its text (canvas 320, 20).
+read -r r g b <<<"$(pixel "$work/keys-run.png" "$(sx 320)" "$(sy 20)")"
 [ "$r" -lt 90 ] && [ "$b" -gt "$r" ] || fail "no controls hint at the bottom of the first run ($r $g $b)"
 key Escape "key: pressed ButtonPausePlay" "Esc did not pause"
 xdotool key Tab
 key Tab 'key: focus on "ButtonMainMenu"' "Tab did not reach Main menu"
-sleep 0.4
+sleep 0.8
 import -window root "$work/keys-focus.png"
 # The ring's bright edge just left of "Main menu" (canvas x 252..256).
 read -r r g b <<<"$(pixel "$work/keys-focus.png" "$(sx 254)" "$(sy 60)")"

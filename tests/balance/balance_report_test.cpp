@@ -202,7 +202,7 @@ TEST(BalanceReport, ListsTheRunsTheAutoplayPlaysOnTheSameSeedsAndSumsThemUp) {
 }
 
 TEST(BalanceReport, BadArgumentsGiveOneLineAndExitTwo) {
-  fs::path out = fs::temp_directory_path() / "pawvale-balance-args.txt";
+  fs::path out = fs::temp_directory_path() / ("pawvale-balance-args-" + std::to_string(::getpid()) + ".txt");
   for (const char* args : {"balance --difficulty 7", "balance --spawn-mode x", "balance --runs 0",
                            "balance --save /no/such/file"}) {
     std::string cmd = "env -u DISPLAY '" PAWVALE_BINARY "' ";

@@ -10,6 +10,8 @@
 #include <fstream>
 #include <system_error>
 
+#include "platform/files.h"
+
 namespace pv::savefile {
 
 namespace {
@@ -54,6 +56,7 @@ std::string replace(const std::filesystem::path& path, std::span<const std::uint
     ::fsync(dfd);
     ::close(dfd);
   }
+  Files::notifyReplaced(path);
   return {};
 }
 

@@ -1,11 +1,22 @@
 #include "platform/app.h"
 
+#include "platform/log.h"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+// A new tab that cannot reach back into the game's page.
+// clang-format off
+EM_JS(void, pv_open_in_new_tab, (const char* url), {
+  window.open(UTF8ToString(url), "_blank", "noopener,noreferrer");
+});
+// clang-format on
+#else
 #include <spawn.h>
 #include <sys/wait.h>
 
-#include "platform/log.h"
-
 extern char** environ;
+#endif
 
 namespace pv::Application {
 
@@ -15,12 +26,16 @@ std::function<void(const std::string&)> opener;
 std::function<void(bool)> focusHandler;
 
 void openWithSystem(const std::string& url) {
+#ifdef __EMSCRIPTEN__
+  pv_open_in_new_tab(url.c_str());
+#else
   // Started directly: the address is one argument, never shell text.
   pid_t pid;
   std::string prog = "xdg-open";
   char* argv[] = {prog.data(), const_cast<char*>(url.c_str()), nullptr};
   if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0)
     Debug::logWarning("Couldn't start the web browser");
+#endif
 }
 }  // namespace
 

@@ -7,7 +7,8 @@ namespace pv::Files {
 
 namespace {
 std::filesystem::path chosen;
-}
+std::function<void(const std::filesystem::path&)> replaced;
+}  // namespace
 
 std::filesystem::path dataDir() {
   std::filesystem::path dir = chosen;
@@ -27,5 +28,13 @@ std::filesystem::path dataDir() {
 void setDataDir(const std::filesystem::path& dir) { chosen = dir; }
 
 std::filesystem::path dataPath(const std::string& fileName) { return dataDir() / fileName; }
+
+void setReplacedHandler(std::function<void(const std::filesystem::path&)> handler) {
+  replaced = std::move(handler);
+}
+
+void notifyReplaced(const std::filesystem::path& file) {
+  if (replaced) replaced(file);
+}
 
 }  // namespace pv::Files

@@ -7,6 +7,7 @@
 #include "audio/menu_purring_audio.h"
 #include "audio/sound_fx.h"
 #include "content/audio_content.h"
+#include "content/progress_buttons.h"
 #include "content/treats_panel.h"
 #include "content/ui_kit.h"
 #include "data/data_controller.h"
@@ -453,6 +454,7 @@ GameObject* buildSettings(GameObject* canvas, MenuController* menu) {
   Button* privacy = makeButton(panel, "ViewPrivacyPolicyButton", "Privacy policy", {200, -290}, {320, 64},
                                palette::buttonAlt, 28);
   privacy->addListener(call(m, &MenuController::viewPrivacyPolicy));
+  content::addProgressTransfer(panel);
 
   // Made before the question below, so the question's backdrop covers it.
   Button* back = backButton(panel);

@@ -74,6 +74,9 @@ class WebGame {
     next_ = 0;
   }
   void setAutoplay(int framesPerAnimationFrame);
+  // Where an active UI object is on the page, in CSS pixels from the canvas's
+  // top-left corner, as JSON; "null" when it is not there.
+  std::string locate(const std::string& nameOrPath) const;
   void setCovered(bool covered);
   bool quit() const { return quit_; }
 
@@ -291,6 +294,21 @@ std::string WebGame::frameStats() const {
   return buf;
 }
 
+std::string WebGame::locate(const std::string& nameOrPath) const {
+  GameObject* go = engine_ ? engine_->find(nameOrPath) : nullptr;
+  RectTransform* rt = go && go->activeInHierarchy() ? go->getComponent<RectTransform>() : nullptr;
+  if (!rt) return "null";
+  render::PixelRect r = render::canvasRectToTarget(view_, rt->rect());
+  int ww = 1, wh = 1, pw = 1, ph = 1;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  SDL_GetRendererOutputSize(sdlRenderer_, &pw, &ph);
+  double sx = static_cast<double>(ww) / std::max(1, pw), sy = static_cast<double>(wh) / std::max(1, ph);
+  char buf[160];
+  std::snprintf(buf, sizeof buf, "{\"x\":%.2f,\"y\":%.2f,\"w\":%.2f,\"h\":%.2f}", r.x * sx, r.y * sy, r.w * sx,
+                r.h * sy);
+  return buf;
+}
+
 void WebGame::setAutoplay(int framesPerAnimationFrame) {
   if (framesPerAnimationFrame <= 0) {
     autoplay_.reset();
@@ -361,6 +379,11 @@ EMSCRIPTEN_KEEPALIVE void pv_frame_stats_reset() {
 
 EMSCRIPTEN_KEEPALIVE void pv_autoplay(int framesPerAnimationFrame) {
   if (pv::web::game) pv::web::game->setAutoplay(framesPerAnimationFrame);
+}
+
+EMSCRIPTEN_KEEPALIVE const char* pv_locate(const char* nameOrPath) {
+  pv::web::returned = pv::web::game ? pv::web::game->locate(nameOrPath) : std::string("null");
+  return pv::web::returned.c_str();
 }
 
 EMSCRIPTEN_KEEPALIVE void pv_set_covered(int covered) {

@@ -35,7 +35,6 @@ RandomSongPicker* makeSongPicker(Slider* volumeSlider, GameObject* songNumberTex
   GameObject* go = createObject(name, parent);
   go->addComponent<AudioSource>();
   auto* picker = go->addComponent<RandomSongPicker>();
-  sounds::prepareMusic();  // all pieces side by side rather than pack by pack
   picker->calmMusic = sounds::calmPack();
   picker->mediumMusic = sounds::mediumPack();
   picker->bouncyMusic = sounds::bouncyPack();

@@ -514,8 +514,40 @@ class MelodyWriter {
 
 // --- arrangement ---
 
+// One note, pad chord or drum hit of a part, as the arranger wrote it down.
+struct Event {
+  long at = 0;  // sample from the start of its section
+  double hold = 0, midi = 0;
+  float vel = 0;
+  std::uint32_t seed = 0;
+  Instrument inst = Instrument::EPiano;
+  std::vector<int> chord;       // a pad chord's notes
+  const float* drum = nullptr;  // a drum hit's samples (`drumLength` of them)
+  long drumLength = 0;
+};
+using Events = std::vector<Event>;
+
+// A section's music, part by part. Within a part the order of the events is
+// the order in which their samples are summed, in the whole render and in the
+// stream alike.
 struct Parts {
-  std::vector<float> lead, accomp, pad, bass, drums;
+  Events lead, accomp, pad, bass, drums;
+  std::array<const Events*, 5> all() const { return {&lead, &accomp, &pad, &bass, &drums}; }
+};
+
+// A section's parts laid down from `offset` on.
+struct Layer {
+  std::size_t parts;
+  long offset;
+};
+
+// A whole piece as notes: what the arranger wrote, ready to be rendered whole
+// or streamed. The drum hits point into the kit held here.
+struct Score {
+  const Plan* plan = nullptr;
+  std::vector<std::vector<float>> kit;
+  std::vector<Parts> sections;
+  std::vector<Layer> layers;  // in the order they are summed
 };
 
 struct Section {
@@ -547,57 +579,53 @@ class Arranger {
  public:
   explicit Arranger(const Plan& p)
       : p_(p), sc_(scaleOf(p.mode)), beat_(60.0 / p.bpm), rng_(p.seed * 7919u + 1u) {
-    kick_ = synth::renderDrum(p.feel == Feel::Calm ? Drum::SoftKick : Drum::Kick, kRate, p.seed + 1);
-    snare_ = synth::renderDrum(Drum::Snare, kRate, p.seed + 2);
-    clap_ = synth::renderDrum(Drum::Clap, kRate, p.seed + 3);
-    hat_ = synth::renderDrum(Drum::HatClosed, kRate, p.seed + 4);
-    openHat_ = synth::renderDrum(Drum::HatOpen, kRate, p.seed + 5);
-    shaker_ = synth::renderDrum(Drum::Shaker, kRate, p.seed + 6);
-    crash_ = synth::renderDrum(Drum::Crash, kRate, p.seed + 7);
-    rim_ = synth::renderDrum(Drum::Rim, kRate, p.seed + 8);
+    score_.plan = &p;
+    auto& kit = score_.kit;
+    kit.push_back(synth::renderDrum(p.feel == Feel::Calm ? Drum::SoftKick : Drum::Kick, kRate, p.seed + 1));
+    kit.push_back(synth::renderDrum(Drum::Snare, kRate, p.seed + 2));
+    kit.push_back(synth::renderDrum(Drum::Clap, kRate, p.seed + 3));
+    kit.push_back(synth::renderDrum(Drum::HatClosed, kRate, p.seed + 4));
+    kit.push_back(synth::renderDrum(Drum::HatOpen, kRate, p.seed + 5));
+    kit.push_back(synth::renderDrum(Drum::Shaker, kRate, p.seed + 6));
+    kit.push_back(synth::renderDrum(Drum::Crash, kRate, p.seed + 7));
+    kit.push_back(synth::renderDrum(Drum::Rim, kRate, p.seed + 8));
     // Melodic tonic between G4 and F#5.
     melodyTonic_ = 67 + ((p.key - 67) % 12 + 12) % 12;
     bassTonic_ = 36 + ((p.key - 36) % 12 + 12) % 12;
   }
 
-  std::vector<float> render() {
-    reserve(parts_, totalBars(p_) * p_.beatsPerBar);
+  Score compose() {
     MelodyWriter writer(rng_, p_, -3, 7);
     melodyA_ = writer.section(p_.progA, 0);
     MelodyWriter writerB(rng_, p_, 0, 8);
     melodyB_ = writerB.section(p_.progB, 4);
 
-    // A section that comes back is the same music: render it once and lay the
-    // copy down again.
-    std::map<char, Parts> rendered;
+    // A section that comes back is the same music: written once and laid down again.
+    std::map<char, std::size_t> written;
     int timesA = 0;
     for (const Section& s : formOf(p_)) {
       long offset = sampleAt(s.firstBar * p_.beatsPerBar);
-      auto it = rendered.find(s.kind);
-      if (it == rendered.end()) {
-        Parts part;
-        reserve(part, s.bars * p_.beatsPerBar);
-        cur_ = &part;
-        renderSection(s);
-        it = rendered.emplace(s.kind, std::move(part)).first;
+      auto it = written.find(s.kind);
+      if (it == written.end()) {
+        cur_ = &score_.sections.emplace_back();
+        writeSection(s);
+        it = written.emplace(s.kind, score_.sections.size() - 1).first;
       }
-      addParts(it->second, offset);
+      score_.layers.push_back({it->second, offset});
       if (s.kind == 'A' && timesA++ > 0 && p_.feel != Feel::Calm) {
         // Coming back, the tune gets a third below.
-        Parts harmony;
-        reserve(harmony, s.bars * p_.beatsPerBar);
-        cur_ = &harmony;
+        cur_ = &score_.sections.emplace_back();
         for (const MelNote& m : melodyA_) leadNote(m.beat, m.beats, m.degree - 2, 0.4f);
-        addParts(harmony, offset);
+        score_.layers.push_back({score_.sections.size() - 1, offset});
       }
     }
     cur_ = nullptr;
-    return mixDown();
+    return std::move(score_);
   }
 
  private:
   // Beats from the start of the section.
-  void renderSection(const Section& s) {
+  void writeSection(const Section& s) {
     for (int b = 0; b < s.bars; ++b) {
       Chord chord = chordFor(s, b);
       double at = b * p_.beatsPerBar;
@@ -614,20 +642,6 @@ class Arranger {
       for (const MelNote& m : s.kind == 'A' ? melodyA_ : melodyB_) leadNote(m.beat, m.beats, m.degree, 0.8f);
   }
 
-  // Room for `beats` of music and the ring after it, so notes never regrow a part.
-  void reserve(Parts& part, double beats) const {
-    auto n = static_cast<std::size_t>(sampleAt(beats) + 4 * kRate);
-    for (auto* v : {&part.lead, &part.accomp, &part.pad, &part.bass, &part.drums}) v->reserve(n);
-  }
-
-  void addParts(const Parts& from, long offset) {
-    synth::addInto(parts_.lead, offset, from.lead, 1.0f);
-    synth::addInto(parts_.accomp, offset, from.accomp, 1.0f);
-    synth::addInto(parts_.pad, offset, from.pad, 1.0f);
-    synth::addInto(parts_.bass, offset, from.bass, 1.0f);
-    synth::addInto(parts_.drums, offset, from.drums, 1.0f);
-  }
-
   Chord chordFor(const Section& s, int b) const {
     if (s.kind == 'O') return {0, p_.progA.front().seventh};
     const auto& prog = s.kind == 'B' ? p_.progB : p_.progA;
@@ -637,11 +651,27 @@ class Arranger {
   long sampleAt(double beats) const { return static_cast<long>(std::lround(beats * beat_ * kRate)); }
   float humanise(float v) { return v * (0.92f + 0.16f * rng_.uniform()); }
 
-  void note(std::vector<float>& part, Instrument inst, double atBeat, double beats, int midi, float vel) {
-    synth::renderNote(part, kRate, inst, sampleAt(atBeat), beats * beat_, midi, humanise(vel), rng_.bits());
+  // The seed is drawn before the velocity is humanised, always: the order
+  // decides the piece, so it must not be left to the compiler.
+  void note(Events& part, Instrument inst, double atBeat, double beats, int midi, float vel) {
+    Event e;
+    e.at = sampleAt(atBeat);
+    e.hold = beats * beat_;
+    e.midi = midi;
+    e.seed = rng_.bits();
+    e.vel = humanise(vel);
+    e.inst = inst;
+    part.push_back(std::move(e));
   }
-  void hit(const std::vector<float>& drum, double atBeat, float vel) {
-    synth::addInto(cur_->drums, sampleAt(atBeat), drum, humanise(vel));
+  enum KitDrum { kKick, kSnare, kClap, kHat, kOpenHat, kShaker, kCrash, kRim };
+  void hit(KitDrum drum, double atBeat, float vel) {
+    const std::vector<float>& samples = score_.kit[static_cast<std::size_t>(drum)];
+    Event e;
+    e.at = sampleAt(atBeat);
+    e.vel = humanise(vel);
+    e.drum = samples.data();
+    e.drumLength = static_cast<long>(samples.size());
+    cur_->drums.push_back(std::move(e));
   }
 
   int melodyMidi(int degree) const { return melodyTonic_ + scaleSemis(sc_, degree); }
@@ -655,8 +685,24 @@ class Arranger {
     if (tail) return;
     voicing_ = voiceLead(chordSemis(sc_, c), p_.key, voicing_, 53);
     float vel = p_.feel == Feel::Calm ? 0.5f : 0.35f;
-    synth::renderChord(cur_->pad, kRate, p_.padSound, sampleAt(at), (bars * p_.beatsPerBar + 0.1) * beat_,
-                       voicing_, humanise(vel), rng_.bits());
+    Event e;
+    e.at = sampleAt(at);
+    e.hold = (bars * p_.beatsPerBar + 0.1) * beat_;
+    e.seed = rng_.bits();
+    e.vel = humanise(vel);
+    e.inst = p_.padSound;
+    if (p_.padSound == Instrument::Pad || p_.padSound == Instrument::WarmPad) {
+      e.chord = voicing_;
+      cur_->pad.push_back(std::move(e));
+      return;
+    }
+    // Other sounds strike a chord as separate notes.
+    for (std::size_t k = 0; k < voicing_.size(); ++k) {
+      Event n = e;
+      n.midi = voicing_[k];
+      n.seed = e.seed + static_cast<std::uint32_t>(k) * 7919u;
+      cur_->pad.push_back(std::move(n));
+    }
   }
 
   std::vector<int> arpNotes() const {
@@ -771,50 +817,50 @@ class Arranger {
       case Groove::None:
         break;
       case Groove::Brush:
-        for (int i = 0; i < beats * 2; ++i) hit(shaker_, at + i * 0.5, i % 2 == 0 ? 0.3f : 0.2f);
+        for (int i = 0; i < beats * 2; ++i) hit(kShaker, at + i * 0.5, i % 2 == 0 ? 0.3f : 0.2f);
         if (!intro) {
-          hit(kick_, at, 0.55f);
-          if (beats == 4) hit(rim_, at + 2, 0.18f);
+          hit(kKick, at, 0.55f);
+          if (beats == 4) hit(kRim, at + 2, 0.18f);
         }
         break;
       case Groove::Pop:
-        for (int i = 0; i < 8; ++i) hit(hat_, at + i * 0.5, i % 2 == 0 ? 0.4f : 0.28f);
+        for (int i = 0; i < 8; ++i) hit(kHat, at + i * 0.5, i % 2 == 0 ? 0.4f : 0.28f);
         if (intro) break;
-        if (sectionStart) hit(crash_, at, 0.4f);
-        hit(kick_, at, 0.9f);
-        hit(kick_, at + 2, 0.85f);
-        if (b % 2 == 1) hit(kick_, at + 2.5, 0.6f);
-        hit(snare_, at + 1, 0.6f);
+        if (sectionStart) hit(kCrash, at, 0.4f);
+        hit(kKick, at, 0.9f);
+        hit(kKick, at + 2, 0.85f);
+        if (b % 2 == 1) hit(kKick, at + 2.5, 0.6f);
+        hit(kSnare, at + 1, 0.6f);
         if (fill) {
-          for (int i = 0; i < 4; ++i) hit(snare_, at + 3 + i * 0.25, 0.3f + 0.1f * i);
+          for (int i = 0; i < 4; ++i) hit(kSnare, at + 3 + i * 0.25, 0.3f + 0.1f * i);
         } else {
-          hit(snare_, at + 3, 0.6f);
+          hit(kSnare, at + 3, 0.6f);
         }
-        if (b % 4 == 3) hit(openHat_, at + 3.5, 0.3f);
+        if (b % 4 == 3) hit(kOpenHat, at + 3.5, 0.3f);
         break;
       case Groove::Bounce:
-        for (int i = 0; i < 16; ++i) hit(shaker_, at + i * 0.25, i % 4 == 2 ? 0.3f : 0.16f);
-        for (int i = 0; i < 8; ++i) hit(hat_, at + i * 0.5, i % 2 ? 0.35f : 0.25f);
+        for (int i = 0; i < 16; ++i) hit(kShaker, at + i * 0.25, i % 4 == 2 ? 0.3f : 0.16f);
+        for (int i = 0; i < 8; ++i) hit(kHat, at + i * 0.5, i % 2 ? 0.35f : 0.25f);
         if (intro) break;
-        if (sectionStart) hit(crash_, at, 0.45f);
-        hit(kick_, at, 0.9f);
-        hit(kick_, at + 1.5, 0.6f);
-        hit(kick_, at + 2, 0.85f);
-        hit(snare_, at + 1, 0.6f);
-        hit(snare_, at + 3, 0.6f);
+        if (sectionStart) hit(kCrash, at, 0.45f);
+        hit(kKick, at, 0.9f);
+        hit(kKick, at + 1.5, 0.6f);
+        hit(kKick, at + 2, 0.85f);
+        hit(kSnare, at + 1, 0.6f);
+        hit(kSnare, at + 3, 0.6f);
         if (fill)
-          for (int i = 0; i < 3; ++i) hit(snare_, at + 3.25 + i * 0.25, 0.3f + 0.1f * i);
+          for (int i = 0; i < 3; ++i) hit(kSnare, at + 3.25 + i * 0.25, 0.3f + 0.1f * i);
         break;
       case Groove::FourFloor:
-        for (int i = 0; i < 16; ++i) hit(hat_, at + i * 0.25, i % 4 == 2 ? 0.0f : 0.15f);
-        for (int i = 0; i < beats; ++i) hit(openHat_, at + i + 0.5, 0.28f);
+        for (int i = 0; i < 16; ++i) hit(kHat, at + i * 0.25, i % 4 == 2 ? 0.0f : 0.15f);
+        for (int i = 0; i < beats; ++i) hit(kOpenHat, at + i + 0.5, 0.28f);
         if (intro) break;
-        if (sectionStart) hit(crash_, at, 0.45f);
-        for (int i = 0; i < beats; ++i) hit(kick_, at + i, 0.85f);
-        hit(clap_, at + 1, 0.55f);
-        hit(clap_, at + 3, 0.55f);
+        if (sectionStart) hit(kCrash, at, 0.45f);
+        for (int i = 0; i < beats; ++i) hit(kKick, at + i, 0.85f);
+        hit(kClap, at + 1, 0.55f);
+        hit(kClap, at + 3, 0.55f);
         if (fill)
-          for (int i = 0; i < 3; ++i) hit(snare_, at + 3.25 + i * 0.25, 0.25f + 0.1f * i);
+          for (int i = 0; i < 3; ++i) hit(kSnare, at + 3.25 + i * 0.25, 0.25f + 0.1f * i);
         break;
     }
   }
@@ -825,8 +871,8 @@ class Arranger {
          p_.beatsPerBar * 1.5, root, 0.8f);
     leadNote(at, p_.beatsPerBar * 1.5, 0, 0.7f);
     if (p_.groove != Groove::None) {
-      hit(kick_, at, 0.8f);
-      if (p_.feel != Feel::Calm) hit(crash_, at, 0.45f);
+      hit(kKick, at, 0.8f);
+      if (p_.feel != Feel::Calm) hit(kCrash, at, 0.45f);
     }
     // A last ring of the accompaniment's sound.
     Instrument ring = p_.accomp == Accomp::EPianoArp || p_.accomp == Accomp::EPianoChords ? Instrument::EPiano
@@ -836,45 +882,143 @@ class Arranger {
            voicing_[k] + 12, 0.4f);
   }
 
-  std::vector<float> mixDown() {
-    std::size_t n = 0;
-    for (auto* v : {&parts_.lead, &parts_.accomp, &parts_.pad, &parts_.bass, &parts_.drums})
-      n = std::max(n, v->size());
-    std::vector<float> out(n + static_cast<std::size_t>(1.5 * kRate), 0.0f);
-    auto at = [](const std::vector<float>& v, std::size_t i) { return i < v.size() ? v[i] : 0.0f; };
-    synth::Reverb room(kRate, p_.feel == Feel::Calm ? 0.86f : 0.8f, 0.35f);
-    float sendLead = p_.reverb, sendAccomp = p_.reverb, sendPad = p_.reverb * 1.2f,
-          sendDrums = p_.reverb * 0.5f;
-    synth::Biquad dcBlock;
-    dcBlock.highpass(30, 0.7, kRate);
-    for (std::size_t i = 0; i < out.size(); ++i) {
-      float lead = at(parts_.lead, i) * p_.leadGain, acc = at(parts_.accomp, i) * p_.accompGain,
-            pad = at(parts_.pad, i) * p_.padGain, bass = at(parts_.bass, i) * p_.bassGain,
-            drums = at(parts_.drums, i) * p_.drumGain;
-      float dry = lead + acc + pad + bass + drums;
-      float wet = room.process(lead * sendLead + acc * sendAccomp + pad * sendPad + drums * sendDrums);
-      out[i] = dcBlock.process(dry + wet * 0.9f);
-    }
-    // Trim the silent end of the ring.
-    std::size_t end = out.size();
-    while (end > 0 && std::fabs(out[end - 1]) < 1e-4f) --end;
-    out.resize(end);
-    synth::normalise(out, kRate, kLoudness);
-    synth::fadeEnds(out, kRate, 0.01);
-    return out;
-  }
-
   const Plan& p_;
   const std::array<int, 7>& sc_;
   double beat_;
   Rng rng_;
-  Parts parts_;
+  Score score_;
   Parts* cur_ = nullptr;
   std::vector<MelNote> melodyA_, melodyB_;
   std::vector<int> voicing_;
   int melodyTonic_, bassTonic_;
-  std::vector<float> kick_, snare_, clap_, hat_, openHat_, shaker_, crash_, rim_;
 };
+
+// --- rendering ---
+
+// Room for `n` samples at `at`, growing the buffer with silence.
+float* grow(std::vector<float>& dst, long at, long n) {
+  if (static_cast<long>(dst.size()) < at + n) dst.resize(static_cast<std::size_t>(at + n), 0.0f);
+  return dst.data() + at;
+}
+
+// A drum hit as a voice: its samples, scaled.
+class DrumHit final : public synth::Voice {
+ public:
+  DrumHit(const float* samples, float gain) : s_(samples), gain_(gain) {}
+  void run(float* out, long from, long to) override {
+    for (long i = from; i < to; ++i) out[i - from] += s_[i] * gain_;
+  }
+
+ private:
+  const float* s_;
+  float gain_;
+};
+
+synth::Sound startEvent(const Event& e) {
+  if (e.drum) return {std::make_unique<DrumHit>(e.drum, e.vel), e.drumLength};
+  if (!e.chord.empty()) return synth::startChord(kRate, e.inst, e.hold, e.chord, e.vel, e.seed);
+  return synth::startNote(kRate, e.inst, e.hold, e.midi, e.vel, e.seed);
+}
+
+// A part's events rendered whole, one after the other.
+void renderEvents(std::vector<float>& out, const Events& events) {
+  for (const Event& e : events) {
+    if (e.at < 0) continue;
+    synth::Sound sound = startEvent(e);
+    if (sound.voice) sound.voice->run(grow(out, e.at, sound.length), 0, sound.length);
+  }
+}
+
+// The parts mixed to one signal: their levels, the room and a guard against
+// DC. One sample at a time, so the whole render and the stream share it.
+class Mixdown {
+ public:
+  explicit Mixdown(const Plan& p)
+      : p_(p),
+        room_(kRate, p.feel == Feel::Calm ? 0.86f : 0.8f, 0.35f),
+        sendLead_(p.reverb),
+        sendAccomp_(p.reverb),
+        sendPad_(p.reverb * 1.2f),
+        sendDrums_(p.reverb * 0.5f) {
+    dcBlock_.highpass(30, 0.7, kRate);
+  }
+  float next(float leadIn, float accIn, float padIn, float bassIn, float drumsIn) {
+    float lead = leadIn * p_.leadGain, acc = accIn * p_.accompGain, pad = padIn * p_.padGain,
+          bass = bassIn * p_.bassGain, drums = drumsIn * p_.drumGain;
+    float dry = lead + acc + pad + bass + drums;
+    float wet = room_.process(lead * sendLead_ + acc * sendAccomp_ + pad * sendPad_ + drums * sendDrums_);
+    return dcBlock_.process(dry + wet * 0.9f);
+  }
+
+ private:
+  const Plan& p_;
+  synth::Reverb room_;
+  synth::Biquad dcBlock_;
+  float sendLead_, sendAccomp_, sendPad_, sendDrums_;
+};
+
+constexpr long kFadeSamples = static_cast<long>(0.01 * kRate);
+
+// The whole piece at once, the way it was always made: every part rendered
+// into its own track, the tracks mixed, the silent end of the ring trimmed,
+// the loudness brought to kLoudness and the ends faded.
+Rendering renderWhole(const Score& score) {
+  using Tracks = std::array<std::vector<float>, 5>;
+  std::vector<Tracks> sections(score.sections.size());
+  std::vector<bool> made(score.sections.size(), false);
+  Tracks parts;
+  for (const Layer& layer : score.layers) {
+    Tracks& section = sections[layer.parts];
+    if (!made[layer.parts]) {
+      auto events = score.sections[layer.parts].all();
+      for (std::size_t k = 0; k < parts.size(); ++k) renderEvents(section[k], *events[k]);
+      made[layer.parts] = true;
+    }
+    for (std::size_t k = 0; k < parts.size(); ++k) synth::addInto(parts[k], layer.offset, section[k], 1.0f);
+  }
+  std::size_t n = 0;
+  for (const auto& v : parts) n = std::max(n, v.size());
+  Rendering w;
+  w.samples.assign(n + static_cast<std::size_t>(1.5 * kRate), 0.0f);
+  auto at = [](const std::vector<float>& v, std::size_t i) { return i < v.size() ? v[i] : 0.0f; };
+  Mixdown mix(*score.plan);
+  for (std::size_t i = 0; i < w.samples.size(); ++i)
+    w.samples[i] =
+        mix.next(at(parts[0], i), at(parts[1], i), at(parts[2], i), at(parts[3], i), at(parts[4], i));
+  // Trim the silent end of the ring.
+  std::size_t end = w.samples.size();
+  while (end > 0 && std::fabs(w.samples[end - 1]) < 1e-4f) --end;
+  w.samples.resize(end);
+  w.gain = synth::normalisingGain(w.samples, kRate, kLoudness);
+  for (float& x : w.samples) x = synth::normalised(x, w.gain);
+  synth::fadeEnds(w.samples, kRate, 0.01);
+  return w;
+}
+
+// What the stream must know before it starts, measured on the whole render:
+// the length after the trim and the gain to the common loudness. The test of
+// the stream renders every piece whole and prints the row to put here when a
+// piece changes.
+struct Rendered {
+  const char* name;
+  long length;
+  float gain;
+};
+constexpr Rendered kRendered[] = {
+    {"calm1", 1437283, 0x1.007508p-1f},   {"calm2", 1370849, 0x1.5bf21p-1f},
+    {"calm3", 1435794, 0x1.5b012ap-1f},   {"medium1", 1455623, 0x1.d4a4f4p-1f},
+    {"medium2", 1400406, 0x1.3b5fd2p-1f}, {"medium3", 1511719, 0x1.4314f4p-1f},
+    {"bouncy1", 1471638, 0x1.0679d2p+0f}, {"bouncy2", 1390053, 0x1.cfb1c6p-1f},
+    {"bouncy3", 1224447, 0x1.392acap+0f}, {"tutorial", 1096134, 0x1.07e918p-1f},
+};
+
+const Rendered* renderedOf(const std::string& name) {
+  for (const Rendered& r : kRendered)
+    if (name == r.name) return &r;
+  return nullptr;
+}
+
+Score scoreOf(const Plan& p) { return Arranger(p).compose(); }
 
 std::vector<std::string> namesWith(const std::string& prefix) {
   std::vector<std::string> out;
@@ -910,10 +1054,136 @@ PieceInfo info(const std::string& name) {
   return {p->name, p->bpm, p->beatsPerBar, totalBars(*p)};
 }
 
-std::vector<float> render(const std::string& name) {
+Rendering render(const std::string& name) {
   const Plan* p = findPlan(name);
   if (!p) return {};
-  return Arranger(*p).render();
+  return renderWhole(scoreOf(*p));
+}
+
+long lengthOf(const std::string& name) {
+  const Rendered* r = renderedOf(name);
+  return r ? r->length : 0;
+}
+
+// --- the stream ---
+
+struct PieceStream::State {
+  static constexpr long kBlock = 512;
+
+  // A note sounding, with the position of its event in its part.
+  struct Playing {
+    std::size_t event;
+    synth::Sound sound;
+    long start;  // absolute sample
+  };
+  // One part of one layer: its events in order of their start, and those sounding.
+  struct Track {
+    const Events* events = nullptr;
+    long offset = 0;
+    std::vector<std::size_t> byStart;
+    std::size_t next = 0;
+    std::vector<Playing> playing;  // in the order of their events
+  };
+
+  State(const Plan& p, const Rendered& r) : score(scoreOf(p)), mix(p), length(r.length), gain(r.gain) {
+    for (const Layer& layer : score.layers) {
+      auto events = score.sections[layer.parts].all();
+      auto& tracks = layers.emplace_back();
+      for (std::size_t k = 0; k < tracks.size(); ++k) {
+        Track& t = tracks[k];
+        t.events = events[k];
+        t.offset = layer.offset;
+        t.byStart.resize(t.events->size());
+        for (std::size_t i = 0; i < t.byStart.size(); ++i) t.byStart[i] = i;
+        std::stable_sort(t.byStart.begin(), t.byStart.end(),
+                         [&](std::size_t a, std::size_t b) { return (*t.events)[a].at < (*t.events)[b].at; });
+      }
+    }
+  }
+
+  // Adds the layer's part for [pos, pos + n) into `into`, its notes summed in
+  // the order of their events, as the whole render sums them.
+  void renderTrack(Track& t, float* into, long n) {
+    const long end = pos + n;
+    while (t.next < t.byStart.size()) {
+      std::size_t index = t.byStart[t.next];
+      const Event& e = (*t.events)[index];
+      long start = t.offset + e.at;
+      if (start >= end) break;
+      ++t.next;
+      if (e.at < 0) continue;
+      synth::Sound sound = startEvent(e);
+      if (!sound.voice || sound.length <= 0) continue;
+      auto where = std::lower_bound(t.playing.begin(), t.playing.end(), index,
+                                    [](const Playing& p, std::size_t i) { return p.event < i; });
+      t.playing.insert(where, Playing{index, std::move(sound), start});
+    }
+    if (t.playing.empty()) return;
+    std::fill_n(scratch.begin(), n, 0.0f);
+    for (Playing& p : t.playing) {
+      long from = std::max(pos, p.start), to = std::min(end, p.start + p.sound.length);
+      if (from < to) p.sound.voice->run(scratch.data() + (from - pos), from - p.start, to - p.start);
+    }
+    std::erase_if(t.playing, [end](const Playing& p) { return p.start + p.sound.length <= end; });
+    for (long i = 0; i < n; ++i) into[i] += scratch[static_cast<std::size_t>(i)];
+  }
+
+  void block(float* out, long n) {
+    if (pos >= length) {
+      std::fill_n(out, n, 0.0f);
+      pos += n;
+      return;
+    }
+    for (auto& part : parts) std::fill_n(part.begin(), n, 0.0f);
+    for (auto& tracks : layers)
+      for (std::size_t k = 0; k < tracks.size(); ++k) renderTrack(tracks[k], parts[k].data(), n);
+    for (long i = 0; i < n; ++i) {
+      auto j = static_cast<std::size_t>(i);
+      float y = mix.next(parts[0][j], parts[1][j], parts[2][j], parts[3][j], parts[4][j]);
+      long k = pos + i;
+      if (k >= length) {
+        y = 0.0f;
+      } else {
+        y = synth::normalised(y, gain);
+        if (k < kFadeSamples) y *= static_cast<float>(k) / static_cast<float>(kFadeSamples);
+        if (k >= length - kFadeSamples)
+          y *= static_cast<float>(length - 1 - k) / static_cast<float>(kFadeSamples);
+      }
+      out[i] = y;
+    }
+    pos += n;
+  }
+
+  Score score;
+  Mixdown mix;
+  long length;
+  float gain;
+  long pos = 0;
+  std::vector<std::array<Track, 5>> layers;
+  std::array<std::array<float, kBlock>, 5> parts{};
+  std::array<float, kBlock> scratch{};
+};
+
+PieceStream::PieceStream(const std::string& name) {
+  const Plan* p = findPlan(name);
+  const Rendered* r = renderedOf(name);
+  if (p && r) s_ = std::make_unique<State>(*p, *r);
+}
+
+PieceStream::~PieceStream() = default;
+
+long PieceStream::length() const { return s_ ? s_->length : 0; }
+
+void PieceStream::read(float* out, long count) {
+  while (count > 0) {
+    long n = std::min(count, State::kBlock);
+    if (s_)
+      s_->block(out, n);
+    else
+      std::fill_n(out, n, 0.0f);
+    out += n;
+    count -= n;
+  }
 }
 
 }  // namespace pv::sounds::music

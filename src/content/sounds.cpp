@@ -17,6 +17,14 @@ using namespace synth;
 
 namespace {
 
+// Effects and purrs are made side by side on threads where there are threads;
+// the web build has none, and makes each clip on the thread that asks for it.
+#ifdef __EMSCRIPTEN__
+constexpr bool kThreads = false;
+#else
+constexpr bool kThreads = true;
+#endif
+
 constexpr int kFxRate = 44100;
 constexpr int kPurrRate = 22050;
 
@@ -346,6 +354,16 @@ std::vector<float> purrSound(const Purr& p) {
 
 // --- the cache ---
 
+// A piece of music as a clip's stream: made while it plays.
+class PieceSamples final : public SampleStream {
+ public:
+  explicit PieceSamples(const std::string& name) : piece_(name) {}
+  void read(float* out, long count) override { piece_.read(out, count); }
+
+ private:
+  music::PieceStream piece_;
+};
+
 std::shared_ptr<AudioClip> make(const std::string& name) {
   auto c = std::make_shared<AudioClip>();
   c->name = name;
@@ -357,8 +375,10 @@ std::shared_ptr<AudioClip> make(const std::string& name) {
     return c;
   }
   if (music::isPiece(name)) {
+    // Streamed: nothing is rendered until the mixer plays it.
     c->sampleRate = music::kRate;
-    c->samples = music::render(name);
+    c->streamedLength = music::lengthOf(name);
+    c->openStream = [name] { return std::make_unique<PieceSamples>(name); };
     return c;
   }
   if (name == "startGame")
@@ -412,7 +432,7 @@ std::shared_future<ClipPtr> request(const std::string& name, Run run) {
   std::shared_future<ClipPtr> future = task.get_future().share();
   c.entries.emplace(name, future);
   lock.unlock();
-  if (run == Run::Here)
+  if (run == Run::Here || !kThreads)
     task();
   else
     std::thread(std::move(task)).detach();  // the future, not the thread, is waited on
@@ -427,8 +447,10 @@ std::vector<ClipPtr> clips(const std::vector<std::string>& names) {
       futures.emplace_back();
       continue;
     }
-    // The last one is made on this thread while the others run beside it.
-    futures.push_back(request(names[i], i + 1 == names.size() ? Run::Here : Run::Async));
+    // The last one is made on this thread while the others run beside it; a
+    // music clip is only set up to stream, which takes less than a thread.
+    bool here = i + 1 == names.size() || music::isPiece(names[i]);
+    futures.push_back(request(names[i], here ? Run::Here : Run::Async));
   }
   std::vector<ClipPtr> out;
   for (auto& f : futures) out.push_back(f.valid() ? f.get() : nullptr);
@@ -471,10 +493,5 @@ std::vector<std::string> allNames() {
 }
 
 void prepareAll() { clips(allNames()); }
-void prepareMusic() { clips(musicNames()); }
-
-void prepareInBackground() {
-  for (const std::string& n : allNames()) request(n, Run::Async);
-}
 
 }  // namespace pv::sounds

@@ -1,6 +1,8 @@
 #pragma once
-// Every sound of the game, synthesized in code the first time it is asked
-// for and kept for the rest of the process.
+// Every sound of the game, synthesized in code. Effects and purrs are made the
+// first time they are asked for and kept for the rest of the process; the
+// music is streamed: its clips know their length, and a piece is rendered
+// block by block only while the mixer plays it.
 //
 // Names: the seven effects "startGame", "toggleOn", "toggleOff", "buySuccess",
 // "buyFailure", "catSoft", "catHarsh"; "purr1", "purr2", "meow"; the music
@@ -28,18 +30,13 @@ std::vector<ClipPtr> mediumPack();
 std::vector<ClipPtr> bouncyPack();
 
 // A fresh clip made without the cache (for measuring and tools); null for an
-// unknown name.
+// unknown name. A piece of music comes as a streamed clip.
 std::shared_ptr<AudioClip> synthesize(const std::string& name);
 
 // Every name above, effects first, music last.
 std::vector<std::string> allNames();
-// Synthesizes everything not yet made, several clips at once, and returns
-// when all is ready.
+// Makes every clip not yet made, several at once where there are threads,
+// and returns when all is ready.
 void prepareAll();
-// The same for the music only (the tutorial track and the three packs).
-void prepareMusic();
-// Starts making everything on other threads and returns at once; a clip
-// asked for meanwhile is waited for, not made twice.
-void prepareInBackground();
 
 }  // namespace pv::sounds

@@ -159,17 +159,17 @@ float loudness(const std::vector<float>& s, int rate) {
   return static_cast<float>(gated > 0 ? lufsOf(gated) : -70.0);
 }
 
+float normalisingGain(const std::vector<float>& s, int rate, float targetLufs) {
+  float l = loudness(s, rate);
+  if (l <= -70.0f) return 1.0f;
+  return std::pow(10.0f, (targetLufs - l) / 20.0f);
+}
+
 void normalise(std::vector<float>& s, int rate, float targetLufs, float ceiling) {
   float l = loudness(s, rate);
   if (l <= -70.0f) return;
   float g = std::pow(10.0f, (targetLufs - l) / 20.0f);
-  const float knee = ceiling * 0.8f;
-  for (float& x : s) {
-    float y = x * g;
-    float a = std::fabs(y);
-    if (a > knee) y = std::copysign(knee + (ceiling - knee) * std::tanh((a - knee) / (ceiling - knee)), y);
-    x = y;
-  }
+  for (float& x : s) x = normalised(x, g, ceiling);
 }
 
 void fadeEnds(std::vector<float>& s, int rate, double seconds) {
@@ -205,198 +205,303 @@ struct Release {
   float at(long i) { return i < holdSamples ? 1.0f : decay.next(); }
 };
 
-void ePiano(float* out, long n, int rate, double hold, double hz, float vel) {
-  double dt = hz / rate, ph = 0;
-  double tau = std::clamp(1.4 * std::sqrt(262.0 / hz), 0.5, 2.5);
-  bool tine = hz * 14 < rate * 0.45;
-  long tineEnd = static_cast<long>(0.1 * rate), attack = std::max(1L, static_cast<long>(0.002 * rate));
-  Decay brightness(0.3, rate), body(tau, rate), tineDecay(0.015, rate);
-  Release release(hold, 0.12, rate);
-  const float depth = static_cast<float>((0.6 + 0.4 * vel) / kTwoPi);
-  for (long i = 0; i < n; ++i) {
-    float index = (1.6f * brightness.next() + 0.25f) * depth;
-    float s = sine(ph + index * sine(ph));
-    if (tine && i < tineEnd) s += 0.10f * sine(ph * 14) * tineDecay.next();
-    float env = (i < attack ? static_cast<float>(i) / static_cast<float>(attack) : 1.0f) * body.next() *
-                release.at(i);
-    out[i] += s * env * vel;
-    ph += dt;
-    if (ph >= 1) ph -= 1;
-  }
-}
+// Each instrument is a voice: its set-up in the constructor, its sound in
+// run(), which continues where the last call stopped, so a note sounds the
+// same rendered whole or a block at a time.
 
-void musicBox(float* out, long n, int rate, double hold, double hz, float vel) {
-  double dt = hz / rate, ph = 0;
-  long attack = std::max(1L, static_cast<long>(0.001 * rate));
-  Decay brightness(0.08, rate), second(0.4, rate), body(0.9, rate);
-  Release release(hold, 0.4, rate);
-  const float inv = static_cast<float>(1.0 / kTwoPi);
-  for (long i = 0; i < n; ++i) {
-    float index = (1.8f * brightness.next() + 0.15f) * inv;
-    float s = sine(ph + index * sine(ph * 4));
-    s += 0.25f * sine(ph * 2) * second.next();
-    float env = (i < attack ? static_cast<float>(i) / static_cast<float>(attack) : 1.0f) * body.next() *
-                release.at(i);
-    out[i] += s * env * vel * 0.8f;
-    ph += dt;
-    if (ph >= 1) ph -= 1;
+class EPiano final : public Voice {
+ public:
+  EPiano(int rate, double hold, double hz, float vel)
+      : dt_(hz / rate),
+        tine_(hz * 14 < rate * 0.45),
+        tineEnd_(static_cast<long>(0.1 * rate)),
+        attack_(std::max(1L, static_cast<long>(0.002 * rate))),
+        brightness_(0.3, rate),
+        body_(std::clamp(1.4 * std::sqrt(262.0 / hz), 0.5, 2.5), rate),
+        tineDecay_(0.015, rate),
+        release_(hold, 0.12, rate),
+        depth_(static_cast<float>((0.6 + 0.4 * vel) / kTwoPi)),
+        vel_(vel) {}
+  void run(float* out, long from, long to) override {
+    for (long i = from; i < to; ++i) {
+      float index = (1.6f * brightness_.next() + 0.25f) * depth_;
+      float s = sine(ph_ + index * sine(ph_));
+      if (tine_ && i < tineEnd_) s += 0.10f * sine(ph_ * 14) * tineDecay_.next();
+      float env = (i < attack_ ? static_cast<float>(i) / static_cast<float>(attack_) : 1.0f) * body_.next() *
+                  release_.at(i);
+      out[i - from] += s * env * vel_;
+      ph_ += dt_;
+      if (ph_ >= 1) ph_ -= 1;
+    }
   }
-}
+
+ private:
+  double dt_, ph_ = 0;
+  bool tine_;
+  long tineEnd_, attack_;
+  Decay brightness_, body_, tineDecay_;
+  Release release_;
+  float depth_, vel_;
+};
+
+class MusicBox final : public Voice {
+ public:
+  MusicBox(int rate, double hold, double hz, float vel)
+      : dt_(hz / rate),
+        attack_(std::max(1L, static_cast<long>(0.001 * rate))),
+        brightness_(0.08, rate),
+        second_(0.4, rate),
+        body_(0.9, rate),
+        release_(hold, 0.4, rate),
+        vel_(vel) {}
+  void run(float* out, long from, long to) override {
+    const float inv = static_cast<float>(1.0 / kTwoPi);
+    for (long i = from; i < to; ++i) {
+      float index = (1.8f * brightness_.next() + 0.15f) * inv;
+      float s = sine(ph_ + index * sine(ph_ * 4));
+      s += 0.25f * sine(ph_ * 2) * second_.next();
+      float env = (i < attack_ ? static_cast<float>(i) / static_cast<float>(attack_) : 1.0f) * body_.next() *
+                  release_.at(i);
+      out[i - from] += s * env * vel_ * 0.8f;
+      ph_ += dt_;
+      if (ph_ >= 1) ph_ -= 1;
+    }
+  }
+
+ private:
+  double dt_, ph_ = 0;
+  long attack_;
+  Decay brightness_, second_, body_;
+  Release release_;
+  float vel_;
+};
 
 // Karplus-Strong string with an allpass for the fractional part of the delay,
 // so every note is in tune.
-void pluck(float* out, long n, int rate, double hold, double hz, float vel, Rng& rng) {
-  double d = rate / hz;
-  long len = static_cast<long>(std::floor(d - 0.6));
-  if (len < 2) return;
-  double frac = d - len - 0.5;
-  float c = static_cast<float>((1 - frac) / (1 + frac));
-  // Loss per trip round the loop for a ring of about 1.6 s (faster once released).
-  float rho = static_cast<float>(std::pow(10.0, -3.0 / (1.6 * hz)));
-  float rhoReleased = static_cast<float>(std::pow(10.0, -3.0 / (0.15 * hz)));
-  std::vector<float> buf(static_cast<std::size_t>(len));
-  OnePole soft;
-  soft.setCutoff(std::min(hz * 7.0, rate * 0.45), rate);
-  float mean = 0;
-  for (float& b : buf) mean += (b = soft.lowpass(rng.noise()));
-  mean /= static_cast<float>(len);
-  for (float& b : buf) b -= mean;
-  float prev = 0, apX = 0, apY = 0;
-  long holdSamples = static_cast<long>(hold * rate);
-  std::size_t k = 0;
-  for (long i = 0; i < n; ++i) {
-    float y = buf[k];
-    float avg = 0.5f * (y + prev);
-    prev = y;
-    float ap = c * avg + apX - c * apY;
-    apX = avg;
-    apY = ap;
-    buf[k] = ap * (i < holdSamples ? rho : rhoReleased);
-    if (++k == buf.size()) k = 0;
-    out[i] += y * vel * 0.9f;
+class Pluck final : public Voice {
+ public:
+  Pluck(int rate, double hold, double hz, float vel, Rng& rng) : vel_(vel) {
+    double d = rate / hz;
+    long len = static_cast<long>(std::floor(d - 0.6));
+    if (len < 2) return;  // too high to sound
+    double frac = d - len - 0.5;
+    c_ = static_cast<float>((1 - frac) / (1 + frac));
+    // Loss per trip round the loop for a ring of about 1.6 s (faster once released).
+    rho_ = static_cast<float>(std::pow(10.0, -3.0 / (1.6 * hz)));
+    rhoReleased_ = static_cast<float>(std::pow(10.0, -3.0 / (0.15 * hz)));
+    buf_.resize(static_cast<std::size_t>(len));
+    OnePole soft;
+    soft.setCutoff(std::min(hz * 7.0, rate * 0.45), rate);
+    float mean = 0;
+    for (float& b : buf_) mean += (b = soft.lowpass(rng.noise()));
+    mean /= static_cast<float>(len);
+    for (float& b : buf_) b -= mean;
+    holdSamples_ = static_cast<long>(hold * rate);
   }
-}
-
-void pad(float* out, long n, int rate, double hold, const std::vector<double>& hz, float vel, bool warm,
-         Rng& rng) {
-  if (hz.empty()) return;
-  const double detune = std::pow(2.0, 7.0 / 1200.0);
-  std::vector<float> dtA, dtB, phA, phB;
-  for (double f : hz) {
-    dtA.push_back(static_cast<float>(f * detune / rate));
-    dtB.push_back(static_cast<float>(f / detune / rate));
-    phA.push_back(rng.uniform());
-    phB.push_back(rng.uniform());
-  }
-  OnePole f1, f2;
-  double lowest = *std::min_element(hz.begin(), hz.end());
-  double cutoff = warm ? std::min(900.0, lowest * 4) : std::min(1600.0, lowest * 6);
-  f1.setCutoff(cutoff, rate);
-  f2.setCutoff(cutoff, rate);
-  Envelope env(rate, hold, warm ? 0.7 : 0.35, 0.5, 0.85f, warm ? 1.2 : 0.8);
-  const std::size_t voices = hz.size();
-  const float gain = vel * 0.6f;
-  for (long i = 0; i < n; ++i) {
-    float s = 0;
-    for (std::size_t k = 0; k < voices; ++k) {
-      float v = 0.5f * (sawAtF(phA[k], dtA[k]) + sawAtF(phB[k], dtB[k]));
-      if (warm) v = 0.6f * v + 0.4f * sine(phA[k]);
-      s += v;
-      phA[k] += dtA[k];
-      if (phA[k] >= 1.0f) phA[k] -= 1.0f;
-      phB[k] += dtB[k];
-      if (phB[k] >= 1.0f) phB[k] -= 1.0f;
+  void run(float* out, long from, long to) override {
+    if (buf_.empty()) return;
+    for (long i = from; i < to; ++i) {
+      float y = buf_[k_];
+      float avg = 0.5f * (y + prev_);
+      prev_ = y;
+      float ap = c_ * avg + apX_ - c_ * apY_;
+      apX_ = avg;
+      apY_ = ap;
+      buf_[k_] = ap * (i < holdSamples_ ? rho_ : rhoReleased_);
+      if (++k_ == buf_.size()) k_ = 0;
+      out[i - from] += y * vel_ * 0.9f;
     }
-    out[i] += f2.lowpass(f1.lowpass(s)) * env.next() * gain;
   }
-}
 
-void flute(float* out, long n, int rate, double hold, double hz, float vel, Rng& rng) {
-  double ph = 0, lfo = 0;
-  OnePole breath;
-  breath.setCutoff(2500, rate);
-  Envelope envelope(rate, hold, 0.05, 0.3, 0.8f, 0.12);
-  for (long i = 0; i < n; ++i) {
-    double t = static_cast<double>(i) / rate;
-    double depth = t < 0.25 ? 0.0 : std::min(1.0, (t - 0.25) / 0.3) * 0.004;
-    double f = hz * (1.0 + depth * sine(lfo));
-    float s = sine(ph) + 0.12f * sine(ph * 2) + 0.04f * sine(ph * 3);
-    s += 0.05f * breath.lowpass(rng.noise());
-    float env = envelope.next();
-    out[i] += s * env * vel * 0.7f;
-    ph += f / rate;
-    if (ph >= 1) ph -= 1;
-    lfo += 5.0 / rate;
+ private:
+  std::vector<float> buf_;
+  float vel_, c_ = 0, rho_ = 0, rhoReleased_ = 0;
+  float prev_ = 0, apX_ = 0, apY_ = 0;
+  long holdSamples_ = 0;
+  std::size_t k_ = 0;
+};
+
+class Pad final : public Voice {
+ public:
+  Pad(int rate, double hold, const std::vector<double>& hz, float vel, bool warm, Rng& rng)
+      : env_(rate, hold, warm ? 0.7 : 0.35, 0.5, 0.85f, warm ? 1.2 : 0.8), gain_(vel * 0.6f), warm_(warm) {
+    if (hz.empty()) return;
+    const double detune = std::pow(2.0, 7.0 / 1200.0);
+    for (double f : hz) {
+      dtA_.push_back(static_cast<float>(f * detune / rate));
+      dtB_.push_back(static_cast<float>(f / detune / rate));
+      phA_.push_back(rng.uniform());
+      phB_.push_back(rng.uniform());
+    }
+    double lowest = *std::min_element(hz.begin(), hz.end());
+    double cutoff = warm ? std::min(900.0, lowest * 4) : std::min(1600.0, lowest * 6);
+    f1_.setCutoff(cutoff, rate);
+    f2_.setCutoff(cutoff, rate);
   }
-}
-
-void lead(float* out, long n, int rate, double hold, double hz, float vel, bool bright) {
-  double ph = 0, lfo = 0;
-  OnePole f1, f2;
-  double cutoff = bright ? std::min(4000.0, rate * 0.4) : 2000.0;
-  f1.setCutoff(cutoff, rate);
-  f2.setCutoff(cutoff * 1.5, rate);
-  double duty = bright ? 0.25 : 0.5;
-  double vibDelay = bright ? 0.15 : 0.25, vibRate = bright ? 6.0 : 5.5;
-  Envelope envelope =
-      bright ? Envelope(rate, hold, 0.005, 0.15, 0.6f, 0.06) : Envelope(rate, hold, 0.012, 0.2, 0.7f, 0.09);
-  for (long i = 0; i < n; ++i) {
-    double t = static_cast<double>(i) / rate;
-    double depth = t < vibDelay ? 0.0 : std::min(1.0, (t - vibDelay) / 0.2) * 0.0035;
-    double f = hz * (1.0 + depth * sine(lfo));
-    double dt = f / rate;
-    float s = f2.lowpass(f1.lowpass(pulseAt(ph, dt, duty)));
-    float env = envelope.next();
-    out[i] += s * env * vel * 0.45f;
-    ph += dt;
-    if (ph >= 1) ph -= 1;
-    lfo += vibRate / rate;
-  }
-}
-
-void bass(float* out, long n, int rate, double hold, double hz, float vel, Instrument kind) {
-  double ph = 0, dt = hz / rate;
-  OnePole f1, f2;
-  Envelope envelope = kind == Instrument::SineBass    ? Envelope(rate, hold, 0.008, 0.4, 0.6f, 0.08)
-                      : kind == Instrument::PluckBass ? Envelope(rate, hold, 0.003, 0.18, 0.35f, 0.04)
-                                                      : Envelope(rate, hold, 0.004, 0.25, 0.65f, 0.05);
-  for (long i = 0; i < n; ++i) {
-    double t = static_cast<double>(i) / rate;
-    float s;
-    float env;
-    if (kind == Instrument::SineBass) {
-      s = sine(ph) + 0.25f * sine(ph * 2);
-      env = envelope.next();
-    } else {
-      if ((i & 15) == 0) {
-        double top = kind == Instrument::PluckBass ? 1600.0 : 900.0;
-        double bottom = kind == Instrument::PluckBass ? 350.0 : 260.0;
-        double c = bottom + (top - bottom) * std::exp(-t / (kind == Instrument::PluckBass ? 0.06 : 0.15));
-        f1.setCutoff(c, rate);
-        f2.setCutoff(c, rate);
+  void run(float* out, long from, long to) override {
+    const std::size_t voices = dtA_.size();
+    if (voices == 0) return;
+    for (long i = from; i < to; ++i) {
+      float s = 0;
+      for (std::size_t k = 0; k < voices; ++k) {
+        float v = 0.5f * (sawAtF(phA_[k], dtA_[k]) + sawAtF(phB_[k], dtB_[k]));
+        if (warm_) v = 0.6f * v + 0.4f * sine(phA_[k]);
+        s += v;
+        phA_[k] += dtA_[k];
+        if (phA_[k] >= 1.0f) phA_[k] -= 1.0f;
+        phB_[k] += dtB_[k];
+        if (phB_[k] >= 1.0f) phB_[k] -= 1.0f;
       }
-      float osc = kind == Instrument::PluckBass ? pulseAt(ph, dt, 0.5) * 0.7f : sawAt(ph, dt);
-      s = f2.lowpass(f1.lowpass(osc)) + 0.5f * sine(ph);
-      env = envelope.next();
+      out[i - from] += f2_.lowpass(f1_.lowpass(s)) * env_.next() * gain_;
     }
-    out[i] += s * env * vel * 0.8f;
-    ph += dt;
-    if (ph >= 1) ph -= 1;
   }
-}
 
-void organ(float* out, long n, int rate, double hold, double hz, float vel) {
-  double ph = 0, dt = hz / rate;
-  bool fourth = hz * 4 < rate * 0.45;
-  Envelope envelope(rate, hold, 0.004, 0.1, 0.55f, 0.05);
-  for (long i = 0; i < n; ++i) {
-    float s = sine(ph) + 0.6f * sine(ph * 2) + 0.3f * sine(ph * 3) + (fourth ? 0.15f * sine(ph * 4) : 0.0f);
-    float env = envelope.next();
-    out[i] += s * env * vel * 0.35f;
-    ph += dt;
-    if (ph >= 1) ph -= 1;
+ private:
+  std::vector<float> dtA_, dtB_, phA_, phB_;
+  OnePole f1_, f2_;
+  Envelope env_;
+  float gain_;
+  bool warm_;
+};
+
+class Flute final : public Voice {
+ public:
+  Flute(int rate, double hold, double hz, float vel, const Rng& rng)
+      : rate_(rate), hz_(hz), vel_(vel), rng_(rng), envelope_(rate, hold, 0.05, 0.3, 0.8f, 0.12) {
+    breath_.setCutoff(2500, rate);
   }
-}
+  void run(float* out, long from, long to) override {
+    for (long i = from; i < to; ++i) {
+      double t = static_cast<double>(i) / rate_;
+      double depth = t < 0.25 ? 0.0 : std::min(1.0, (t - 0.25) / 0.3) * 0.004;
+      double f = hz_ * (1.0 + depth * sine(lfo_));
+      float s = sine(ph_) + 0.12f * sine(ph_ * 2) + 0.04f * sine(ph_ * 3);
+      s += 0.05f * breath_.lowpass(rng_.noise());
+      float env = envelope_.next();
+      out[i - from] += s * env * vel_ * 0.7f;
+      ph_ += f / rate_;
+      if (ph_ >= 1) ph_ -= 1;
+      lfo_ += 5.0 / rate_;
+    }
+  }
+
+ private:
+  int rate_;
+  double hz_, ph_ = 0, lfo_ = 0;
+  float vel_;
+  Rng rng_;
+  OnePole breath_;
+  Envelope envelope_;
+};
+
+class Lead final : public Voice {
+ public:
+  Lead(int rate, double hold, double hz, float vel, bool bright)
+      : rate_(rate),
+        hz_(hz),
+        vel_(vel),
+        duty_(bright ? 0.25 : 0.5),
+        vibDelay_(bright ? 0.15 : 0.25),
+        vibRate_(bright ? 6.0 : 5.5),
+        envelope_(bright ? Envelope(rate, hold, 0.005, 0.15, 0.6f, 0.06)
+                         : Envelope(rate, hold, 0.012, 0.2, 0.7f, 0.09)) {
+    double cutoff = bright ? std::min(4000.0, rate * 0.4) : 2000.0;
+    f1_.setCutoff(cutoff, rate);
+    f2_.setCutoff(cutoff * 1.5, rate);
+  }
+  void run(float* out, long from, long to) override {
+    for (long i = from; i < to; ++i) {
+      double t = static_cast<double>(i) / rate_;
+      double depth = t < vibDelay_ ? 0.0 : std::min(1.0, (t - vibDelay_) / 0.2) * 0.0035;
+      double f = hz_ * (1.0 + depth * sine(lfo_));
+      double dt = f / rate_;
+      float s = f2_.lowpass(f1_.lowpass(pulseAt(ph_, dt, duty_)));
+      float env = envelope_.next();
+      out[i - from] += s * env * vel_ * 0.45f;
+      ph_ += dt;
+      if (ph_ >= 1) ph_ -= 1;
+      lfo_ += vibRate_ / rate_;
+    }
+  }
+
+ private:
+  int rate_;
+  double hz_, ph_ = 0, lfo_ = 0;
+  float vel_;
+  double duty_, vibDelay_, vibRate_;
+  OnePole f1_, f2_;
+  Envelope envelope_;
+};
+
+class Bass final : public Voice {
+ public:
+  Bass(int rate, double hold, double hz, float vel, Instrument kind)
+      : rate_(rate),
+        dt_(hz / rate),
+        vel_(vel),
+        kind_(kind),
+        envelope_(kind == Instrument::SineBass    ? Envelope(rate, hold, 0.008, 0.4, 0.6f, 0.08)
+                  : kind == Instrument::PluckBass ? Envelope(rate, hold, 0.003, 0.18, 0.35f, 0.04)
+                                                  : Envelope(rate, hold, 0.004, 0.25, 0.65f, 0.05)) {}
+  void run(float* out, long from, long to) override {
+    for (long i = from; i < to; ++i) {
+      double t = static_cast<double>(i) / rate_;
+      float s;
+      float env;
+      if (kind_ == Instrument::SineBass) {
+        s = sine(ph_) + 0.25f * sine(ph_ * 2);
+        env = envelope_.next();
+      } else {
+        if ((i & 15) == 0) {
+          double top = kind_ == Instrument::PluckBass ? 1600.0 : 900.0;
+          double bottom = kind_ == Instrument::PluckBass ? 350.0 : 260.0;
+          double c = bottom + (top - bottom) * std::exp(-t / (kind_ == Instrument::PluckBass ? 0.06 : 0.15));
+          f1_.setCutoff(c, rate_);
+          f2_.setCutoff(c, rate_);
+        }
+        float osc = kind_ == Instrument::PluckBass ? pulseAt(ph_, dt_, 0.5) * 0.7f : sawAt(ph_, dt_);
+        s = f2_.lowpass(f1_.lowpass(osc)) + 0.5f * sine(ph_);
+        env = envelope_.next();
+      }
+      out[i - from] += s * env * vel_ * 0.8f;
+      ph_ += dt_;
+      if (ph_ >= 1) ph_ -= 1;
+    }
+  }
+
+ private:
+  int rate_;
+  double ph_ = 0, dt_;
+  float vel_;
+  Instrument kind_;
+  OnePole f1_, f2_;
+  Envelope envelope_;
+};
+
+class Organ final : public Voice {
+ public:
+  Organ(int rate, double hold, double hz, float vel)
+      : dt_(hz / rate),
+        fourth_(hz * 4 < rate * 0.45),
+        vel_(vel),
+        envelope_(rate, hold, 0.004, 0.1, 0.55f, 0.05) {}
+  void run(float* out, long from, long to) override {
+    for (long i = from; i < to; ++i) {
+      float s =
+          sine(ph_) + 0.6f * sine(ph_ * 2) + 0.3f * sine(ph_ * 3) + (fourth_ ? 0.15f * sine(ph_ * 4) : 0.0f);
+      float env = envelope_.next();
+      out[i - from] += s * env * vel_ * 0.35f;
+      ph_ += dt_;
+      if (ph_ >= 1) ph_ -= 1;
+    }
+  }
+
+ private:
+  double ph_ = 0, dt_;
+  bool fourth_;
+  float vel_;
+  Envelope envelope_;
+};
 
 double ringAfterRelease(Instrument inst) {
   switch (inst) {
@@ -430,6 +535,64 @@ double ringAfterRelease(Instrument inst) {
 
 }  // namespace
 
+Sound startChord(int rate, Instrument inst, double hold, const std::vector<int>& midis, float velocity,
+                 std::uint32_t seed) {
+  if (inst != Instrument::Pad && inst != Instrument::WarmPad) return {};
+  if (hold <= 0 || midis.empty()) return {};
+  std::vector<double> hz;
+  for (int m : midis) hz.push_back(midiToHz(m));
+  Rng rng(seed);
+  return {std::make_unique<Pad>(rate, hold, hz, velocity, inst == Instrument::WarmPad, rng),
+          samplesFor(hold + ringAfterRelease(inst), rate)};
+}
+
+Sound startNote(int rate, Instrument inst, double hold, double midi, float velocity, std::uint32_t seed) {
+  if (hold <= 0) return {};
+  double hz = midiToHz(midi);
+  if (hz >= rate * 0.45) return {};
+  double total = hold + ringAfterRelease(inst);
+  if (inst == Instrument::EPiano || inst == Instrument::MusicBox || inst == Instrument::Pluck)
+    total = std::min(total, hold + 3.0);
+  long n = samplesFor(total, rate);
+  Rng rng(seed);
+  std::unique_ptr<Voice> v;
+  switch (inst) {
+    case Instrument::EPiano:
+      v = std::make_unique<EPiano>(rate, hold, hz, velocity);
+      break;
+    case Instrument::MusicBox:
+      v = std::make_unique<MusicBox>(rate, hold, hz, velocity);
+      break;
+    case Instrument::Pluck:
+      v = std::make_unique<Pluck>(rate, hold, hz, velocity, rng);
+      break;
+    case Instrument::Pad:
+      v = std::make_unique<Pad>(rate, hold, std::vector<double>{hz}, velocity, false, rng);
+      break;
+    case Instrument::WarmPad:
+      v = std::make_unique<Pad>(rate, hold, std::vector<double>{hz}, velocity, true, rng);
+      break;
+    case Instrument::Flute:
+      v = std::make_unique<Flute>(rate, hold, hz, velocity, rng);
+      break;
+    case Instrument::SoftLead:
+      v = std::make_unique<Lead>(rate, hold, hz, velocity, false);
+      break;
+    case Instrument::BrightLead:
+      v = std::make_unique<Lead>(rate, hold, hz, velocity, true);
+      break;
+    case Instrument::SineBass:
+    case Instrument::SynthBass:
+    case Instrument::PluckBass:
+      v = std::make_unique<Bass>(rate, hold, hz, velocity, inst);
+      break;
+    case Instrument::Organ:
+      v = std::make_unique<Organ>(rate, hold, hz, velocity);
+      break;
+  }
+  return {std::move(v), n};
+}
+
 void renderChord(std::vector<float>& out, int rate, Instrument inst, long at, double hold,
                  const std::vector<int>& midis, float velocity, std::uint32_t seed) {
   if (inst != Instrument::Pad && inst != Instrument::WarmPad) {
@@ -437,59 +600,16 @@ void renderChord(std::vector<float>& out, int rate, Instrument inst, long at, do
       renderNote(out, rate, inst, at, hold, midis[k], velocity, seed + static_cast<std::uint32_t>(k) * 7919u);
     return;
   }
-  if (hold <= 0 || at < 0 || midis.empty()) return;
-  std::vector<double> hz;
-  for (int m : midis) hz.push_back(midiToHz(m));
-  long n = samplesFor(hold + ringAfterRelease(inst), rate);
-  Rng rng(seed);
-  pad(reserve(out, at, n), n, rate, hold, hz, velocity, inst == Instrument::WarmPad, rng);
+  if (at < 0) return;
+  Sound s = startChord(rate, inst, hold, midis, velocity, seed);
+  if (s.voice) s.voice->run(reserve(out, at, s.length), 0, s.length);
 }
 
 void renderNote(std::vector<float>& out, int rate, Instrument inst, long at, double hold, double midi,
                 float velocity, std::uint32_t seed) {
-  if (hold <= 0 || at < 0) return;
-  double hz = midiToHz(midi);
-  if (hz >= rate * 0.45) return;
-  double total = hold + ringAfterRelease(inst);
-  if (inst == Instrument::EPiano || inst == Instrument::MusicBox || inst == Instrument::Pluck)
-    total = std::min(total, hold + 3.0);
-  long n = samplesFor(total, rate);
-  float* dst = reserve(out, at, n);
-  Rng rng(seed);
-  switch (inst) {
-    case Instrument::EPiano:
-      ePiano(dst, n, rate, hold, hz, velocity);
-      break;
-    case Instrument::MusicBox:
-      musicBox(dst, n, rate, hold, hz, velocity);
-      break;
-    case Instrument::Pluck:
-      pluck(dst, n, rate, hold, hz, velocity, rng);
-      break;
-    case Instrument::Pad:
-      pad(dst, n, rate, hold, {hz}, velocity, false, rng);
-      break;
-    case Instrument::WarmPad:
-      pad(dst, n, rate, hold, {hz}, velocity, true, rng);
-      break;
-    case Instrument::Flute:
-      flute(dst, n, rate, hold, hz, velocity, rng);
-      break;
-    case Instrument::SoftLead:
-      lead(dst, n, rate, hold, hz, velocity, false);
-      break;
-    case Instrument::BrightLead:
-      lead(dst, n, rate, hold, hz, velocity, true);
-      break;
-    case Instrument::SineBass:
-    case Instrument::SynthBass:
-    case Instrument::PluckBass:
-      bass(dst, n, rate, hold, hz, velocity, inst);
-      break;
-    case Instrument::Organ:
-      organ(dst, n, rate, hold, hz, velocity);
-      break;
-  }
+  if (at < 0) return;
+  Sound s = startNote(rate, inst, hold, midi, velocity, seed);
+  if (s.voice) s.voice->run(reserve(out, at, s.length), 0, s.length);
 }
 
 std::vector<float> renderDrum(Drum d, int rate, std::uint32_t seed) {

@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace pv::sounds::synth {
@@ -178,6 +179,15 @@ void addInto(std::vector<float>& dst, long at, const std::vector<float>& src, fl
 
 // Scales to the given loudness (in LUFS) and bends the peaks under `ceiling`.
 void normalise(std::vector<float>& s, int rate, float targetLufs, float ceiling = 0.95f);
+// The gain normalise() applies, and what it makes of one sample with it.
+float normalisingGain(const std::vector<float>& s, int rate, float targetLufs);
+inline float normalised(float x, float gain, float ceiling = 0.95f) {
+  const float knee = ceiling * 0.8f;
+  float y = x * gain;
+  float a = std::fabs(y);
+  if (a > knee) y = std::copysign(knee + (ceiling - knee) * std::tanh((a - knee) / (ceiling - knee)), y);
+  return y;
+}
 // Integrated loudness in LUFS: K-weighted, 400 ms blocks, gated at -70 and at
 // 10 below the ungated level, as loudness meters measure it.
 float loudness(const std::vector<float>& s, int rate);
@@ -202,6 +212,26 @@ enum class Instrument {
 };
 void renderNote(std::vector<float>& out, int rate, Instrument inst, long at, double hold, double midi,
                 float velocity, std::uint32_t seed);
+
+// One note as it sounds, rendered a stretch at a time: run(out, from, to) adds
+// samples [from, to) of the note into out[0, to - from). Calls come in order
+// and continue each other, so a note rendered in blocks is the same note.
+class Voice {
+ public:
+  virtual ~Voice() = default;
+  virtual void run(float* out, long from, long to) = 0;
+};
+// A voice and how many samples it sounds; no voice for a note that is silent.
+struct Sound {
+  std::unique_ptr<Voice> voice;
+  long length = 0;
+};
+// The note renderNote() would add, as a voice.
+Sound startNote(int rate, Instrument inst, double hold, double midi, float velocity, std::uint32_t seed);
+// The pad chord renderChord() would add (one voice for the whole chord); no
+// voice for other instruments, which play a chord as separate notes.
+Sound startChord(int rate, Instrument inst, double hold, const std::vector<int>& midis, float velocity,
+                 std::uint32_t seed);
 // Several notes struck together. Pads share one filter and envelope for the
 // whole chord (cheaper, and the same sound since the filter is linear).
 void renderChord(std::vector<float>& out, int rate, Instrument inst, long at, double hold,

@@ -5,6 +5,7 @@
 // the sound.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -14,15 +15,30 @@
 
 namespace pv {
 
-// Mono samples in [-1, 1].
+// The samples of a streamed clip, made as they are played: each read()
+// continues where the last one stopped. Owned by the one voice that plays it.
+class SampleStream {
+ public:
+  virtual ~SampleStream() = default;
+  // The next `count` samples into `out`; silence past the clip's end.
+  virtual void read(float* out, long count) = 0;
+};
+
+// Mono samples in [-1, 1]: made beforehand (`samples`), or streamed while they
+// play (`openStream` makes a stream from the start, `streamedLength` samples
+// long). The length of a streamed clip is known without making its samples.
 struct AudioClip {
   std::string name;
   int sampleRate = 44100;
   std::vector<float> samples;
+  long streamedLength = 0;
+  std::function<std::unique_ptr<SampleStream>()> openStream;
 
+  bool streamed() const { return static_cast<bool>(openStream); }
+  long sampleCount() const { return streamed() ? streamedLength : static_cast<long>(samples.size()); }
   // Length in seconds.
   float length() const {
-    return sampleRate > 0 ? static_cast<float>(samples.size()) / static_cast<float>(sampleRate) : 0.0f;
+    return sampleRate > 0 ? static_cast<float>(sampleCount()) / static_cast<float>(sampleRate) : 0.0f;
   }
 };
 using ClipPtr = std::shared_ptr<const AudioClip>;

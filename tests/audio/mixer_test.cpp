@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <tuple>
 
@@ -224,6 +225,94 @@ TEST_F(MixerTest, AGoneSourceFadesOut) {
   std::vector<float> l = renderLeft(0.1);
   EXPECT_LT(largestStep(l), 0.02f);
   EXPECT_EQ(mixer.voiceCount(), 0);
+}
+
+// The same samples as `made`, served a read at a time; counts how many streams
+// were opened and how far the last one was read.
+struct StreamLog {
+  int opened = 0;
+  long read = 0;
+};
+ClipPtr streamedCopy(const ClipPtr& made, const std::shared_ptr<StreamLog>& log) {
+  class Copy : public SampleStream {
+   public:
+    Copy(ClipPtr from, std::shared_ptr<StreamLog> log) : from_(std::move(from)), log_(std::move(log)) {}
+    void read(float* out, long count) override {
+      for (long i = 0; i < count; ++i, ++pos_)
+        out[i] = pos_ < static_cast<long>(from_->samples.size())
+                     ? from_->samples[static_cast<std::size_t>(pos_)]
+                     : 0.0f;
+      log_->read = pos_;
+    }
+
+   private:
+    ClipPtr from_;
+    std::shared_ptr<StreamLog> log_;
+    long pos_ = 0;
+  };
+  auto c = std::make_shared<AudioClip>();
+  c->sampleRate = made->sampleRate;
+  c->streamedLength = static_cast<long>(made->samples.size());
+  c->openStream = [made, log]() -> std::unique_ptr<SampleStream> {
+    ++log->opened;
+    log->read = 0;
+    return std::make_unique<Copy>(made, log);
+  };
+  return c;
+}
+
+// A streamed clip sounds like the same samples made beforehand, at any pitch
+// and frame length, and is read only as far as it has played (plus the frame
+// in hand); looping starts a fresh stream.
+TEST_F(MixerTest, StreamedClipPlaysLikeTheSameSamplesMadeBeforehand) {
+  struct Case {
+    float pitch;
+    bool loop;
+    double dt;
+  };
+  const std::vector<Case> cases{{1.0f, false, 1.0 / 60},
+                                {0.85f, false, 1.0 / 60},
+                                {1.7f, false, 0.1},
+                                {1.0f, true, 1.0 / 144},
+                                {0.93f, true, 1.0 / 60}};
+  const ClipPtr made = sineClip(441, 0.3, 22050, 0.5f);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message()
+                 << "pitch " << c.pitch << (c.loop ? ", looping" : "") << ", dt " << c.dt);
+    auto play = [&](const ClipPtr& clip, const std::function<void(double)>& afterFrame) {
+      Mixer m;
+      auto source = std::make_shared<AudioSource>();
+      source->clip = clip;
+      source->setPitch(c.pitch);
+      source->setLoop(c.loop);
+      source->play();
+      std::vector<float> out;
+      double played = 0;
+      while (played < 0.8) {
+        std::vector<float> l = left(m.render(c.dt));
+        out.insert(out.end(), l.begin(), l.end());
+        played += c.dt;
+        afterFrame(played);
+      }
+      source->stop();
+      m.render(0.05);
+      return out;
+    };
+    auto log = std::make_shared<StreamLog>();
+    std::vector<float> expected = play(made, [](double) {});
+    std::vector<float> streamed = play(streamedCopy(made, log), [&](double played) {
+      if (c.loop) return;
+      double clipSamples = played * c.pitch * 22050;
+      double oneFrameMore = c.dt * c.pitch * 22050 + 4;
+      EXPECT_LE(static_cast<double>(log->read), std::min(clipSamples + oneFrameMore, 0.3 * 22050 + 1));
+    });
+    ASSERT_EQ(streamed.size(), expected.size());
+    // Across a loop's seam the stream reads silence where the made clip reads its start again.
+    float tolerance = c.loop ? 0.05f : 1e-6f;
+    for (std::size_t i = 0; i < expected.size(); ++i) ASSERT_NEAR(streamed[i], expected[i], tolerance) << i;
+    EXPECT_GT(rms(streamed, 0, streamed.size() / 4), 0.1);
+    EXPECT_EQ(log->opened, c.loop ? 1 + static_cast<int>(0.8 * c.pitch / 0.3) : 1);
+  }
 }
 
 TEST_F(MixerTest, FramesOfAnyLengthAddUpToWholeSeconds) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <span>
 
 #include "content/music.h"
@@ -49,6 +50,29 @@ double pitchOf(const std::vector<float>& s, int rate, double expectedHz, std::si
   return rate / (static_cast<double>(best) + shift);
 }
 
+// A clip's samples: made ones as they are, a streamed clip read to its end in
+// uneven reads, the way the mixer reads it. `extra` samples past the end too.
+std::vector<float> samplesOf(const AudioClip& c, long extra = 0) {
+  if (!c.streamed()) return c.samples;
+  std::unique_ptr<SampleStream> stream = c.openStream();
+  std::vector<float> out(static_cast<std::size_t>(c.sampleCount() + extra));
+  const long reads[] = {1, 735, 4096, 367, 2};
+  long at = 0;
+  for (std::size_t k = 0; at < static_cast<long>(out.size()); ++k) {
+    long n = std::min(reads[k % 5], static_cast<long>(out.size()) - at);
+    stream->read(out.data() + at, n);
+    at += n;
+  }
+  return out;
+}
+
+std::vector<std::string> pieces() {
+  std::vector<std::string> all{music::tutorialName()};
+  for (const auto* pack : {&music::calmNames(), &music::mediumNames(), &music::bouncyNames()})
+    all.insert(all.end(), pack->begin(), pack->end());
+  return all;
+}
+
 TEST(Sounds, EveryNameGivesAUsableClip) {
   prepareAll();
   for (const std::string& name : allNames()) {
@@ -56,6 +80,15 @@ TEST(Sounds, EveryNameGivesAUsableClip) {
     ClipPtr c = clip(name);
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(c->name, name);
+    if (music::isPiece(name)) {
+      // Nothing of the music is rendered before it plays; its samples are checked piece by piece below.
+      EXPECT_TRUE(c->streamed());
+      EXPECT_TRUE(c->samples.empty());
+      EXPECT_GE(c->length(), 40.0f);
+      EXPECT_LE(c->length(), 72.0f);
+      continue;
+    }
+    EXPECT_FALSE(c->streamed());
     ASSERT_FALSE(c->samples.empty());
     for (float x : c->samples) ASSERT_TRUE(std::isfinite(x));
     EXPECT_LE(peakOf(c->samples), 0.96f);
@@ -63,10 +96,7 @@ TEST(Sounds, EveryNameGivesAUsableClip) {
     // Every clip starts and ends quietly, so no start or end clicks.
     EXPECT_LT(std::fabs(c->samples.front()), 0.01f);
     EXPECT_LT(std::fabs(c->samples.back()), 0.01f);
-    if (music::isPiece(name)) {
-      EXPECT_GE(c->length(), 40.0f);
-      EXPECT_LE(c->length(), 72.0f);
-    } else if (name.rfind("purr", 0) == 0) {
+    if (name.rfind("purr", 0) == 0) {
       EXPECT_GE(c->length(), 4.0f);
     } else {
       EXPECT_LE(c->length(), 2.5f);
@@ -94,15 +124,59 @@ TEST(Sounds, UnknownNameIsReported) {
   EXPECT_EQ(log.count(LogLevel::Error), 1);
 }
 
-TEST(Sounds, MusicPiecesAreEquallyLoud) {
-  std::vector<std::string> pieces{music::tutorialName()};
-  for (const auto* pack : {&music::calmNames(), &music::mediumNames(), &music::bouncyNames()})
-    pieces.insert(pieces.end(), pack->begin(), pack->end());
-  for (const std::string& name : pieces) {
-    SCOPED_TRACE(name);
-    ClipPtr c = clip(name);
-    EXPECT_NEAR(synth::loudness(c->samples, c->sampleRate), music::kLoudness, 0.5f);
+// Each piece on its own, so the pieces render side by side.
+class MusicPiece : public ::testing::TestWithParam<std::string> {};
+
+// The stream gives the samples of the whole render (up to float rounding),
+// and its length, known beforehand, is the whole render's.
+TEST_P(MusicPiece, StreamsTheSamplesOfTheWholeRender) {
+  const std::string& name = GetParam();
+  music::Rendering whole = music::render(name);
+  ClipPtr c = clip(name);
+  ASSERT_TRUE(c->streamed());
+  ASSERT_EQ(c->sampleCount(), static_cast<long>(whole.samples.size()))
+      << "the piece has changed; its row in music.cpp's table is now\n    {\"" << name << "\", "
+      << whole.samples.size() << ", " << std::hexfloat << whole.gain << "f},";
+  EXPECT_FLOAT_EQ(c->length(), static_cast<float>(whole.samples.size()) / music::kRate);
+
+  std::vector<float> streamed = samplesOf(*c, 3000);
+  std::size_t differing = 0;
+  float largest = 0;
+  for (std::size_t i = 0; i < whole.samples.size(); ++i) {
+    float d = std::fabs(streamed[i] - whole.samples[i]);
+    largest = std::max(largest, d);
+    differing += d > 1e-6f ? 1 : 0;
   }
+  EXPECT_EQ(differing, 0u) << "largest difference " << largest
+                           << " (a gain off in music.cpp's table shows here: it should be " << std::hexfloat
+                           << whole.gain << "f)";
+  EXPECT_EQ(peakOf(std::span<const float>(streamed).subspan(whole.samples.size())), 0.0f)
+      << "silence past the end";
+}
+
+// What the player hears: no clipping, quiet ends, and every piece as loud as the others.
+TEST_P(MusicPiece, IsUsableAndAsLoudAsTheOthers) {
+  ClipPtr c = clip(GetParam());
+  std::vector<float> s = samplesOf(*c);
+  ASSERT_FALSE(s.empty());
+  for (float x : s) ASSERT_TRUE(std::isfinite(x));
+  EXPECT_LE(peakOf(s), 0.96f);
+  EXPECT_GT(peakOf(s), 0.3f);
+  EXPECT_LT(std::fabs(s.front()), 0.01f);
+  EXPECT_LT(std::fabs(s.back()), 0.01f);
+  EXPECT_NEAR(synth::loudness(s, c->sampleRate), music::kLoudness, 0.5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Music, MusicPiece, ::testing::ValuesIn(pieces()),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+
+TEST(Sounds, UnknownPieceStreamsNothing) {
+  music::PieceStream none("noSuchPiece");
+  EXPECT_EQ(none.length(), 0);
+  std::vector<float> out(100, 1.0f);
+  none.read(out.data(), 100);
+  EXPECT_EQ(peakOf(out), 0.0f);
+  EXPECT_EQ(music::lengthOf("noSuchPiece"), 0);
 }
 
 TEST(Sounds, EffectsAreEquallyLoud) {

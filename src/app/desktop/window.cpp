@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/desktop/audio_device.h"
+#include "app/desktop/renderer_choice.h"
 #include "app/desktop/touch_tracker.h"
 #include "app/headless/player_input.h"
 #include "app/headless/scene_dump.h"
@@ -66,15 +67,27 @@ SDL_Window* makeWindow(const char* title, Uint32 extra) {
 }
 
 bool openVideo(Video& v) {
+  // PAWVALE_RENDERER names the renderer to use ("software", "opengl", ...); else
+  // an accelerated one unless it could only be OpenGL drawn by the CPU, which
+  // is slower than SDL's own software renderer.
   const char* pick = std::getenv("PAWVALE_RENDERER");
   std::string want = pick ? pick : "";
-  if (want != "software") {
+  const char* video = SDL_GetCurrentVideoDriver();
+  std::string softwareGl =
+      want.empty()
+          ? softwareOpenGlReason([](const char* name) { return std::getenv(name); }, video ? video : "")
+          : "";
+  if (!softwareGl.empty())
+    Debug::log("Renderer: software, since OpenGL here is drawn by the CPU (" + softwareGl + ")");
+  if (want != "software" && softwareGl.empty()) {
+    if (!want.empty()) SDL_SetHint(SDL_HINT_RENDER_DRIVER, want.c_str());
     v.window = makeWindow("Pawvale", 0);
     if (v.window)
       v.renderer = SDL_CreateRenderer(v.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     SDL_RendererInfo info{};
     bool keep =
         v.renderer && SDL_GetRendererInfo(v.renderer, &info) == 0 && std::strcmp(info.name, "software") != 0;
+    // Where the probe could not tell (an X server without GPU on a machine with one), the context does.
     if (keep && want.empty() && std::strncmp(info.name, "opengl", 6) == 0 && openGlInSoftware()) keep = false;
     if (keep) {
       v.name = info.name;
@@ -144,7 +157,8 @@ class Window {
   void pointerMove(TouchTracker::Pointer p, Vec2 windowPx);
   void pointerUp(TouchTracker::Pointer p, Vec2 windowPx);
   void key(const SDL_KeyboardEvent& k);
-  void frame(double dt);
+  // One frame; true when it loaded another scene.
+  bool frame(double dt);
   void finish();
 
   const headless::RunOptions& options_;
@@ -257,11 +271,12 @@ void Window::handle(const SDL_Event& e) {
   }
 }
 
-void Window::frame(double dt) {
+bool Window::frame(double dt) {
   engine_->setScreenSize(std::max(1, view_.w), std::max(1, view_.h));
   engine_->setTouches(touches_.nextFrame());
   engine_->step(static_cast<float>(dt));
-  if (engine_->activeScene() != scene_) {
+  bool loaded = engine_->activeScene() != scene_;
+  if (loaded) {
     scene_ = engine_->activeScene();
     Debug::log("Scene: " + scene_);
   }
@@ -271,6 +286,7 @@ void Window::frame(double dt) {
     Debug::logError(std::string("Drawing the frame failed: ") + ex.what());
   }
   SDL_RenderPresent(video_.renderer);
+  return loaded;
 }
 
 void Window::finish() {
@@ -311,6 +327,8 @@ int Window::run() {
   double started = now();
   long long frames = 0;
   double busy = 0;
+  double loadWork = -1;  // the frame that loaded a scene, until its next frame has run
+  auto ms = [](double seconds) { return std::to_string(seconds * 1000.0).substr(0, 5) + " ms"; };
 
   while (!quit_) {
     double begin = now();
@@ -324,9 +342,15 @@ int Window::run() {
 
     double dt = std::clamp(begin - last, 0.0, kMaxFrameTime);
     last = begin;
-    frame(dt);
+    bool loaded = frame(dt);
     ++frames;
-    busy += now() - begin;
+    double work = now() - begin;
+    busy += work;
+    // A scene load is the frame a player waits for: the press, the build, then the first frame drawn.
+    if (loadWork >= 0)
+      Debug::log("Scene " + scene_ + " loaded in a frame of " + ms(loadWork) + " of work, its first frame " +
+                 ms(work));
+    loadWork = loaded ? work : -1;
 
     if (Application::quitRequested()) break;
     if (options_.frames && frames >= *options_.frames) break;

@@ -54,13 +54,13 @@ void Mixer::pump() {
     switch (c.kind) {
       case AudioCommand::Kind::Play:
         stopVoices(c.sourceId, false);
-        if (c.clip && !c.clip->samples.empty()) startVoice(c.sourceId, c.clip, 1.0f, false);
+        if (c.clip && c.clip->sampleCount() > 0) startVoice(c.sourceId, c.clip, 1.0f, false);
         break;
       case AudioCommand::Kind::Stop:
         stopVoices(c.sourceId, true);
         break;
       case AudioCommand::Kind::OneShot:
-        if (c.clip && !c.clip->samples.empty()) startVoice(c.sourceId, c.clip, c.volumeScale, true);
+        if (c.clip && c.clip->sampleCount() > 0) startVoice(c.sourceId, c.clip, c.volumeScale, true);
         break;
     }
   }
@@ -78,6 +78,7 @@ void Mixer::startVoice(std::uint64_t source, const ClipPtr& clip, float scale, b
   Voice v;
   v.source = source;
   v.clip = clip;
+  if (clip->streamed() && !(v.stream = clip->openStream())) return;
   v.scale = std::isfinite(scale) ? std::max(scale, 0.0f) : 0.0f;
   v.oneShot = oneShot;
   voices_.push_back(std::move(v));
@@ -88,18 +89,54 @@ void Mixer::stopVoices(std::uint64_t source, bool includeOneShots) {
     if (v.source == source && (includeOneShots || !v.oneShot)) v.stopping = true;
 }
 
+void Mixer::reach(Voice& v, double step, int frames) {
+  const long n = v.clip->sampleCount();
+  long lo = std::max(0L, static_cast<long>(std::floor(v.pos)) - 1);
+  // Hermite needs two samples past the last position; beyond the end all is silence.
+  long hi = std::min(n, static_cast<long>(std::floor(v.pos + step * frames)) + 3);
+  long behind = std::min(lo - v.windowStart, static_cast<long>(v.window.size()));
+  if (behind > 0) {
+    v.window.erase(v.window.begin(), v.window.begin() + behind);
+    v.windowStart += behind;
+  }
+  long end = v.windowStart + static_cast<long>(v.window.size());
+  if (hi <= end) return;
+  std::size_t had = v.window.size();
+  v.window.resize(had + static_cast<std::size_t>(hi - end));
+  v.stream->read(v.window.data() + had, hi - end);
+  if (v.windowStart < lo) {  // the voice got ahead of what was read: drop what it passed
+    v.window.erase(v.window.begin(), v.window.begin() + (lo - v.windowStart));
+    v.windowStart = lo;
+  }
+}
+
 bool Mixer::mixVoice(Voice& v, const BlockState& s, float* mono, int frames) {
-  const float* x = v.clip->samples.data();
-  const long n = static_cast<long>(v.clip->samples.size());
+  const bool streamed = v.stream != nullptr;
+  const long n = v.clip->sampleCount();
   const bool loop = s.loop;
   const double step = s.step;
   const double len = static_cast<double>(n);
-  auto at = [&](long j) -> float {
-    if (j >= 0 && j < n) return x[j];
-    if (!loop) return 0.0f;
-    j %= n;
-    return x[j < 0 ? j + n : j];
+  // The samples in reach: the whole clip, or a streamed clip's window (x[0] is sample `first`).
+  const float* x = v.clip->samples.data();
+  long first = 0, count = n;
+  auto inReach = [&](int framesLeft) {
+    if (!streamed) return;
+    reach(v, step, framesLeft);
+    x = v.window.data();
+    first = v.windowStart;
+    count = static_cast<long>(v.window.size());
   };
+  auto at = [&](long j) -> float {
+    if (j < 0 || j >= n) {
+      // A streamed clip loops from a fresh stream; the seam reads silence (clips fade at their ends).
+      if (!loop || streamed) return 0.0f;
+      j %= n;
+      if (j < 0) j += n;
+    }
+    long k = j - first;
+    return k >= 0 && k < count ? x[k] : 0.0f;
+  };
+  inReach(frames);
   // The end ramp only matters when the clip's end falls within reach of this block.
   const float endRamp = kEndRampSeconds * static_cast<float>(rate_);
   const bool nearEnd = !loop && (len - v.pos) <= step * (frames + endRamp + 2.0);
@@ -118,8 +155,9 @@ bool Mixer::mixVoice(Voice& v, const BlockState& s, float* mono, int frames) {
 
     long j = static_cast<long>(pos);
     float t = static_cast<float>(pos - static_cast<double>(j));
-    float sample = (j >= 1 && j + 2 < n) ? hermite(x[j - 1], x[j], x[j + 1], x[j + 2], t)
-                                         : hermite(at(j - 1), at(j), at(j + 1), at(j + 2), t);
+    long k = j - first;
+    float sample = (j >= 1 && k >= 1 && k + 2 < count) ? hermite(x[k - 1], x[k], x[k + 1], x[k + 2], t)
+                                                       : hermite(at(j - 1), at(j), at(j + 1), at(j + 2), t);
     float env = fade;
     if (nearEnd) {
       float remaining = static_cast<float>((len - pos) / step);
@@ -131,6 +169,14 @@ bool Mixer::mixVoice(Voice& v, const BlockState& s, float* mono, int frames) {
     if (pos >= len) {
       if (!loop) return false;
       pos = std::fmod(pos, len);
+      if (streamed) {
+        v.stream = v.clip->openStream();
+        if (!v.stream) return false;
+        v.window.clear();
+        v.windowStart = 0;
+        v.pos = pos;
+        inReach(frames - i - 1);
+      }
     }
   }
   v.pos = pos;

@@ -3,6 +3,9 @@
 // sources queued on the audio bus, keeps one voice per sound that is playing,
 // and renders them at 44100 Hz stereo (the mono mix on both channels).
 //
+// Streamed clips (the music) are made while they play: each voice reads its
+// clip's stream a block ahead of where it plays and keeps only that block.
+//
 // Volume, pitch and loop are read from the bus for every block, so a change made
 // by the game is heard from the next block on. Voices start with a short fade-in
 // and stop with a short fade-out; volume changes glide; a limiter and a soft
@@ -14,6 +17,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <vector>
 
 #include "platform/audio.h"
@@ -47,6 +51,11 @@ class Mixer {
   struct Voice {
     std::uint64_t source = 0;
     ClipPtr clip;
+    // A streamed clip's samples in reach: [windowStart, windowStart + window.size()),
+    // read from `stream` as the voice moves on; the window ends where the stream is.
+    std::unique_ptr<SampleStream> stream;
+    std::vector<float> window;
+    long windowStart = 0;
     double pos = 0;   // in clip samples
     float scale = 1;  // one-shot volume scale
     bool oneShot = false;
@@ -64,6 +73,8 @@ class Mixer {
   void stopVoices(std::uint64_t source, bool includeOneShots);
   // Adds the voice into mono; false once it has finished.
   bool mixVoice(Voice& v, const BlockState& s, float* mono, int frames);
+  // Streams a streamed voice's window forward to cover `frames` output frames from v.pos.
+  static void reach(Voice& v, double step, int frames);
 
   AudioBus& bus_;
   int rate_;

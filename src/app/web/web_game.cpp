@@ -99,6 +99,7 @@ class WebGame {
   std::string scene_;
   double last_ = 0;
   bool quit_ = false;
+  bool menuShown_ = false;
   std::vector<double> samples_;  // the work of recent frames, ms
   std::size_t next_ = 0;
   // The autoplay of the benchmark page: several fixed frames per animation frame.
@@ -259,14 +260,23 @@ void WebGame::frame() {
 
   double dt = std::clamp((begin - last_) / 1000.0, 0.0, kMaxFrameTime);
   last_ = begin;
+  double drawn = begin;
   try {
     step(dt);
+    drawn = emscripten_get_now();
     renderer_->draw(*engine_);
   } catch (const std::exception& ex) {
     Debug::logError(std::string("The frame failed: ") + ex.what());
   }
   SDL_RenderPresent(sdlRenderer_);
+  if (!menuShown_ && scene_ == "Menu") {
+    menuShown_ = true;
+    page::firstMenuFrame();
+  }
   double work = emscripten_get_now() - begin;
+  if (work > 50)
+    Debug::log("A slow frame in " + scene_ + ": " + std::to_string(static_cast<int>(drawn - begin)) +
+               " ms of game, " + std::to_string(static_cast<int>(begin + work - drawn)) + " ms of drawing");
   if (samples_.size() < kFrameSamples)
     samples_.push_back(work);
   else

@@ -109,6 +109,7 @@ std::string option(const char* name) {
 
 void started() { pv_js_event("started", ""); }
 void sceneChanged(const std::string& scene) { pv_js_event("scene", scene.c_str()); }
+void firstMenuFrame() { pv_js_event("menu-frame", ""); }
 void closed() { pv_js_event("closed", ""); }
 void failed(const std::string& why) { pv_js_event("failed", why.c_str()); }
 

@@ -31,6 +31,8 @@ std::string option(const char* name);
 
 void started();
 void sceneChanged(const std::string& scene);
+// The menu's first frame has been drawn.
+void firstMenuFrame();
 // The game quit (the age question declined, the progress reset).
 void closed();
 void failed(const std::string& why);

@@ -34,7 +34,10 @@ export async function launch(profile) {
     `--user-data-dir=${dir}`,
     "--disable-background-networking", "--disable-component-update", "--disable-sync", "--no-first-run",
     "--disable-quic", "--disable-default-apps", "--disable-extensions", "--no-default-browser-check",
-    "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
+    // WebGL drawn by SwiftShader (headless has no GPU); forcing its Vulkan path
+    // through ANGLE (--use-angle=swiftshader) stalls frames for seconds, so the
+    // default path is kept. $PAWVALE_GL_FLAGS replaces this for experiments.
+    ...(process.env.PAWVALE_GL_FLAGS ?? "--enable-unsafe-swiftshader").split(" ").filter(Boolean),
     // Nothing but the local server can be reached, whatever a page asks for.
     "--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1",
   ];

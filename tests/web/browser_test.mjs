@@ -142,7 +142,8 @@ try {
   await shot(page, "4-paused");
   await tap(page, "ButtonPausePlay");
   d = await until(page, "the pause button resumes", (x) => !object(x, "Canvas/PauseMenuBG")?.activeInHierarchy);
-  d = await until(page, "the score ticks again", (x) => textOf(x, "ScoreText") !== pausedScore, 5000);
+  // A point every 8 s or so at the start of an easy run.
+  d = await until(page, "the score ticks again", (x) => textOf(x, "ScoreText") !== pausedScore, 15000);
 
   await tap(page, "ButtonPausePlay");
   await until(page, "paused again", (x) => object(x, "Canvas/ButtonMainMenu")?.activeInHierarchy);

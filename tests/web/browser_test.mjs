@@ -279,6 +279,22 @@ try {
   check(cached.names.includes("pawvale-" + version), "the service worker caches this version: " + cached.names.join(" "));
   check(["/pawvale.wasm", "/pawvale.data", "/pawvale.js", "/index.html"].every((f) => cached.files.includes(f)),
     "the cache holds the game's files");
+
+  // Resetting progress closes the game; played again, it starts afresh.
+  if (!(await page.evaluate(() => pawvale.locate("ResetProgressButton")))) await tap(page, "SettingsButton");
+  await until(page, "the settings open for a reset", (x) => object(x, "ResetProgressButton")?.activeInHierarchy);
+  await tap(page, "ResetProgressButton");
+  await until(page, "the reset asks first", (x) => object(x, "ConfirmResetButton")?.activeInHierarchy);
+  await tap(page, "ConfirmResetButton");
+  await page.waitForFunction(() => getComputedStyle(document.getElementById("closed")).display === "flex", { timeout: 5000 });
+  await page.waitForFunction(() => !Module.pvStorage.busy, { timeout: 5000 });
+  await shot(page, "10-closed");
+  const again = page.waitForNavigation({ waitUntil: "load" });
+  await page.tap("#again");
+  await again;
+  await started(page);
+  d = await until(page, "after a reset the game starts afresh",
+    (x) => object(x, "AgeScreenPanel")?.activeInHierarchy && Number(textOf(x, "TreatsAmountInMainMenu")) === 0);
   await page.close();
 
   // The same seeded scenario script in the page and natively.

@@ -286,6 +286,8 @@ void WebGame::frame() {
   if (Application::quitRequested() && !quit_) {
     quit_ = true;
     audio_.close();
+    // A progress reset deletes the save: the browser's copy must go too.
+    page::persist();
     page::closed();
   }
 }
@@ -314,8 +316,8 @@ std::string WebGame::locate(const std::string& nameOrPath) const {
   SDL_GetRendererOutputSize(sdlRenderer_, &pw, &ph);
   double sx = static_cast<double>(ww) / std::max(1, pw), sy = static_cast<double>(wh) / std::max(1, ph);
   char buf[160];
-  std::snprintf(buf, sizeof buf, "{\"x\":%.2f,\"y\":%.2f,\"w\":%.2f,\"h\":%.2f}", r.x * sx, r.y * sy, r.w * sx,
-                r.h * sy);
+  std::snprintf(buf, sizeof buf, "{\"x\":%.2f,\"y\":%.2f,\"w\":%.2f,\"h\":%.2f}", r.x * sx, r.y * sy,
+                r.w * sx, r.h * sy);
   return buf;
 }
 

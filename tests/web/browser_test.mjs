@@ -134,6 +134,8 @@ try {
   d = await dump(page);
   check(object(d, "Cat").position[1] === lane + 2, "a swipe moves the cat exactly one lane");
   await shot(page, "3-run");
+  await page.keyboard.press("ArrowDown");
+  d = await until(page, "the Down key moves the cat back", (x) => object(x, "Cat").position[1] === lane, 3000);
 
   await tap(page, "ButtonPausePlay");
   d = await until(page, "the pause button pauses", (x) => object(x, "Canvas/PauseMenuBG")?.activeInHierarchy);
@@ -295,7 +297,19 @@ try {
   await started(page);
   d = await until(page, "after a reset the game starts afresh",
     (x) => object(x, "AgeScreenPanel")?.activeInHierarchy && Number(textOf(x, "TreatsAmountInMainMenu")) === 0);
+
+  // A desktop browser: the mouse clicks as in the window.
   await page.close();
+  const desk = await browser.newPage();
+  await desk.setViewport({ width: 1280, height: 720 });
+  await desk.goto(server.url, { waitUntil: "load" });
+  await started(desk);
+  await until(desk, "the desktop page asks the age question", (x) => object(x, "AgeScreenPanel")?.activeInHierarchy);
+  const yes = await desk.evaluate(() => pawvale.locate("ConfirmOver13Button"));
+  await desk.mouse.click(yes.cx, yes.cy);
+  await until(desk, "a mouse click answers it", (x) => !object(x, "AgeScreenPanel")?.activeInHierarchy);
+  await shot(desk, "11-desktop-menu");
+  await desk.close();
 
   // The same seeded scenario script in the page and natively.
   // Each script gets a fresh page, as each native run gets a fresh process.

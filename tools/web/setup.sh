@@ -8,8 +8,11 @@ packages=(
   emscripten node-acorn dpkg-dev     # the compiler; apt-get source and dpkg-source for the libraries
   cmake ninja-build python3          # the build; python3 also serves the page
   fonts-dejavu-core nlohmann-json3-dev  # the font and the JSON headers the page is built with
-  chromium nodejs npm                # the browser test and the benchmark page
+  chromium                           # the browser test and the benchmark page
 )
+# Node.js and npm drive the browser: Debian's, unless the machine has its own already.
+command -v node >/dev/null || packages+=(nodejs)
+command -v npm >/dev/null || packages+=(npm)
 sudo=()
 if [ "$(id -u)" -ne 0 ]; then
   command -v sudo >/dev/null || { echo "tools/web/setup.sh: run as root, or install sudo" >&2; exit 1; }

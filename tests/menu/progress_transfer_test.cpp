@@ -1,17 +1,21 @@
 // Importing progress: a file is taken only when it loads as a save file, and
-// the progress it replaces is kept aside, byte for byte.
+// the progress it replaces is kept aside, byte for byte; the settings offer
+// the two buttons only where the front end can move files.
 
 #include "menu/progress_transfer.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <vector>
 
+#include "content/progress_buttons.h"
 #include "data/game_data.h"
 #include "data/save_file.h"
+#include "menu_fixture.h"
 
 namespace pv::test {
 namespace {
@@ -112,6 +116,53 @@ TEST(ProgressTransfer, OfferedOnlyWhenTheFrontEndCanMoveFiles) {
   EXPECT_EQ(exported, 1);
   progress::setTransfer({});
   EXPECT_EQ(progress::transfer(), nullptr);
+}
+
+class ProgressButtons : public MenuTest {
+ protected:
+  void TearDown() override {
+    progress::setTransfer({});
+    progress::setStatus("");
+    MenuTest::TearDown();
+  }
+  void buildSettings() {
+    begin([] {
+      GameObject* canvas = ui::makeCanvas();
+      GameObject* panel = ui::makeGroup(canvas, "SettingsPanel");
+      content::addProgressTransfer(panel);
+    });
+  }
+  std::string status() {
+    GameObject* go = engine.find("Canvas/SettingsPanel/TransferStatus");
+    return go ? go->getComponent<Text>()->text : "<none>";
+  }
+};
+
+TEST_F(ProgressButtons, LeftOutWhereTheFrontEndCannotMoveFiles) {
+  buildSettings();
+  EXPECT_EQ(engine.find("ExportProgressButton"), nullptr);
+  EXPECT_EQ(engine.find("ImportProgressButton"), nullptr);
+  EXPECT_EQ(engine.find("TransferStatus"), nullptr);
+}
+
+TEST_F(ProgressButtons, EachButtonAsksTheFrontEndAndTheOutcomeIsShown) {
+  int exports = 0, imports = 0;
+  progress::setTransfer({[&] { ++exports; }, [&] { ++imports; }});
+  buildSettings();
+  ASSERT_NE(engine.find("Canvas/SettingsPanel/ExportProgressButton"), nullptr);
+  EXPECT_EQ(status(), "");
+
+  engine.find("ExportProgressButton")->getComponent<Button>()->pressFromPlayer();
+  engine.step(1 / 60.f);
+  EXPECT_EQ(exports, 1);
+  EXPECT_EQ(imports, 0);
+  engine.find("ImportProgressButton")->getComponent<Button>()->pressFromPlayer();
+  engine.step(1 / 60.f);
+  EXPECT_EQ(imports, 1);
+
+  progress::setStatus("That file is not Pawvale progress; nothing was changed.");
+  engine.step(1 / 60.f);
+  EXPECT_EQ(status(), "That file is not Pawvale progress; nothing was changed.");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "audio/sound_fx.h"
 #include "content/audio_content.h"
 #include "content/progress_buttons.h"
+#include "content/save_notice.h"
 #include "content/treats_panel.h"
 #include "content/ui_kit.h"
 #include "data/data_controller.h"
@@ -544,6 +545,7 @@ void buildMenuScene() {
   GameObject* credits = buildCredits(canvas, menu);
   GameObject* treats = buildTreatsPanel(canvas, shop.upgrades);
   menu->ageScreenPanel = Ref<GameObject>(buildAgeQuestion(canvas, menu));
+  buildSaveNotice(canvas);  // last, so that it shows above every panel
 
   Ref<MenuController> m(menu);
   Ref<Image> hero(home.heroCat);

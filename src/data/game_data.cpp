@@ -132,12 +132,26 @@ const Classes& classes() {
   return c;
 }
 
-Value str(Document& doc, const std::optional<std::string>& s) {
-  return s ? Value(&doc.addString(*s)) : Value();
-}
+// The strings of one document. .NET has a single empty string, so every ""
+// is one record that later uses refer back to; other equal strings are
+// separate objects there, and here.
+class Strings {
+ public:
+  explicit Strings(Document& doc) : doc_(doc) {}
+  Value operator()(const std::string& s) {
+    if (!s.empty()) return Value(&doc_.addString(s));
+    if (!empty_) empty_ = &doc_.addString("");
+    return Value(empty_);
+  }
+  Value operator()(const std::optional<std::string>& s) { return s ? (*this)(*s) : Value(); }
+
+ private:
+  Document& doc_;
+  const Record* empty_ = nullptr;
+};
 
 template <class V, class ToPrimitive>
-const Record* dictionary(Document& doc, const NetDictionary<V>& d, const DictionaryClasses& c,
+const Record* dictionary(Document& doc, Strings& str, const NetDictionary<V>& d, const DictionaryClasses& c,
                          const Record* comparer, ToPrimitive toPrimitive) {
   Record& r = doc.addClass(d.hashSize() == 0 ? c.empty : c.full);
   r.values[0] = nrbf::Primitive(std::int32_t{d.version()});
@@ -149,7 +163,7 @@ const Record* dictionary(Document& doc, const NetDictionary<V>& d, const Diction
     d.forEachEntry([&](const std::string& key, const V& value) {
       Record& pair = doc.addClass(c.pair);
       pair.inlined = true;
-      pair.values[0] = Value(&doc.addString(key));
+      pair.values[0] = str(key);
       pair.values[1] = toPrimitive(value);
       pairs.values.emplace_back(&pair);
     });
@@ -176,65 +190,24 @@ std::string describe(const Value& v) {
   return withArticle(r->className()) + " object";
 }
 
-// Where the members a reader asks for sit in one class description. Records
-// of a class share its description (and the reader hands out the same one
-// for the same class in every file), so the search runs once. The layout
-// holds on to the description so that its address cannot stand for another.
-struct Layout {
-  std::shared_ptr<const nrbf::ClassInfo> pinned;
-  std::array<int, 48> slots{};
-  std::size_t known = 0;
-};
-
-struct Layouts {
-  Layout root, settings, skin, background, pickup, musicPacks, friends, musicPair, friendPair;
-};
-thread_local Layouts layouts;
-
 struct Reading {
-  Reading(const Record& r, const char* owner, Layout* layout, const Document* doc)
-      : r(r),
-        owner(owner),
-        layout(layout),
-        doc(doc),
-        known(layout && r.classInfo && layout->pinned.get() == r.classInfo),
-        values(r.values.data()),
-        size(r.values.size()) {}
+  Reading(const Record& r, const char* owner) : r(r), owner(owner) {}
 
   const Record& r;
   const char* owner;
-  Layout* layout = nullptr;
-  const Document* doc = nullptr;
-  // The layout already describes this record's class.
-  const bool known;
-  const Value* const values;
-  const std::size_t size;
   // Members are asked for in file order: search from the last one found on.
   mutable std::size_t next = 0;
-  mutable std::size_t asked = 0;
 
-  const Value* find(const char* name) const {
-    const std::size_t k = asked++;
-    if (known && k < layout->known) {
-      int i = layout->slots[k];
-      return i < 0 || static_cast<std::size_t>(i) >= size ? nullptr : values + i;
-    }
-    return findAndLearn(name, k);
+  const Value* find(const char* name) const { return search(name); }
+
+  // Every file the game or a .NET peer writes carries every member, so a
+  // missing one means damage, not a value to keep.
+  const Value& need(const char* name) const {
+    if (const Value* v = find(name)) return *v;
+    missing(name);
   }
-
-  [[gnu::noinline]] const Value* findAndLearn(const char* name, std::size_t k) const {
-    const Value* v = search(name);
-    if (layout && doc) {
-      if (layout->pinned.get() != r.classInfo) {
-        layout->pinned = doc->shared(r.classInfo);
-        layout->known = 0;
-      }
-      if (layout->pinned && k == layout->known && k < layout->slots.size()) {
-        layout->slots[k] = v ? static_cast<int>(v - r.values.data()) : -1;
-        ++layout->known;
-      }
-    }
-    return v;
+  [[noreturn, gnu::noinline]] void missing(const char* name) const {
+    damaged(std::string(owner) + "." + name + " is missing");
   }
 
   const Value* search(const char* cname) const {
@@ -254,11 +227,10 @@ struct Reading {
 
   template <class T>
   [[gnu::always_inline]] void primitive(const char* name, T& out, const char* typeName) const {
-    if (const Value* v = find(name)) {
-      const T* x = v->as<T>();
-      if (!x) wrongType(name, *v, typeName);
-      out = *x;
-    }
+    const Value& v = need(name);
+    const T* x = v.as<T>();
+    if (!x) wrongType(name, v, typeName);
+    out = *x;
   }
   [[noreturn, gnu::noinline]] void wrongType(const char* name, const Value& v, const char* typeName) const {
     damaged(std::string(owner) + "." + name + " is " + describe(v) + ", not " + withArticle(typeName));
@@ -270,27 +242,24 @@ struct Reading {
   }
   void flag(const char* name, bool& out) const { primitive(name, out, "Boolean"); }
   void optionalString(const char* name, std::optional<std::string>& out) const {
-    if (const Value* v = find(name)) {
-      if (v->isNull())
-        out.reset();
-      else if (const std::string* s = v->string())
-        out = *s;
-      else
-        damaged(std::string(owner) + "." + name + " is " + describe(*v) + ", not a String");
-    }
+    const Value& v = need(name);
+    if (v.isNull())
+      out.reset();
+    else if (const std::string* s = v.string())
+      out = *s;
+    else
+      damaged(std::string(owner) + "." + name + " is " + describe(v) + ", not a String");
   }
   // A class object of the given class, required non-null.
   const Record* object(const char* name, const std::string& className) const {
-    const Value* v = find(name);
-    if (!v) return nullptr;
+    const Value* v = &need(name);
     const Record* o = v->record();
     if (!o || !o->isClass() || o->className() != className)
       damaged(std::string(owner) + "." + name + " is " + describe(*v) + ", not a " + className + " object");
     return o;
   }
   const Record* array(const char* name) const {
-    const Value* v = find(name);
-    if (!v) return nullptr;
+    const Value* v = &need(name);
     const Record* a = v->record();
     if (!a || !a->isArray())
       damaged(std::string(owner) + "." + name + " is " + describe(*v) + ", not an array");
@@ -298,21 +267,23 @@ struct Reading {
   }
 };
 
+// `out` comes in with the game's own catalogue length: items past it are not
+// taken, so a null there is no damage.
 template <class T, class Fill>
-void readArray(const Reading& parent, const char* name, const char* className, Layout& layout,
-               std::vector<T>& out, Fill fill) {
+void readArray(const Reading& parent, const char* name, const char* className, std::vector<T>& out,
+               Fill fill) {
   const Record* a = parent.array(name);
-  if (!a) return;
+  const std::size_t taken = out.size();
   std::vector<T> items;
   items.reserve(a->values.size());
-  for (const Value& v : a->values) {
+  for (std::size_t i = 0; i < a->values.size(); ++i) {
+    const Value& v = a->values[i];
     const Record* o = v.record();
-    // Items that share the first item's description are of its class.
-    const bool known = o && o->classInfo && o->classInfo == layout.pinned.get();
-    if (!known && (!o || !o->isClass() || o->className() != className))
+    if (i >= taken && v.isNull()) continue;
+    if (!o || !o->isClass() || o->className() != className)
       damaged(std::string("an item of GameData.") + name + " is " + describe(v) + ", not a " + className +
               " object");
-    fill(Reading{*o, className, &layout, parent.doc}, items.emplace_back());
+    fill(Reading{*o, className}, items.emplace_back());
   }
   out = std::move(items);
 }
@@ -329,15 +300,15 @@ void store(std::shared_ptr<T>& into, T&& value) {
 
 template <class V, class FromValue>
 std::optional<NetDictionary<V>> readDictionary(const Reading& parent, const char* name, const char* valueType,
-                                               Layout& dictLayout, Layout& pairLayout, FromValue fromValue) {
-  const Value* v = parent.find(name);
-  if (!v) return std::nullopt;
+                                               FromValue fromValue) {
+  const Value* v = &parent.need(name);
   const Record* d = v->record();
   if (!d || !d->isClass() || d->className().rfind(dictionaryPrefix, 0) != 0)
     damaged(std::string("GameData.") + name + " is " + describe(*v) + ", not a dictionary");
-  Reading dict{*d, name, &dictLayout, parent.doc};
+  Reading dict{*d, name};
   int version = 0, hashSize = 0;
   dict.integer("Version", version);
+  dict.need("Comparer");
   dict.integer("HashSize", hashSize);
   if (hashSize < 0) damaged(std::string(name) + ".HashSize is negative");
   std::vector<std::pair<std::string, V>> entries;
@@ -361,7 +332,7 @@ std::optional<NetDictionary<V>> readDictionary(const Reading& parent, const char
       const Value* key = nullptr;
       const Value* value = nullptr;
       if (pair && pair->isClass()) {
-        Reading entry{*pair, name, &pairLayout, parent.doc};
+        Reading entry{*pair, name};
         key = entry.find("key");
         value = entry.find("value");
       }
@@ -385,6 +356,7 @@ std::optional<NetDictionary<V>> readDictionary(const Reading& parent, const char
 nrbf::Document toDocument(const GameData& g) {
   const Classes& c = classes();
   Document doc;
+  Strings str(doc);
   Record& root = doc.addClass(c.gameData);
   doc.root = &root;
   auto& v = root.values;
@@ -406,7 +378,7 @@ nrbf::Document toDocument(const GameData& g) {
     ev[0].emplace<std::int32_t>(g.skins[i].price);
     ev[1].emplace<bool>(g.skins[i].isUnlocked);
     ev[2].emplace<bool>(g.skins[i].isSelected);
-    ev[3] = str(doc, g.skins[i].name);
+    ev[3] = str(g.skins[i].name);
     skins.values[i] = Value(&e);
   }
   v[3] = Value(&skins);
@@ -418,7 +390,7 @@ nrbf::Document toDocument(const GameData& g) {
     ev[0].emplace<std::int32_t>(b.price);
     ev[1].emplace<bool>(b.isUnlocked);
     ev[2].emplace<bool>(b.isSelected);
-    ev[3] = str(doc, b.name);
+    ev[3] = str(b.name);
     backgrounds.values[i] = Value(&e);
   }
   v[4] = Value(&backgrounds);
@@ -427,7 +399,7 @@ nrbf::Document toDocument(const GameData& g) {
     const auto& p = g.pickups[i];
     Record& e = doc.addClass(c.pickup);
     Value* ev = e.values.data();
-    ev[0] = str(doc, p.name);
+    ev[0] = str(p.name);
     ev[1].emplace<std::int32_t>(p.priceFrequency);
     ev[2].emplace<std::int32_t>(p.pricePower);
     ev[3].emplace<bool>(p.upgradedFrequency);
@@ -442,11 +414,11 @@ nrbf::Document toDocument(const GameData& g) {
   // Both dictionaries share the one string comparer, as on .NET.
   const Record* comparer = &doc.addClass(c.comparer);
   if (g.musicPacks)
-    v[10] = Value(
-        dictionary(doc, *g.musicPacks, c.musicPacks, comparer, [](bool b) { return nrbf::Primitive(b); }));
+    v[10] = Value(dictionary(doc, str, *g.musicPacks, c.musicPacks, comparer,
+                             [](bool b) { return nrbf::Primitive(b); }));
   if (g.friendsInvitedThisWeek)
-    v[11] = Value(dictionary(doc, *g.friendsInvitedThisWeek, c.friends, comparer, [](const DateTime& t) {
-      return nrbf::Primitive(nrbf::DateTime{t.ticks, nrbf::DateTime::Local});
+    v[11] = Value(dictionary(doc, str, *g.friendsInvitedThisWeek, c.friends, comparer, [](const DateTime& t) {
+      return nrbf::Primitive(nrbf::DateTime{t.ticks, t.kind});
     }));
   v[12] = i32(g.invitesSoFar);
   v[13] = flag(g.hasAllUpgrades);
@@ -469,7 +441,7 @@ nrbf::Document toDocument(const GameData& g) {
   v[30] = i32(g.gamesAfterSixthUnlock);
   v[31] = i32(g.gamesAfterSeventhUnlock);
   v[32] = i32(g.userDifficulty);
-  v[33] = Value(&doc.addString(g.leaderboardsName));
+  v[33] = str(g.leaderboardsName);
   v[34] = flag(g.isOneHandControls);
   v[35] = flag(g.isLeftHanded);
   v[36] = flag(g.showArrowToPause);
@@ -491,52 +463,50 @@ void fromDocument(const nrbf::Document& doc, GameData& g) {
   if (!root || !root->isClass() || root->className() != "GameData")
     damaged("the root object is " + (root ? describe(Value(root)) : std::string("missing")) +
             ", not a GameData");
-  Reading r{*root, "GameData", &layouts.root, &doc};
+  Reading r{*root, "GameData"};
 
   r.integer("treats", g.treats);
   r.integer("highScore", g.highScore);
   if (const Record* s = r.object("settings", "Settings")) {
     Settings settings = g.settings ? *g.settings : Settings{};
-    Reading rs{*s, "Settings", &layouts.settings, &doc};
+    Reading rs{*s, "Settings"};
     rs.primitive("volume", settings.volume, "Single");
     rs.flag("enableSoundFX", settings.enableSoundFX);
     store(g.settings, std::move(settings));
   }
-  readArray(r, "skins", "SkinSerializable", layouts.skin, g.skins, [](const Reading& e, SkinSerializable& s) {
+  readArray(r, "skins", "SkinSerializable", g.skins, [](const Reading& e, SkinSerializable& s) {
     e.integer("price", s.price);
     e.flag("isUnlocked", s.isUnlocked);
     e.flag("isSelected", s.isSelected);
     e.optionalString("name", s.name);
   });
-  readArray(r, "backgrounds", "BackgroundSerializable", layouts.background, g.backgrounds,
+  readArray(r, "backgrounds", "BackgroundSerializable", g.backgrounds,
             [](const Reading& e, BackgroundSerializable& b) {
               e.integer("price", b.price);
               e.flag("isUnlocked", b.isUnlocked);
               e.flag("isSelected", b.isSelected);
               e.optionalString("name", b.name);
             });
-  readArray(r, "pickups", "PickupSerializable", layouts.pickup, g.pickups,
-            [](const Reading& e, PickupSerializable& p) {
-              e.optionalString("name", p.name);
-              e.integer("priceFrequency", p.priceFrequency);
-              e.integer("pricePower", p.pricePower);
-              e.flag("upgradedFrequency", p.upgradedFrequency);
-              e.flag("upgradedPower", p.upgradedPower);
-            });
+  readArray(r, "pickups", "PickupSerializable", g.pickups, [](const Reading& e, PickupSerializable& p) {
+    e.optionalString("name", p.name);
+    e.integer("priceFrequency", p.priceFrequency);
+    e.integer("pricePower", p.pricePower);
+    e.flag("upgradedFrequency", p.upgradedFrequency);
+    e.flag("upgradedPower", p.upgradedPower);
+  });
   r.integer("selectedSkin", g.selectedSkin);
   r.integer("selectedBackground", g.selectedBackground);
   r.integer("spawnMode", g.spawnMode);
   r.flag("userIsOver13", g.userIsOver13);
-  if (auto d = readDictionary<bool>(r, "musicPacks", "Boolean", layouts.musicPacks, layouts.musicPair,
-                                    [](const Value& v) -> std::optional<bool> {
-                                      if (const bool* b = v.as<bool>()) return *b;
-                                      return std::nullopt;
-                                    }))
+  if (auto d = readDictionary<bool>(r, "musicPacks", "Boolean", [](const Value& v) -> std::optional<bool> {
+        if (const bool* b = v.as<bool>()) return *b;
+        return std::nullopt;
+      }))
     store(g.musicPacks, std::move(*d));
-  if (auto d = readDictionary<DateTime>(r, "friendsInvitedThisWeek", "DateTime", layouts.friends,
-                                        layouts.friendPair, [](const Value& v) -> std::optional<DateTime> {
+  if (auto d = readDictionary<DateTime>(r, "friendsInvitedThisWeek", "DateTime",
+                                        [](const Value& v) -> std::optional<DateTime> {
                                           if (const auto* t = v.as<nrbf::DateTime>())
-                                            return DateTime{t->ticks};
+                                            return DateTime{t->ticks, DateTime::Kind(t->kind & 3)};
                                           return std::nullopt;
                                         }))
     store(g.friendsInvitedThisWeek, std::move(*d));
@@ -561,10 +531,8 @@ void fromDocument(const nrbf::Document& doc, GameData& g) {
   r.integer("gamesAfterSixthUnlock", g.gamesAfterSixthUnlock);
   r.integer("gamesAfterSeventhUnlock", g.gamesAfterSeventhUnlock);
   r.integer("userDifficulty", g.userDifficulty);
-  // A name that was never set travels as null; the game keeps it as "".
-  std::optional<std::string> name = g.leaderboardsName;
-  r.optionalString("leaderboardsName", name);
-  g.leaderboardsName = name.value_or("");
+  // Nothing in the game reads it; a null name stays null.
+  r.optionalString("leaderboardsName", g.leaderboardsName);
   r.flag("isOneHandControls", g.isOneHandControls);
   r.flag("isLeftHanded", g.isLeftHanded);
   r.flag("showArrowToPause", g.showArrowToPause);

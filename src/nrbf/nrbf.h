@@ -3,8 +3,9 @@
 //
 // The reader turns bytes into a graph of plain records (class name, library,
 // member names and values); it never trusts a length further than the bytes
-// left can hold, never recurses without bound and never builds anything but
-// these records. The writer lays such a graph out exactly the way .NET's
+// left can hold, never takes more memory than the stream's size allows
+// (ReadOptions), never recurses without bound and never builds anything but
+// these records. What a read gives depends on its bytes alone. The writer lays such a graph out exactly the way .NET's
 // BinaryFormatter does: ids handed out as objects are first met (a repeated
 // reference still uses up a number), breadth first, value types inline with
 // negative ids, metadata reused through ClassWithId, runs of nulls folded.
@@ -12,14 +13,12 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <memory>
-#include <memory_resource>
-#include <new>
 #include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -76,36 +75,20 @@ struct DateTime {
 };
 
 // Decimals travel as their invariant text ("12.50"), at most 31 characters
-// (a .NET decimal never needs more). A short text is kept inline; a longer
-// one elsewhere, so that a value stays small and plain (copied bit by bit,
-// nothing to destroy).
+// (a .NET decimal never needs more), kept inline so that a value stays plain.
 class Decimal {
  public:
   static constexpr std::size_t maxLength = 31;
-  static constexpr std::size_t inlineLength = 15;
   Decimal() = default;
-  // Throws FormatError when the text is longer than maxLength. A text longer
-  // than inlineLength is kept for the life of the program, once per distinct
-  // text: meant for values a program makes itself, not for values read.
+  // Throws FormatError when the text is longer than maxLength.
   Decimal(std::string_view text);
-  // The same, a longer text copied to `storage`, which must outlive the value
-  // and its copies (a document's arena for the values it holds).
-  Decimal(std::string_view text, std::pmr::memory_resource& storage);
-  std::string_view text() const {
-    if (size_ <= inlineLength) return {text_, size_};
-    const char* p;
-    std::memcpy(&p, text_, sizeof p);
-    return {p, size_};
-  }
+  std::string_view text() const { return {text_, size_}; }
   friend bool operator==(const Decimal& a, const Decimal& b) { return a.text() == b.text(); }
 
  private:
-  void set(std::string_view text, const char* longText);
-  // The text itself, or (when longer) the address of its copy.
-  char text_[inlineLength] = {};
+  char text_[maxLength] = {};
   std::uint8_t size_ = 0;
 };
-static_assert(sizeof(Decimal) == 16);
 
 // One primitive value; the alternative says its type.
 using Primitive =
@@ -133,15 +116,6 @@ struct TypeInfo {
   }
   static TypeInfo primitiveArray(PrimitiveType p) { return {BinaryType::PrimitiveArray, p, {}, {}}; }
   friend bool operator==(const TypeInfo&, const TypeInfo&) = default;
-};
-
-// The type of an array's items. The names live in the document's arena.
-struct ItemType {
-  BinaryType type = BinaryType::Object;
-  PrimitiveType primitive = PrimitiveType::Null;  // Primitive, PrimitiveArray
-  std::string_view className;                     // SystemClass, Class
-  std::string_view library;                       // Class
-  friend bool operator==(const ItemType&, const ItemType&) = default;
 };
 
 struct MemberInfo {
@@ -201,10 +175,6 @@ class Record {
  public:
   enum class Kind : std::uint8_t { Class, Array, String };
 
-  explicit Record(std::pmr::memory_resource* arena = std::pmr::get_default_resource()) : values(arena) {}
-  // With `count` null values.
-  Record(std::pmr::memory_resource* arena, std::size_t count) : values(count, arena) {}
-
   Kind kind = Kind::Class;
   // The id in the stream as read; the writer hands out its own.
   std::int32_t id = 0;
@@ -218,12 +188,11 @@ class Record {
   // (Document::keep).
   const ClassInfo* classInfo = nullptr;
   // Arrays.
-  ItemType elementType;
+  TypeInfo elementType;
   ArrayShape shape = ArrayShape::Single;
   std::int32_t lowerBound = 0;
-  // Class: one value per member, in member order. Array: the items. The
-  // storage comes from the document's arena.
-  std::pmr::vector<Value> values;
+  // Class: one value per member, in member order. Array: the items.
+  std::vector<Value> values;
   // Strings.
   std::string text;
 
@@ -237,13 +206,20 @@ class Record {
   Value* member(std::string_view name);
 };
 
-// A graph of records. Records have stable addresses for the document's life.
+// A graph of records. Records have stable addresses for the document's life
+// (also when the document is moved).
 class Document {
  public:
-  Document();
-  ~Document();
-  Document(Document&&) noexcept;
-  Document& operator=(Document&&) noexcept;
+  Document() = default;
+  Document(Document&& o) noexcept { *this = std::move(o); }
+  Document& operator=(Document&& o) noexcept {
+    if (this == &o) return *this;
+    root = std::exchange(o.root, nullptr);
+    chunks_ = std::move(o.chunks_);
+    count_ = std::exchange(o.count_, 0);
+    classes_ = std::move(o.classes_);
+    return *this;
+  }
   Document(const Document&) = delete;
   Document& operator=(const Document&) = delete;
 
@@ -252,41 +228,23 @@ class Document {
   Record& addClass(const std::shared_ptr<const ClassInfo>& info);
   // Keeps a class description alive as long as the document; returns it.
   const ClassInfo* keep(const std::shared_ptr<const ClassInfo>& info);
-  // The owner of a description the document keeps (null if it keeps none such).
-  std::shared_ptr<const ClassInfo> shared(const ClassInfo* info) const;
-  // An array of `length` nulls; the item type's names are copied.
+  // An array of `length` nulls.
   Record& addArray(const TypeInfo& elementType, std::size_t length);
-  // A copy of `text` that lives as long as the document.
-  std::string_view keepText(std::string_view text);
 
   std::size_t size() const { return count_; }
   // Whether `r` is one of this document's records (then at(r->index) is r).
-  bool owns(const Record* r) const {
-    return r->index < count_ && chunks_[r->index / chunkSize]->at(r->index % chunkSize) == r;
-  }
+  bool owns(const Record* r) const { return r->index < count_ && &get(r->index) == r; }
   Record& at(std::size_t i);
   const Record& at(std::size_t i) const;
 
   const Record* root = nullptr;
 
  private:
-  friend class Reader;
-  Record& addRecord(std::size_t values = 0);
-  std::pmr::memory_resource& memory();
-  Record& addClass(const ClassInfo* kept);
-  void destroyRecords();
+  Record& addRecord(Record::Kind kind);
+  Record& get(std::size_t i) const { return chunks_[i / chunkSize][i % chunkSize]; }
+  // Records in chunks, so that they never move.
   static constexpr std::size_t chunkSize = 32;
-  // Room for a chunk's records, built one by one as they are added.
-  struct Chunk {
-    alignas(Record) unsigned char bytes[chunkSize * sizeof(Record)];
-    Record* at(std::size_t i) { return std::launder(reinterpret_cast<Record*>(bytes + i * sizeof(Record))); }
-  };
-  struct Arena;
-  static std::unique_ptr<Arena> newArena();
-  static void keepArena(std::unique_ptr<Arena> arena);
-  void giveUpArena();
-  std::unique_ptr<Arena> arena_;
-  std::vector<Chunk*> chunks_;
+  std::vector<std::unique_ptr<Record[]>> chunks_;
   std::size_t count_ = 0;
   std::vector<std::shared_ptr<const ClassInfo>> classes_;
 };
@@ -294,9 +252,12 @@ class Document {
 struct ReadOptions {
   // Deepest chain of records written inside one another (structs in structs).
   int maxDepth = 64;
-  // Most member and item values in one stream (runs of nulls make many from
-  // few bytes).
-  std::size_t maxValues = 1'000'000;
+  // The records a stream makes, their values and the reader's tables may
+  // take this many bytes of memory per byte of the stream, plus memoryBase.
+  // Runs of nulls and short records make much from few bytes; this bounds
+  // what any input can cost.
+  std::size_t memoryPerByte = 8;
+  std::size_t memoryBase = 1 << 20;
   // A graph whose references go round in a circle is rejected unless allowed.
   bool allowCycles = false;
 };

@@ -1,11 +1,14 @@
 // Reading a stream. Every length is checked against the bytes left before
-// anything is allocated for it; records nested inside records are followed to
-// a fixed depth only; references are resolved after the end record, and the
-// graph is then checked for cycles without recursion.
+// anything is allocated for it, and everything the read builds is paid for
+// from a memory budget set by the stream's size; records nested inside
+// records are followed to a fixed depth only; references are resolved after
+// the end record, and the graph is then checked for cycles without recursion.
+// A read depends on its bytes alone: nothing is kept from one read to the next.
 
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <unordered_map>
 
 #include "nrbf/bytes.h"
 #include "nrbf/nrbf.h"
@@ -26,65 +29,13 @@ std::string hex(unsigned v) {
 
 bool validPrimitive(std::uint8_t t) { return (t >= 1 && t <= 16 && t != 4); }
 
-// Class descriptions met in earlier streams, by their bytes and the names of
-// the libraries they name: a save file holds the same few classes every time,
-// and building their long names again is most of the cost of a read.
-class MetadataCache {
- public:
-  // A library id inside cached bytes, and the name it must stand for.
-  struct LibraryUse {
-    std::size_t offset;
-    std::string name;
-  };
-  struct Entry {
-    std::vector<std::uint8_t> bytes;
-    std::vector<LibraryUse> libraries;
-    std::shared_ptr<const ClassInfo> info;
-  };
-
-  // The entry whose bytes `data` starts with, if its library ids name the
-  // same libraries in this stream.
-  template <class LibraryName>
-  const Entry* find(const std::uint8_t* data, std::size_t available, LibraryName&& libraryName) const {
-    for (const Entry& e : entries_) {
-      const std::size_t n = e.bytes.size();
-      if (n > available || data[0] != e.bytes[0] || data[n - 1] != e.bytes[n - 1] ||
-          std::memcmp(e.bytes.data(), data, n) != 0)
-        continue;
-      bool same = true;
-      for (const LibraryUse& use : e.libraries) {
-        std::int32_t id;
-        std::memcpy(&id, data + use.offset, sizeof id);
-        const std::string_view* name = libraryName(id);
-        if (!name || *name != use.name) {
-          same = false;
-          break;
-        }
-      }
-      if (same) return &e;
-    }
-    return nullptr;
-  }
-  void add(Entry e) {
-    if (e.bytes.empty() || e.bytes.size() > maxBytes) return;
-    if (entries_.size() < capacity)
-      entries_.push_back(std::move(e));
-    else
-      entries_[next_++ % capacity] = std::move(e);
-  }
-
- private:
-  static constexpr std::size_t capacity = 32;
-  static constexpr std::size_t maxBytes = 4096;
-  std::vector<Entry> entries_;
-  std::size_t next_ = 0;
-};
-
-thread_local MetadataCache metadataCache;
-
 // What a member or item position held besides a plain value: a reference
 // (to the id in `number`) or a run of `number` nulls.
 enum class Slot { Plain, Reference, NullRun };
+
+// What one entry of the reader's id tables costs, roughly (a hash node and
+// its bucket).
+constexpr std::size_t tableEntryBytes = 48;
 
 }  // namespace
 
@@ -92,8 +43,10 @@ class Reader {
  public:
   Reader(std::span<const std::uint8_t> bytes, const ReadOptions& options)
       : begin_(bytes.data()), p_(bytes.data()), end_(bytes.data() + bytes.size()), options_(options) {
-    pending_.reserve(32);
-    denseIds_ = static_cast<std::int32_t>(std::min<std::size_t>(1 << 16, 64 + bytes.size() / 4));
+    const std::size_t perByte = options.memoryPerByte;
+    budget_ = bytes.size() > (SIZE_MAX - options.memoryBase) / std::max<std::size_t>(perByte, 1)
+                  ? SIZE_MAX
+                  : options.memoryBase + perByte * bytes.size();
   }
 
   Document run() {
@@ -125,30 +78,27 @@ class Reader {
   }
 
  private:
-  [[noreturn, gnu::cold, gnu::noinline]] void fail(const std::string& why) const { throw FormatError(why); }
-  [[noreturn, gnu::cold, gnu::noinline]] void fail(const std::string& why, std::size_t at) const {
+  [[noreturn]] void fail(const std::string& why) const { throw FormatError(why); }
+  [[noreturn]] void fail(const std::string& why, std::size_t at) const {
     throw FormatError(why + " (offset " + std::to_string(at) + ")");
-  }
-  // `before`, the number, `after`: built only when thrown, so that the checks
-  // on the way stay small.
-  [[noreturn, gnu::cold, gnu::noinline]] void failNumber(const char* before, long long n, const char* after,
-                                                         std::size_t at) const {
-    fail(before + std::to_string(n) + after, at);
-  }
-  [[noreturn, gnu::cold, gnu::noinline]] void failNumber(const char* before, long long n,
-                                                         const char* after) const {
-    fail(before + std::to_string(n) + after);
-  }
-  [[noreturn, gnu::cold, gnu::noinline]] void badCount(std::int32_t n, const char* what) const {
-    if (n < 0) fail(std::string("negative ") + what + " " + std::to_string(n), offset());
-    fail(std::string(what) + " " + std::to_string(n) + " is more than the data can hold", offset());
   }
 
   std::size_t offset() const { return static_cast<std::size_t>(p_ - begin_); }
   std::size_t left() const { return static_cast<std::size_t>(end_ - p_); }
   void need(std::size_t n) const {
-    if (left() < n)
-      failNumber("the data ends too early: ", static_cast<long long>(n), " more bytes needed", offset());
+    if (left() < n) fail("the data ends too early: " + std::to_string(n) + " more bytes needed", offset());
+  }
+
+  // Pays for `bytes` of memory before they are taken.
+  void spend(std::size_t bytes) {
+    if (bytes > budget_)
+      fail("the data would take more memory than a stream of " + std::to_string(end_ - begin_) + " bytes may",
+           offset());
+    budget_ -= bytes;
+  }
+  void spendValues(std::size_t n) {
+    if (n > budget_ / sizeof(Value)) spend(SIZE_MAX);
+    spend(n * sizeof(Value));
   }
 
   std::uint8_t u8() {
@@ -167,26 +117,15 @@ class Reader {
     return v;
   }
   std::int32_t i32() { return fixed<std::int32_t>(); }
-  // A fixed-size value whose bytes are known to be there.
-  template <class T>
-  T load() {
-    std::uint8_t b[sizeof(T)];
-    std::memcpy(b, p_, sizeof(T));
-    p_ += sizeof(T);
-    if constexpr (std::endian::native == std::endian::big) std::reverse(b, b + sizeof(T));
-    T v;
-    std::memcpy(&v, b, sizeof(T));
-    return v;
-  }
 
   // A count that must be 0 or more and fit what the remaining bytes can hold
   // at `minBytes` bytes per entry.
   std::size_t count(std::int32_t n, std::size_t minBytes, const char* what) const {
-    if (n < 0 || (minBytes && static_cast<std::size_t>(n) > left() / minBytes)) badCount(n, what);
+    if (n < 0) fail(std::string("negative ") + what + " " + std::to_string(n), offset());
+    if (minBytes && static_cast<std::size_t>(n) > left() / minBytes)
+      fail(std::string(what) + " " + std::to_string(n) + " is more than the data can hold", offset());
     return static_cast<std::size_t>(n);
   }
-
-  std::string lengthPrefixedString() { return std::string(stringView()); }
 
   // A length-prefixed string, as a view into the stream.
   std::string_view stringView() {
@@ -200,11 +139,14 @@ class Reader {
     }
     if (length > 0x7FFFFFFF) fail("string length out of range", at);
     if (length > left())
-      failNumber("the data ends too early: a string of ", length, " bytes is longer than what is left", at);
+      fail("the data ends too early: a string of " + std::to_string(length) +
+               " bytes is longer than what is left",
+           at);
     std::string_view s(reinterpret_cast<const char*>(p_), length);
     p_ += length;
     return s;
   }
+  std::string lengthPrefixedString() { return std::string(stringView()); }
 
   // Reads a primitive of type `t` straight into `out`.
   void primitive(PrimitiveType t, Value& out) {
@@ -218,7 +160,7 @@ class Reader {
       case PrimitiveType::Char:
         return out.emplace<char32_t>(utf8Char());
       case PrimitiveType::Decimal:
-        return out.emplace<Decimal>(Decimal(stringView(), doc_.memory()));
+        return out.emplace<Decimal>(Decimal(stringView()));
       case PrimitiveType::Double:
         return out.emplace<double>(fixed<double>());
       case PrimitiveType::Single:
@@ -282,62 +224,50 @@ class Reader {
     return static_cast<PrimitiveType>(t);
   }
 
+  BinaryType binaryTypeByte() {
+    std::size_t at = offset();
+    std::uint8_t b = u8();
+    if (b > 7) fail("unknown member type " + std::to_string(b), at);
+    return static_cast<BinaryType>(b);
+  }
+
   void readLibrary() {
     std::size_t at = offset();
     std::int32_t id = i32();
     std::string_view name = stringView();
-    if (!libraries_.insert(id, name)) fail("library id " + std::to_string(id) + " used twice", at);
+    spend(tableEntryBytes);
+    if (!libraries_.emplace(id, name).second) fail("library id " + std::to_string(id) + " used twice", at);
   }
 
-  std::string_view libraryName(std::int32_t id, std::size_t at) {
-    std::string_view* name = libraries_.find(id);
-    if (!name) failNumber("unknown library id ", id, "", at);
-    return *name;
+  std::string libraryRef() {
+    std::size_t at = offset();
+    std::int32_t id = i32();
+    auto found = libraries_.find(id);
+    if (found == libraries_.end()) fail("unknown library id " + std::to_string(id), at);
+    return std::string(found->second);
   }
 
-  // Ids are mostly small numbers counted up from 1 (structs count down from
-  // -1): those go in plain tables, no longer than the stream could need, the
-  // rest in a hash table.
-  Record** denseSlot(std::int32_t id, bool grow) {
-    std::pmr::vector<Record*>& table = id >= 0 ? positive_ : negative_;
-    const std::int64_t i = id >= 0 ? std::int64_t{id} : -std::int64_t{id};
-    if (i >= denseIds_) return nullptr;
-    const auto index = static_cast<std::size_t>(i);
-    if (index >= table.size()) {
-      if (!grow) return nullptr;
-      growDense(table, index);
-    }
-    return &table[index];
-  }
-  [[gnu::noinline]] void growDense(std::pmr::vector<Record*>& table, std::size_t index) {
-    table.resize(std::max<std::size_t>(index + 1, std::min<std::size_t>(table.size() * 2, denseIds_)),
-                 nullptr);
-  }
-  void registerId(std::int32_t id, Record* r, std::size_t at) {
-    if (Record** slot = denseSlot(id, true)) {
-      if (*slot) failNumber("object id ", id, " used twice", at);
-      *slot = r;
-      return;
-    }
-    if (!ids_.insert(id, r)) failNumber("object id ", id, " used twice", at);
+  // Pays for a record and its place in the id table.
+  void spendRecord() { spend(sizeof(Record) + tableEntryBytes); }
+  void registerId(Record& r, std::int32_t id, std::size_t at) {
+    r.id = id;
+    if (!ids_.emplace(id, &r).second) fail("object id " + std::to_string(id) + " used twice", at);
   }
   Record* findId(std::int32_t id) {
-    if (Record** slot = denseSlot(id, false)) return *slot;
-    if (id > -denseIds_ && id < denseIds_) return nullptr;
-    Record** found = ids_.find(id);
-    return found ? *found : nullptr;
+    auto found = ids_.find(id);
+    return found == ids_.end() ? nullptr : found->second;
   }
 
-  void spend(std::size_t n) {
-    if (n > options_.maxValues - valuesSoFar_)
-      failNumber("more than ", static_cast<long long>(options_.maxValues), " values", offset());
-    valuesSoFar_ += n;
+  void addPending(Record& owner, std::size_t index, std::int32_t id) {
+    spend(sizeof(Pending));
+    pending_.push_back({&owner, index, id});
   }
 
   // Reads the record of type `type` (its type byte already read) if it is a
   // class object, an array or a string; null for any other record type.
   Record* readReferenceable(std::uint8_t type, std::size_t at, int depth) {
-    if (depth > options_.maxDepth) failNumber("records nested deeper than ", options_.maxDepth, "", at);
+    if (depth > options_.maxDepth)
+      fail("records nested deeper than " + std::to_string(options_.maxDepth), at);
     switch (type) {
       case ClassWithId:
       case SystemClassWithMembersAndTypes:
@@ -348,9 +278,11 @@ class Reader {
         fail("class records without member types are not supported", at);
       case BinaryObjectString: {
         std::int32_t id = i32();
-        Record& r = doc_.addString(lengthPrefixedString());
-        r.id = id;
-        registerId(id, &r, at);
+        std::string_view text = stringView();
+        spend(text.size());
+        spendRecord();
+        Record& r = doc_.addString(std::string(text));
+        registerId(r, id, at);
         return &r;
       }
       case BinaryArray:
@@ -377,184 +309,105 @@ class Reader {
       case BinaryType::SystemClass:
         t.className = lengthPrefixedString();
         break;
-      case BinaryType::Class: {
+      case BinaryType::Class:
         t.className = lengthPrefixedString();
         t.library = libraryRef();
         break;
-      }
       default:
         break;
     }
+    spend(t.className.size() + t.library.size());
     return t;
-  }
-
-  // The item type of an array, its names copied to the document (each
-  // library name once, however many arrays name it).
-  ItemType itemType(BinaryType bt) {
-    ItemType t;
-    t.type = bt;
-    switch (bt) {
-      case BinaryType::Primitive:
-      case BinaryType::PrimitiveArray:
-        t.primitive = primitiveTypeByte();
-        break;
-      case BinaryType::SystemClass:
-        t.className = doc_.keepText(stringView());
-        break;
-      case BinaryType::Class: {
-        t.className = doc_.keepText(stringView());
-        const std::size_t at = offset();
-        const std::int32_t id = i32();
-        if (const std::string_view* kept = keptLibraries_.find(id)) {
-          t.library = *kept;
-        } else {
-          t.library = doc_.keepText(libraryName(id, at));
-          keptLibraries_.insert(id, t.library);
-        }
-        break;
-      }
-      default:
-        break;
-    }
-    return t;
-  }
-
-  BinaryType binaryTypeByte() {
-    std::size_t at = offset();
-    std::uint8_t b = u8();
-    if (b > 7) fail("unknown member type " + std::to_string(b), at);
-    return static_cast<BinaryType>(b);
-  }
-
-  Record* readClass(std::uint8_t type, std::size_t at, int depth) {
-    std::int32_t id = i32();
-    const ClassInfo* info;
-    if (type == ClassWithId) {
-      std::size_t metaAt = offset();
-      std::int32_t metadataId = i32();
-      auto* found = metadata_.find(metadataId);
-      if (!found) failNumber("class record refers to unknown metadata id ", metadataId, "", metaAt);
-      info = *found;
-    } else {
-      const bool withLibrary = type == ClassWithMembersAndTypes;
-      const MetadataCache::Entry* cached =
-          metadataCache.find(p_, left(), [this](std::int32_t libId) { return libraries_.find(libId); });
-      if (cached) {
-        p_ += cached->bytes.size();
-        info = doc_.keep(cached->info);
-      } else {
-        const std::uint8_t* start = p_;
-        libraryUses_.clear();
-        inClassMetadata_ = true;
-        auto parsed = classMetadata(withLibrary);
-        inClassMetadata_ = false;
-        const auto base = static_cast<std::size_t>(start - begin_);
-        for (auto& use : libraryUses_) use.offset -= base;
-        MetadataCache::Entry e{{start, p_}, std::move(libraryUses_), parsed};
-        metadataCache.add(std::move(e));
-        info = doc_.keep(parsed);
-      }
-      if (!metadata_.insert(id, info)) failNumber("metadata id ", id, " used twice", at);
-    }
-    Record& r = doc_.addClass(info);
-    r.id = id;
-    registerId(id, &r, at);
-    const ClassInfo& cls = *r.classInfo;
-    const MemberInfo* members = cls.members.data();
-    const std::size_t n = cls.members.size();
-    Value* values = r.values.data();
-    spend(n);
-    for (std::size_t i = 0; i < n; ++i) {
-      const TypeInfo& t = members[i].type;
-      if (t.type == BinaryType::Primitive) {
-        // The common types straight from the bytes; the rest (and a stream
-        // that ends too early) through the general path.
-        switch (t.primitive) {
-          case PrimitiveType::Boolean:
-            if (p_ != end_) {
-              values[i].emplace<bool>(*p_++ != 0);
-              continue;
-            }
-            break;
-          case PrimitiveType::Int32:
-            if (left() >= 4) {
-              values[i].emplace<std::int32_t>(load<std::int32_t>());
-              continue;
-            }
-            break;
-          case PrimitiveType::Single:
-            if (left() >= 4) {
-              values[i].emplace<float>(load<float>());
-              continue;
-            }
-            break;
-          default:
-            break;
-        }
-        primitive(t.primitive, values[i]);
-        continue;
-      }
-      // References and nulls straight from the bytes; a member null already
-      // is null.
-      if (left() >= 5 && *p_ == MemberReference) {
-        ++p_;
-        pending_.push_back({&r, i, load<std::int32_t>()});
-        continue;
-      }
-      if (p_ != end_ && *p_ == ObjectNull) {
-        ++p_;
-        continue;
-      }
-      std::int64_t number = 0;
-      if (slot(depth, false, values[i], number) == Slot::Reference)
-        pending_.push_back({&r, i, static_cast<std::int32_t>(number)});
-    }
-    return &r;
   }
 
   std::shared_ptr<const ClassInfo> classMetadata(bool withLibrary) {
     auto c = std::make_shared<ClassInfo>();
     c->name = lengthPrefixedString();
-    std::size_t n = count(i32(), 1, "member count");
+    std::size_t n = count(i32(), 2, "member count");
+    spend(sizeof(ClassInfo) + c->name.size() + n * sizeof(MemberInfo));
     c->members.resize(n);
-    for (auto& m : c->members) m.name = lengthPrefixedString();
+    for (auto& m : c->members) {
+      m.name = lengthPrefixedString();
+      spend(m.name.size());
+    }
     for (auto& m : c->members) m.type.type = binaryTypeByte();
     for (auto& m : c->members) m.type = additionalInfo(m.type.type);
     if (withLibrary) c->library = libraryRef();
     return c;
   }
 
-  // A library id in a class description: its name, noting where it was for
-  // the metadata cache.
-  std::string libraryRef() {
-    std::size_t at = offset();
-    std::string_view name = libraryName(i32(), at);
-    if (inClassMetadata_) libraryUses_.push_back({at, std::string(name)});
-    return std::string(name);
+  Record* readClass(std::uint8_t type, std::size_t at, int depth) {
+    std::int32_t id = i32();
+    std::shared_ptr<const ClassInfo> info;
+    if (type == ClassWithId) {
+      std::size_t metaAt = offset();
+      std::int32_t metadataId = i32();
+      auto found = metadata_.find(metadataId);
+      if (found == metadata_.end())
+        fail("class record refers to unknown metadata id " + std::to_string(metadataId), metaAt);
+      info = found->second;
+    } else {
+      info = classMetadata(type == ClassWithMembersAndTypes);
+      spend(tableEntryBytes);
+      if (!metadata_.emplace(id, info).second) fail("metadata id " + std::to_string(id) + " used twice", at);
+    }
+    const std::size_t n = info->members.size();
+    spendRecord();
+    spendValues(n);
+    Record& r = doc_.addClass(info);
+    registerId(r, id, at);
+    for (std::size_t i = 0; i < n; ++i) {
+      const TypeInfo& t = info->members[i].type;
+      if (t.type == BinaryType::Primitive) {
+        primitive(t.primitive, r.values[i]);
+        continue;
+      }
+      std::int64_t number = 0;
+      if (slot(depth, false, r.values[i], number) == Slot::Reference)
+        addPending(r, i, static_cast<std::int32_t>(number));
+    }
+    return &r;
+  }
+
+  static std::size_t primitiveSize(PrimitiveType p) {
+    switch (p) {
+      case PrimitiveType::Boolean:
+      case PrimitiveType::Byte:
+      case PrimitiveType::SByte:
+      case PrimitiveType::Char:
+      case PrimitiveType::Decimal:
+        return 1;
+      case PrimitiveType::Int16:
+      case PrimitiveType::UInt16:
+        return 2;
+      case PrimitiveType::Int32:
+      case PrimitiveType::UInt32:
+      case PrimitiveType::Single:
+        return 4;
+      default:
+        return 8;
+    }
   }
 
   Record* readArray(std::uint8_t type, std::size_t at, int depth) {
     std::int32_t id = i32();
-    Record& r = doc_.addRecord();
-    r.kind = Record::Kind::Array;
-    r.id = id;
-    registerId(id, &r, at);
+    spendRecord();
+    Record& r = doc_.addArray({}, 0);
+    registerId(r, id, at);
     std::size_t length = 0;
     switch (type) {
       case ArraySinglePrimitive: {
         std::int32_t n = i32();
-        r.elementType = ItemType{BinaryType::Primitive, primitiveTypeByte(), {}, {}};
-        PrimitiveType p = r.elementType.primitive;
-        std::size_t size = p == PrimitiveType::Decimal || p == PrimitiveType::Char ? 1 : primitiveSize(p);
-        length = count(n, size, "array length");
+        r.elementType = TypeInfo::ofPrimitive(primitiveTypeByte());
+        length = count(n, primitiveSize(r.elementType.primitive), "array length");
         break;
       }
       case ArraySingleObject:
-        r.elementType = ItemType{BinaryType::Object, PrimitiveType::Null, {}, {}};
+        r.elementType = TypeInfo::object();
         length = count(i32(), 0, "array length");
         break;
       case ArraySingleString:
-        r.elementType = ItemType{BinaryType::String, PrimitiveType::Null, {}, {}};
+        r.elementType = TypeInfo::string();
         length = count(i32(), 0, "array length");
         break;
       default: {  // BinaryArray
@@ -567,62 +420,34 @@ class Reader {
         if (rank != 1) fail("arrays of rank " + std::to_string(rank) + " are not supported", shapeAt);
         length = count(i32(), 0, "array length");
         if (r.shape == ArrayShape::SingleOffset || r.shape == ArrayShape::JaggedOffset) r.lowerBound = i32();
-        r.elementType = itemType(binaryTypeByte());
+        r.elementType = additionalInfo(binaryTypeByte());
         break;
       }
     }
-    // Every item takes a byte at least, except inside runs of nulls, which the
-    // value budget bounds.
+    // Every item takes a byte at least, except inside runs of nulls, which
+    // the memory budget pays for as they come.
+    spendValues(std::min(length, left()));
     r.values.reserve(std::min(length, left()));
     const bool raw = r.elementType.type == BinaryType::Primitive;
     while (r.values.size() < length) {
-      if (raw) {
-        spend(1);
-        primitive(r.elementType.primitive, r.values.emplace_back());
-        continue;
-      }
-      // Items of class arrays are mostly references to objects that follow.
-      if (left() >= 5 && *p_ == MemberReference) {
-        spend(1);
-        ++p_;
-        r.values.emplace_back();
-        pending_.push_back({&r, r.values.size() - 1, load<std::int32_t>()});
-        continue;
-      }
       Value& item = r.values.emplace_back();
+      if (raw) {
+        primitive(r.elementType.primitive, item);
+        continue;
+      }
       std::int64_t number = 0;
       Slot got = slot(depth, true, item, number);
       if (got == Slot::NullRun) {
         const auto nulls = static_cast<std::size_t>(number);
         if (nulls > length - (r.values.size() - 1))
           fail("a run of nulls goes past the end of its array", offset());
-        spend(nulls);
+        spendValues(nulls);
         r.values.resize(r.values.size() - 1 + nulls);
         continue;
       }
-      spend(1);
-      if (got == Slot::Reference)
-        pending_.push_back({&r, r.values.size() - 1, static_cast<std::int32_t>(number)});
+      if (got == Slot::Reference) addPending(r, r.values.size() - 1, static_cast<std::int32_t>(number));
     }
     return &r;
-  }
-
-  static std::size_t primitiveSize(PrimitiveType p) {
-    switch (p) {
-      case PrimitiveType::Boolean:
-      case PrimitiveType::Byte:
-      case PrimitiveType::SByte:
-        return 1;
-      case PrimitiveType::Int16:
-      case PrimitiveType::UInt16:
-        return 2;
-      case PrimitiveType::Int32:
-      case PrimitiveType::UInt32:
-      case PrimitiveType::Single:
-        return 4;
-      default:
-        return 8;
-    }
   }
 
   // A value in a member or item position: a record of its own or a null, a
@@ -675,7 +500,7 @@ class Reader {
   void resolve() {
     for (const Pending& p : pending_) {
       Record* target = findId(p.id);
-      if (!target) failNumber("reference to missing object id ", p.id, "");
+      if (!target) fail("reference to missing object id " + std::to_string(p.id));
       if (target->index <= p.owner->index && !target->isString()) mayHaveCycles_ = true;
       p.owner->values[p.index] = Value(static_cast<const Record*>(target));
     }
@@ -723,25 +548,14 @@ class Reader {
   const std::uint8_t* p_;
   const std::uint8_t* end_;
   ReadOptions options_;
+  std::size_t budget_ = 0;
   Document doc_;
-  // The bookkeeping of one read fits on the stack for a save file; a bigger
-  // stream spills to the heap.
-  alignas(std::max_align_t) std::byte scratchBytes_[6144];
-  std::pmr::monotonic_buffer_resource scratch_{scratchBytes_, sizeof scratchBytes_};
-  IdTable<std::int32_t, Record*> ids_{8, &scratch_};
-  std::int32_t denseIds_ = 64;
-  std::pmr::vector<Record*> positive_{64, nullptr, &scratch_};
-  std::pmr::vector<Record*> negative_{16, nullptr, &scratch_};
-  IdTable<std::int32_t, const ClassInfo*> metadata_{16, &scratch_};
+  std::unordered_map<std::int32_t, Record*> ids_;
+  std::unordered_map<std::int32_t, std::shared_ptr<const ClassInfo>> metadata_;
   // Library names point into the stream's bytes.
-  IdTable<std::int32_t, std::string_view> libraries_{8, &scratch_};
-  // Their copies in the document, made when an array first names them.
-  IdTable<std::int32_t, std::string_view> keptLibraries_{8, &scratch_};
-  std::pmr::vector<Pending> pending_{&scratch_};
-  std::size_t valuesSoFar_ = 0;
-  std::vector<MetadataCache::LibraryUse> libraryUses_;
+  std::unordered_map<std::int32_t, std::string_view> libraries_;
+  std::vector<Pending> pending_;
   bool mayHaveCycles_ = false;
-  bool inClassMetadata_ = false;
 };
 
 Document read(std::span<const std::uint8_t> bytes, const ReadOptions& options) {

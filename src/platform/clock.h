@@ -8,7 +8,13 @@
 namespace pv {
 
 struct DateTime {
+  // .NET's kinds of date-time. The game's own times are local; a time read
+  // from a save file keeps the kind it was written with, so that it is
+  // written back the same.
+  enum Kind : std::uint8_t { Unspecified = 0, Utc = 1, Local = 2, LocalAmbiguous = 3 };
+
   std::int64_t ticks = 0;  // local clock ticks
+  Kind kind = Local;
 
   static constexpr std::int64_t ticksPerSecond = 10'000'000;
   static constexpr std::int64_t ticksPerDay = 86'400LL * ticksPerSecond;
@@ -20,9 +26,15 @@ struct DateTime {
   // "YYYY-MM-DDTHH:MM:SS" (with ".fffffff" when there are sub-second ticks).
   std::string toString() const;
 
-  DateTime addDays(double days) const { return {ticks + static_cast<std::int64_t>(days * ticksPerDay)}; }
-  DateTime addSeconds(double s) const { return {ticks + static_cast<std::int64_t>(s * ticksPerSecond)}; }
-  auto operator<=>(const DateTime&) const = default;
+  DateTime addDays(double days) const {
+    return {ticks + static_cast<std::int64_t>(days * ticksPerDay), kind};
+  }
+  DateTime addSeconds(double s) const {
+    return {ticks + static_cast<std::int64_t>(s * ticksPerSecond), kind};
+  }
+  // Like .NET, times compare by their ticks alone.
+  friend bool operator==(const DateTime& a, const DateTime& b) { return a.ticks == b.ticks; }
+  friend auto operator<=>(const DateTime& a, const DateTime& b) { return a.ticks <=> b.ticks; }
 };
 
 namespace Clock {

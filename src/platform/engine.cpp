@@ -86,6 +86,11 @@ void Engine::step(float dt) {
   time_ += dt_;
   realtime_ += dt;
   ++frame_;
+  stepping_ = true;
+  struct EndOfStep {
+    bool& stepping;
+    ~EndOfStep() { stepping = false; }
+  } endOfStep{stepping_};
 
   auto calls = std::move(posted_);
   posted_.clear();
@@ -93,15 +98,9 @@ void Engine::step(float dt) {
 
   physics();
 
-  size_t n = behaviours_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Behaviour* b = behaviours_[i];
-    if (b->started_ || !b->awoken_ || !liveAndActive(b)) continue;
-    b->started_ = true;
-    guarded(b, "start", [b] { b->start(); });
-  }
+  runStarts();
 
-  n = behaviours_.size();
+  size_t n = behaviours_.size();
   for (size_t i = 0; i < n; ++i) {
     Behaviour* b = behaviours_[i];
     if (!b->started_ || !liveAndActive(b)) continue;
@@ -123,6 +122,15 @@ void Engine::step(float dt) {
   }
 
   deferred();
+}
+
+void Engine::runStarts() {
+  for (size_t i = 0, n = behaviours_.size(); i < n; ++i) {
+    Behaviour* b = behaviours_[i];
+    if (b->started_ || !b->awoken_ || !liveAndActive(b)) continue;
+    b->started_ = true;
+    guarded(b, "start", [b] { b->start(); });
+  }
 }
 
 void Engine::post(std::function<void()> call) { posted_.push_back(std::move(call)); }
@@ -325,6 +333,7 @@ void Engine::deferred() {
     std::string name = std::move(pendingLoad_);
     pendingLoad_.clear();
     loadSceneNow(name);
+    runStarts();
   }
   if (dirty_) compact();
 }
@@ -404,7 +413,7 @@ GameObject* Engine::find(const std::string& nameOrPath, bool* ambiguous) const {
   return nullptr;
 }
 
-long long currentFrameForRoutines() { return Engine::current().frameCount(); }
+long long currentFrameForRoutines() { return Engine::current().routineFrame(); }
 double currentTimeForRoutines() { return Engine::current().time(); }
 
 namespace SceneManager {

@@ -11,8 +11,16 @@
 //   5. routines resume (next-frame waits, and timed waits that are due);
 //   6. animators advance and write their frame;
 //   7. lateUpdate;
-//   8. rendering (the front end draws after step returns);
-//   9. deferred work: destroys, then a requested scene load.
+//   8. deferred work: destroys, then a requested scene load (the old scene
+//      goes, the new one is built, its behaviours get awake and then start,
+//      so that it is never drawn before it has started);
+//   9. rendering (the front end draws after step returns).
+//
+// Routines: the first step runs at once, whatever starts the routine, and
+// each wait ends on a later frame than the step that waited. A step taken
+// between frames (where the front end delivers a player's input, before
+// step) belongs to the frame about to run, so a routine started by a button
+// press takes its second step on the frame after the press.
 
 #include <functional>
 #include <map>
@@ -80,6 +88,9 @@ class Engine {
   float timeScale() const { return timeScale_; }
   void setTimeScale(float s) { timeScale_ = s; }
   long long frameCount() const { return frame_; }
+  // The frame a routine step taken now belongs to: the frame being run, or
+  // between frames the one about to run.
+  long long routineFrame() const { return stepping_ ? frame_ : frame_ + 1; }
 
   // All live objects in creation order (roots and children).
   std::vector<GameObject*> objects() const;
@@ -113,6 +124,7 @@ class Engine {
   };
 
   void physics();
+  void runStarts();
   void runRoutines();
   void deferred();
   void build(const std::string& name);
@@ -143,6 +155,7 @@ class Engine {
   std::vector<GameObject*> pendingDestroy_;
   bool building_ = false;
   bool dirty_ = false;
+  bool stepping_ = false;
 
   std::vector<std::function<void()>> posted_;
   std::vector<Touch> touches_;

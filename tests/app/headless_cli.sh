@@ -118,6 +118,9 @@ bad_args=(
   "script_needs_headless|--script $work/ok.pvs"
   "clock_malformed|--headless --clock 2026-13-01T00:00:00"
   "seed_not_a_number|--headless --seed abc"
+  "seed_beyond_64_bits|--headless --seed 18446744073709551616"
+  "seed_negative|--headless --seed -1"
+  "seed_signed|--headless --seed +5"
   "dump_folder_missing|--headless --dump $work/no/such/dir/x.json"
   "unknown_scene|--headless --scene Nowhere"
   "save_without_file|save show"
@@ -129,6 +132,37 @@ for entry in "${bad_args[@]}"; do
   expect_status "$name" 2
   expect_one_line "$name" '^pawvale: '
 done
+
+# --- An empty value is a bad value too.
+for option in --seed --frames --seconds --dt --clock --data-dir --script --log --dump; do
+  name="empty${option//-/_}"
+  run "$name" --headless --scene Placeholder "$option" ""
+  expect_status "$name" 2
+  expect_one_line "$name" "^pawvale: $option: an empty value"
+done
+
+# --- The largest seed is a seed.
+run seed_max --headless --scene Placeholder --seed 18446744073709551615 --frames 1
+expect_status seed_max 0
+
+# --- Where the save goes: a relative XDG_DATA_HOME is ignored (as the XDG
+# rules say), and with neither HOME nor XDG_DATA_HOME the game asks for
+# --data-dir instead of writing into the current folder.
+mkdir -p "$work/home" "$work/cwd"
+(cd "$work/cwd" && HOME="$work/home" XDG_DATA_HOME=relative/data \
+  timeout 60 "$PAWVALE" --headless --frames 2 >"$work/xdg_relative.out" 2>"$work/xdg_relative.err")
+[ -f "$work/home/.local/share/pawvale/data" ] || fail "relative XDG_DATA_HOME: no save under HOME"
+[ -e "$work/cwd/relative" ] && fail "relative XDG_DATA_HOME: used as a folder"
+(cd "$work/cwd" && env -u HOME -u XDG_DATA_HOME timeout 60 "$PAWVALE" --headless --frames 2 \
+  >"$work/no_home.out" 2>"$work/no_home.err"; echo $? >"$work/no_home.status")
+expect_status no_home 2
+expect_one_line no_home '^pawvale: no folder for the save file: .*--data-dir'
+[ -z "$(ls -A "$work/cwd")" ] || fail "no HOME: wrote into the current folder: $(ls -A "$work/cwd")"
+
+# --- A script that begins with a byte-order mark.
+printf '\xEF\xBB\xBFframes 1\n' >"$work/bom.pvs"
+run bom "${headless[@]}" --script "$work/bom.pvs"
+expect_status bom 0
 
 # --- Bad scripts: exit 1 and one line naming the file and the line.
 script_cases=(

@@ -156,6 +156,18 @@ TEST_F(ScriptRun, ExpectComparesEveryProperty) {
             "");
 }
 
+TEST_F(ScriptRun, AByteOrderMarkBeforeTheFirstStepIsSkipped) {
+  EXPECT_EQ(run("\xEF\xBB\xBFpress LoadSecondButton\nscene Second\n"), "");
+  EXPECT_EQ(game->engine().activeScene(), "Second");
+  // Anywhere else it is part of a word.
+  EXPECT_EQ(run("frames 1\n\xEF\xBB\xBF"
+                "frames 1\n")
+                .rfind("parse 2: unknown step \"\xEF\xBB\xBF"
+                       "frames\"",
+                       0),
+            0u);
+}
+
 TEST_F(ScriptRun, QuotedValuesKeepSpacesQuotesAndLineBreaks) {
   game->engine().find("LastChange")->getComponent<Text>()->text = "say \"hi\"\nthere";
   EXPECT_EQ(run("expect LastChange text \"say \\\"hi\\\"\\nthere\"  # trailing comment\n"), "");

@@ -74,6 +74,10 @@ TEST_F(CatStatus, AFlashFadesInThenVanishes) {
   float dt = 1 / 60.f;
   float previous = alpha("EffectFullHeart");
   EXPECT_NEAR(previous, dt * 2, 1e-6);
+  // Touched between frames, the contact counts as the coming frame's: the
+  // fade's next step comes on the frame after.
+  engine.step(dt);
+  EXPECT_EQ(alpha("EffectFullHeart"), previous);
   int frames = 0;
   while (previous < 1) {
     engine.step(dt);
@@ -105,6 +109,7 @@ TEST_F(CatStatus, TwoFlashesOnOneIconFadeItInFaster) {
   touch("HPIncrease", "Milk");
   touch("HPIncrease", "Milk");
   EXPECT_NEAR(alpha("EffectFullHeart"), 4 / 60.f, 1e-6);
+  engine.step(1 / 60.f);  // the frame of the touches
   engine.step(1 / 60.f);
   EXPECT_NEAR(alpha("EffectFullHeart"), 8 / 60.f, 1e-6);
 }

@@ -169,5 +169,34 @@ TEST_F(InteropFiles, ResaveTheirProgress) {
   EXPECT_EQ(readBytes(interopDir() / "resaved" / "data"), readBytes(interopDir() / "theirs" / "data"));
 }
 
+// Odd() in peer.cs: what the game does not use comes back as the peer wrote
+// it, down to the kind bits of each date and the one empty string.
+TEST_F(InteropFiles, ResaveValuesKeptAsRead) {
+  Files::setDataDir(interopDir() / "odd");
+  ASSERT_TRUE(std::filesystem::exists(interopDir() / "odd" / "data"));
+  Engine engine;
+  DataController d;
+  d.skins.resize(6);
+  d.backgrounds.resize(4);
+  d.pickups.resize(14);
+  Debug::Capture log;
+  d.start();
+  EXPECT_EQ(log.count(LogLevel::Error), 0);
+  EXPECT_EQ(d.leaderboardsName, std::nullopt);
+  const auto friends = d.friendsInvitedThisWeek->entries();
+  ASSERT_EQ(friends.size(), 3u);
+  EXPECT_EQ(friends[0].first, "utc");
+  EXPECT_EQ(friends[0].second.kind, DateTime::Utc);
+  EXPECT_EQ(friends[0].second, DateTime::fromCivil(2026, 5, 31, 23, 0, 1));
+  EXPECT_EQ(friends[1].second.kind, DateTime::Unspecified);
+  EXPECT_EQ(friends[2].first, "");
+  EXPECT_EQ(friends[2].second.kind, DateTime::Local);
+  EXPECT_TRUE(d.musicPacks->contains(""));
+
+  Files::setDataDir(interopDir() / "odd-resaved");
+  d.saveToFile();
+  EXPECT_EQ(readBytes(interopDir() / "odd-resaved" / "data"), readBytes(interopDir() / "odd" / "data"));
+}
+
 }  // namespace
 }  // namespace pv

@@ -3,7 +3,9 @@
 #  1. the peer writes unusual progress; our game loads every field as written,
 #     and saving it again gives the peer's bytes back;
 #  2. our game writes progress; the peer loads it and finds every field;
-#  3. the same values with the same dictionary history give identical bytes.
+#  3. the same values with the same dictionary history give identical bytes;
+#  4. values the game keeps as read (date kinds, a null name, "" twice) come
+#     back byte for byte when the game loads the peer's file and saves it.
 # Needs mcs and mono (Debian: mono-mcs, mono-runtime); skipped without them.
 set -euo pipefail
 
@@ -20,7 +22,7 @@ ours_tests="$(dirname "$PAWVALE")/test_data"
 
 work="$PAWVALE_WORK"
 rm -rf "$work"
-mkdir -p "$work"/{ours,theirs,twin,resaved}
+mkdir -p "$work"/{ours,theirs,twin,resaved,odd,odd-resaved}
 
 # The output's name is the library name the classes are written under.
 mcs -nologo -out:"$work/GameModel.exe" "$PAWVALE_SOURCE_DIR/tests/interop/peer.cs"
@@ -28,6 +30,7 @@ peer() { mono "$work/GameModel.exe" "$@"; }
 
 peer write-theirs "$work/theirs/data"
 peer write-twin "$work/twin/data"
+peer write-odd "$work/odd/data"
 
 echo "== our side: write ours, load theirs, save theirs again"
 PAWVALE_INTEROP_DIR="$work" "$ours_tests" --gtest_filter='InteropFiles.*' --gtest_brief=1 > "$work/ours.log" 2>&1 \
@@ -40,6 +43,7 @@ peer check "$work/ours/data"
 echo "== byte for byte"
 cmp "$work/ours/data" "$work/twin/data"
 cmp "$work/theirs/data" "$work/resaved/data"
+cmp "$work/odd/data" "$work/odd-resaved/data"
 
 echo "== the save tools on the peer's file"
 "$PAWVALE" save check "$work/theirs/data"

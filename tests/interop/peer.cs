@@ -2,6 +2,7 @@
 //
 //   GameModel.exe write-theirs FILE   progress with unusual values everywhere, for our game to load
 //   GameModel.exe write-twin FILE     the values (and dictionary history) our test writes, for a byte compare
+//   GameModel.exe write-odd FILE      values the game keeps as read: dates of every kind, a null name, "" twice
 //   GameModel.exe check FILE          loads a file our game wrote and compares every field with the twin
 //   GameModel.exe show FILE           prints every field
 //
@@ -228,6 +229,20 @@ static class Peer {
     return g;
   }
 
+  // Values the game does not use but must write back as read: dates in UTC
+  // and of no kind, a null leaderboards name, and the one empty string of
+  // .NET met in two places (a music pack and a friend).
+  // tests/data/interop_files_test.cpp expects exactly these.
+  static GameData Odd() {
+    var g = Empty(6, 4, 14);
+    g.musicPacks.Add("", true);
+    g.friendsInvitedThisWeek.Add("utc", new DateTime(2026, 5, 31, 23, 0, 1, DateTimeKind.Utc));
+    g.friendsInvitedThisWeek.Add("unspecified", new DateTime(2026, 5, 30, 8, 30, 15, DateTimeKind.Unspecified));
+    g.friendsInvitedThisWeek.Add("", Local(2026, 6, 1, 12, 0, 0));
+    g.leaderboardsName = null;
+    return g;
+  }
+
   static string Dict<V>(Dictionary<string, V> d, Func<V, string> show) {
     if (d == null) return "null";
     var info = new SerializationInfo(d.GetType(), new FormatterConverter());
@@ -311,7 +326,7 @@ static class Peer {
     if (args.Length == 2 && args[0] == "bench") return Bench.Run(int.Parse(args[1]));
 #endif
     if (args.Length != 2) {
-      Console.Error.WriteLine("usage: GameModel.exe write-theirs|write-twin|check|show FILE");
+      Console.Error.WriteLine("usage: GameModel.exe write-theirs|write-twin|write-odd|check|show FILE");
       return 2;
     }
     switch (args[0]) {
@@ -320,6 +335,9 @@ static class Peer {
         return 0;
       case "write-twin":
         Write(Twin(), args[1]);
+        return 0;
+      case "write-odd":
+        Write(Odd(), args[1]);
         return 0;
       case "show":
         foreach (var line in Describe(Read(args[1]))) Console.WriteLine(line);

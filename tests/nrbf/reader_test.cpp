@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "nrbf/nrbf.h"
 #include "nrbf/stream_bytes.h"
 
@@ -335,7 +337,7 @@ std::vector<BadStream> badStreams() {
   }
   add("nulls beyond the value budget",
       Bytes{}.header().u8(16).i32(1).i32(0x7FFFFFFF).u8(14).i32(0x7FFFFFFF).end(),
-      "more than 1000000 values");
+      "more memory than a stream of");
   add("unknown metadata id", Bytes{}.header().u8(1).i32(2).i32(77).end(), "unknown metadata id 77");
   add("unknown library id", Bytes{}.header().u8(5).i32(1).str("X").i32(0).i32(9).end(),
       "unknown library id 9");
@@ -374,6 +376,50 @@ TEST(NrbfReader, CyclesCanBeAllowed) {
   options.allowCycles = true;
   Document doc = read(b.b, options);
   EXPECT_EQ(doc.root->member("o")->record(), doc.root);
+}
+
+}  // namespace
+}  // namespace pv::nrbf
+
+namespace pv::nrbf {
+namespace {
+
+// The bytes a graph gives back, or why it could not be read.
+std::string readBack(const std::vector<std::uint8_t>& bytes) {
+  try {
+    const auto out = write(read(bytes));
+    return std::string(out.begin(), out.end());
+  } catch (const FormatError& e) {
+    return std::string("error: ") + e.what();
+  }
+}
+
+// The save file with its root's class record turned into a system class
+// record: the same description bytes, but no library id after them.
+std::vector<std::uint8_t> rootAsSystemClass(std::vector<std::uint8_t> bytes) {
+  const std::size_t rootAt = 17 + 5 + 1 + bytes[17 + 5];  // after the header and the library record
+  EXPECT_EQ(bytes[rootAt], 5);
+  bytes[rootAt] = 4;
+  return bytes;
+}
+
+TEST(NrbfReader, AReadDependsOnItsBytesAloneNotOnWhatWasReadBefore) {
+  const auto save = fixture("two_friends.bin");
+  ASSERT_FALSE(save.empty());
+  std::string fresh;
+  std::thread([&] { fresh = readBack(save); }).join();
+  ASSERT_EQ(fresh.rfind("error", 0), std::string::npos) << fresh;
+
+  const std::vector<std::vector<std::uint8_t>> before = {
+      rootAsSystemClass(save),
+      fixture("fresh_6_4_14.bin"),
+      std::vector<std::uint8_t>(save.begin(), save.begin() + 400),
+  };
+  for (std::size_t i = 0; i < before.size(); ++i) {
+    SCOPED_TRACE(i);
+    readBack(before[i]);
+    EXPECT_EQ(readBack(save), fresh);
+  }
 }
 
 }  // namespace

@@ -42,7 +42,10 @@ TEST(NrbfWriter, FoldsRunsOfNullsInArrays) {
     want.b.insert(want.b.end(), run.encoded.begin(), run.encoded.end());
     want.u8(8).u8(8).i32(7).end();
     EXPECT_EQ(write(doc), want.b);
-    EXPECT_EQ(read(write(doc)).root->values.size(), run.nulls + 1);
+    // 70000 nulls from a few bytes are beyond the default memory budget.
+    ReadOptions roomy;
+    roomy.memoryBase = 64 << 20;
+    EXPECT_EQ(read(write(doc), roomy).root->values.size(), run.nulls + 1);
   }
 }
 

@@ -51,6 +51,7 @@ TEST(Frame, LateUpdateComesAfterEveryUpdateAndRoutine) {
   probeOn(engine, j, "b");
   engine.step(0.1f);
   a->startRoutine("steps", testing::threeSteps(&j, "r"));
+  engine.step(0.1f);
   j.clear();
   engine.step(0.1f);
   EXPECT_EQ(j, (Journal{"a.update", "b.update", "r.2", "a.lateUpdate", "b.lateUpdate"}));

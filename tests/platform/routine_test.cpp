@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "probe.h"
 
 namespace pv {
@@ -62,10 +64,78 @@ TEST_P(RoutineWaits, ResumeOnTheFrameTheGameTimeIsDue) {
 INSTANTIATE_TEST_SUITE_P(Cases, RoutineWaits,
                          ::testing::Values(WaitCase{"half_second", 1, 0.125f, 0.5, 4},
                                            WaitCase{"half_speed", 0.5f, 0.125f, 0.5, 8},
-                                           WaitCase{"zero_wait_is_next_frame", 1, 0.125f, 0, 1},
+                                           WaitCase{"zero_wait_is_next_frame", 1, 0.125f, 0, 2},
                                            WaitCase{"not_before_it_is_due", 1, 0.125f, 0.51, 5},
                                            WaitCase{"time_scale_zero_never_ends", 0, 0.125f, 0.5, -1}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Notes the frame of each of its two steps.
+Routine twoSteps(Engine& engine, std::vector<long long>* frames) {
+  frames->push_back(engine.frameCount());
+  co_await nextFrame();
+  frames->push_back(engine.frameCount());
+}
+
+struct StartCase {
+  const char* name;
+  // Arranges for `begin` to be called during frame 3; without it, `begin` is
+  // called just before frame 3, where the front end delivers a press.
+  std::function<void(Engine&, Probe&, std::function<void()> begin)> arrange;
+};
+
+TEST(Routines, TheSecondStepComesOneFrameAfterTheFrameThatStartedThem) {
+  const StartCase cases[] = {
+      {"a button press", nullptr},
+      {"update",
+       [](Engine& e, Probe& p, auto begin) {
+         p.onUpdate = [&e, begin] {
+           if (e.frameCount() == 3) begin();
+         };
+       }},
+      {"lateUpdate",
+       [](Engine& e, Probe& p, auto begin) {
+         p.onLateUpdate = [&e, begin] {
+           if (e.frameCount() == 3) begin();
+         };
+       }},
+      {"a service answer",
+       [](Engine& e, Probe& p, auto begin) {
+         p.onLateUpdate = [&e, begin] {
+           if (e.frameCount() == 2) e.post(begin);  // delivered at the start of frame 3
+         };
+       }},
+      {"another routine",
+       [](Engine& e, Probe& p, auto begin) {
+         p.onUpdate = [&e, &p, begin] {
+           if (e.frameCount() == 3)
+             p.startRoutine("outer", [](std::function<void()> b) -> Routine {
+               b();
+               co_return;
+             }(begin));
+         };
+       }},
+  };
+  for (const StartCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Journal j;  // outlives the engine, which reports onDestroy into it
+    Engine engine;
+    Probe* p = probeOn(engine, j, "p");
+    std::vector<long long> frames;
+    bool startedAtOnce = false;
+    auto begin = [&] {
+      p->startRoutine("two", twoSteps(engine, &frames));
+      startedAtOnce = frames.size() == 1;
+    };
+    if (c.arrange) c.arrange(engine, *p, begin);
+    for (int frame = 1; frame <= 6; ++frame) {
+      if (!c.arrange && frame == 3) begin();
+      engine.step(0.1f);
+    }
+    EXPECT_TRUE(startedAtOnce);
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(frames[1], 4);
+  }
+}
 
 TEST(Routines, StoppingByNameStopsOnlyThatOne) {
   Journal j;  // outlives the engine, which reports onDestroy into it
@@ -76,6 +146,7 @@ TEST(Routines, StoppingByNameStopsOnlyThatOne) {
   a->startRoutine("y", threeSteps(&j, "ay"));
   b->startRoutine("x", threeSteps(&j, "bx"));
   a->stopRoutine("x");
+  engine.step(0.1f);
   engine.step(0.1f);
   EXPECT_EQ(testing::linesOf(j, "ax."), (Journal{"ax.1"}));
   EXPECT_EQ(testing::linesOf(j, "ay."), (Journal{"ay.1", "ay.2"}));
@@ -123,6 +194,7 @@ TEST(Routines, EndWhenTheirObjectIsDestroyed) {
   Engine engine;
   Probe* a = probeOn(engine, j, "a");
   a->startRoutine("x", threeSteps(&j, "x"));
+  engine.step(0.1f);
   destroy(a->gameObject());
   engine.step(0.1f);  // the destroy happens at the end of this frame
   engine.step(0.1f);
@@ -158,6 +230,7 @@ TEST(Routines, ARoutineOnAKeptAliveObjectOutlivesTheScene) {
   dontDestroyOnLoad(keeper->gameObject());
   keeper->startRoutine("x", threeSteps(&j, "x"));
   engine.loadScene("B");
+  engine.step(0.1f);
   engine.step(0.1f);
   engine.step(0.1f);
   EXPECT_EQ(testing::linesOf(j, "x."), (Journal{"x.1", "x.2", "x.3"}));

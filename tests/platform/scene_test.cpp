@@ -49,11 +49,34 @@ TEST(Scenes, ALoadWaitsForTheEndOfTheFrame) {
   s.lastA->onUpdate = [&] { SceneManager::loadScene("B"); };
   s.j.clear();
   s.engine.step(0.1f);
-  // The rest of the frame ran in scene A, then A went and B was built.
+  // The rest of the frame ran in scene A, then A went, B was built and
+  // started, so that B is never drawn before it has started.
   EXPECT_EQ(s.j, (Journal{"a1.start", "a2.start", "a1.update", "a2.update", "a1.lateUpdate", "a2.lateUpdate",
-                          "a1.destroy", "a2.destroy", "b.awake"}));
+                          "a1.destroy", "a2.destroy", "b.awake", "b.start"}));
   EXPECT_EQ(s.engine.activeScene(), "B");
   EXPECT_EQ(s.engine.find("a1"), nullptr);
+}
+
+TEST(Scenes, ALoadedSceneHasStartedByTheTimeTheFrontEndDrawsIt) {
+  Journal j;  // outlives the engine, which reports onDestroy into it
+  Engine engine;
+  engine.registerScene("A", [] {});
+  engine.registerScene("Run", [&] {
+    // Built where the scene puts it; its start moves it into place.
+    Probe* p = probeOn(engine, j, "cat");
+    p->gameObject()->localPosition = {99, 99, 0};
+    p->onStart = [p] { p->gameObject()->localPosition = {-6, 0, 0}; };
+  });
+  engine.loadSceneNow("A");
+  engine.step(0.1f);
+  engine.loadScene("Run");
+  engine.step(0.1f);
+  // step has returned: the front end draws this.
+  EXPECT_EQ(engine.activeScene(), "Run");
+  EXPECT_EQ(engine.find("cat")->position(), (Vec3{-6, 0, 0}));
+  EXPECT_EQ(j, (Journal{"cat.awake", "cat.start"}));
+  engine.step(0.1f);
+  EXPECT_EQ(linesOf(j, "cat.start").size(), 1u);
 }
 
 TEST(Scenes, AKeptAliveObjectSurvivesWithItsChildren) {
@@ -87,9 +110,10 @@ TEST(Scenes, LoadingTheSameSceneAgainGivesFreshBehaviours) {
   ASSERT_NE(s.lastA, nullptr);
   EXPECT_NE(s.lastA->instanceId(), oldId);
   EXPECT_EQ(oldRef.get(), nullptr);
+  EXPECT_EQ(linesOf(s.j, "a1.").back(), "a1.start");  // the fresh one, at the end of the load
   s.j.clear();
   s.engine.step(0.1f);
-  EXPECT_EQ(linesOf(s.j, "a1."), (Journal{"a1.start", "a1.update", "a1.lateUpdate"}));
+  EXPECT_EQ(linesOf(s.j, "a1."), (Journal{"a1.update", "a1.lateUpdate"}));
 }
 
 TEST(Scenes, AnUnknownSceneIsAnErrorLineAndTheSceneStays) {

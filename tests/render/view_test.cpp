@@ -69,18 +69,6 @@ TEST(Letterbox, WorldAndCanvasToTarget) {
   EXPECT_EQ(r.h, 50);
 }
 
-TEST(AssetsDirectory, EnvironmentOverridesTheBuiltInFolder) {
-  const char* before = std::getenv("PAWVALE_ASSETS");
-  std::string saved = before ? before : "";
-  setenv("PAWVALE_ASSETS", "/elsewhere/art", 1);
-  EXPECT_EQ(assetsDirectory(), std::filesystem::path("/elsewhere/art"));
-  setenv("PAWVALE_ASSETS", "", 1);  // empty counts as unset
-  EXPECT_EQ(assetsDirectory(), std::filesystem::path(PAWVALE_SOURCE_DIR) / "assets");
-  unsetenv("PAWVALE_ASSETS");
-  EXPECT_EQ(assetsDirectory(), std::filesystem::path(PAWVALE_SOURCE_DIR) / "assets");
-  if (before) setenv("PAWVALE_ASSETS", saved.c_str(), 1);
-}
-
 TEST(ToPixel, RoundsAndKeepsBadNumbersFarAway) {
   EXPECT_EQ(toPixel(1.5f), 2);
   EXPECT_EQ(toPixel(-1.5f), -2);

@@ -92,15 +92,20 @@ TEST_F(PauseAndLeave, MovementButtonsFollowTheControlSettings) {
 
 TEST_F(PauseAndLeave, ControlsFadeOnceOverThreeSecondsAndStayUsable) {
   started();
+  // Frames of 0.375 s: the fade takes exactly eight steps of 1/8.
+  const float dt = 0.375f;
+  engine.step(dt);
+  // As a press does: between frames, so the first step belongs to the coming
+  // frame and runs at once (with the last frame's time), the next step on the
+  // frame after. The last step is then 3 s of frames after the press.
   run->fadeControlsOut();
   run->fadeControlsOut();
-  // The first step ran at once with the last frame's time.
-  float elapsed = 0.25f;
+  float elapsed = 0;
   while (colour("Canvas/ButtonUp").a > 0 && elapsed < 10) {
-    engine.step(0.25f);
-    elapsed += 0.25f;
+    engine.step(dt);
+    elapsed += dt;
   }
-  EXPECT_NEAR(elapsed, 3.0f, 0.26f);
+  EXPECT_EQ(elapsed, 3.0f);
   Color faded = colour("Canvas/ButtonUp");
   EXPECT_EQ(colour("Canvas/ButtonUp/ImageArrow"), faded);
   EXPECT_EQ(colour("Canvas/ButtonDown"), faded);

@@ -1,9 +1,12 @@
 #include "app/headless/command_line.h"
 
 #include <CLI/CLI.hpp>
+#include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <ostream>
 
 #include "app/headless/headless_run.h"
@@ -36,6 +39,23 @@ std::string checkOutput(const char* option, const fs::path& file) {
   return "";
 }
 
+// A whole decimal number, nothing before or after it.
+std::optional<double> decimal(const std::string& s) {
+  if (s.empty() || std::isspace(static_cast<unsigned char>(s[0]))) return std::nullopt;
+  char* end = nullptr;
+  const double v = std::strtod(s.c_str(), &end);
+  if (end != s.c_str() + s.size() || !std::isfinite(v)) return std::nullopt;
+  return v;
+}
+
+template <class Int>
+std::optional<Int> integer(const std::string& s) {
+  Int v{};
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (s.empty() || ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
+  return v;
+}
+
 std::string firstLine(std::string s) {
   auto nl = s.find('\n');
   if (nl != std::string::npos) s.resize(nl);
@@ -59,6 +79,8 @@ std::string applySharedOptions(const RunOptions& o) {
     probe.close();
     Debug::setFile(o.log);
   }
+  if (o.dataDir.empty() && Files::defaultDataDir().empty())
+    return "no folder for the save file: HOME and XDG_DATA_HOME are not set (give --data-dir DIR)";
   if (!o.dataDir.empty()) {
     std::error_code ec;
     fs::create_directories(o.dataDir, ec);
@@ -84,21 +106,21 @@ std::string applySharedOptions(const RunOptions& o) {
 
 int runCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
   RunOptions o;
-  long long frames = -1;
-  double seconds = -1;
+  // Numbers are taken as text and read strictly below.
+  std::string frames, seconds, dt, seed;
   std::string dataDir, script, dump, screenshot, audioOut, log;
-  std::uint64_t seed = 0;
   std::string saveFile;
 
   CLI::App app{"Pawvale: steer the cat between five lanes while items scroll in.", "pawvale"};
   app.get_formatter()->column_width(34);
+  app.set_version_flag("--version", std::string("pawvale ") + PAWVALE_VERSION, "Print the version and exit");
   auto* headless = app.add_flag("--headless", o.headless, "Run without a window, sound card or display");
   auto* framesOpt = app.add_option("--frames", frames, "Run this many frames")->type_name("N");
   auto* secondsOpt =
       app.add_option("--seconds", seconds, "Run this many seconds of game time")->type_name("S");
   framesOpt->excludes(secondsOpt);
   auto* dtOpt =
-      app.add_option("--dt", o.dt, "Headless: the fixed frame time (default 1/60)")->type_name("SECONDS");
+      app.add_option("--dt", dt, "Headless: the fixed frame time (default 1/60)")->type_name("SECONDS");
   auto* scriptOpt = app.add_option("--script", script, "Headless: run this script")->type_name("FILE");
   auto* autoplayOpt = app.add_flag("--autoplay", o.autoplay, "Headless: let the autoplay play the game");
   app.add_option("--dump", dump, "Write the scene dump (JSON) at the end")->type_name("FILE");
@@ -112,7 +134,8 @@ int runCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
   app.add_option("--data-dir", dataDir, "Folder of the save file and the analytics log")->type_name("DIR");
   auto* seedOpt =
       app.add_option("--seed", seed, "Seed every random generator (repeatable runs)")->type_name("N");
-  app.add_option("--clock", o.clock, "Start the clock at this local time")->type_name("YYYY-MM-DDTHH:MM:SS");
+  auto* clockOpt = app.add_option("--clock", o.clock, "Start the clock at this local time")
+                       ->type_name("YYYY-MM-DDTHH:MM:SS");
   app.add_option("--log", log, "Append the debug log to this file")->type_name("FILE");
 
   auto* save = app.add_subcommand("save", "Inspect a save file");
@@ -127,7 +150,7 @@ int runCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
-    if (e.get_exit_code() == 0) return app.exit(e, out, err);  // --help
+    if (e.get_exit_code() == 0) return app.exit(e, out, err);  // --help, --version
     err << "pawvale: " << firstLine(e.what()) << " (see pawvale --help)\n";
     return 2;
   }
@@ -140,17 +163,33 @@ int runCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
     err << "pawvale: " << why << " (see pawvale --help)\n";
     return 2;
   };
-  if (!std::isfinite(o.dt) || o.dt < 1e-4 || o.dt > 1) return bad("--dt: a frame time from 0.0001 to 1 s");
+  for (const CLI::Option* opt : app.get_options())
+    for (const std::string& value : opt->results())
+      if (value.empty() && opt->get_items_expected_min() > 0)
+        return bad(opt->get_name() + ": an empty value");
+  if (*dtOpt) {
+    auto v = decimal(dt);
+    if (!v || *v < 1e-4 || *v > 1) return bad("--dt: a frame time from 0.0001 to 1 s");
+    o.dt = *v;
+  }
   if (*framesOpt) {
-    if (frames < 0 || frames > kMaxFrames) return bad("--frames: a number of frames from 0 to 1000000000");
-    o.frames = frames;
+    auto n = integer<long long>(frames);
+    if (!n || *n < 0 || *n > kMaxFrames) return bad("--frames: a number of frames from 0 to 1000000000");
+    o.frames = *n;
   }
   if (*secondsOpt) {
-    if (!std::isfinite(seconds) || seconds < 0 || seconds / o.dt > kMaxFrames)
+    auto v = decimal(seconds);
+    if (!v || *v < 0 || *v / o.dt > kMaxFrames)
       return bad("--seconds: a number of seconds from 0 up to 1000000000 frames");
-    o.seconds = seconds;
+    o.seconds = *v;
   }
-  if (*seedOpt) o.seed = seed;
+  if (*seedOpt) {
+    auto n = integer<std::uint64_t>(seed);
+    if (!n) return bad("--seed: a whole number from 0 to 18446744073709551615");
+    o.seed = *n;
+  }
+  if (*clockOpt && !DateTime::parse(o.clock))
+    return bad("--clock: \"" + o.clock + "\" is not a date and time like 2026-06-01T12:00:00");
   o.script = script;
   o.dump = dump;
   o.screenshot = screenshot;

@@ -322,6 +322,8 @@ std::string compareProperty(GameObject* go, const Expected& e) {
 
 std::string Script::parse(std::string_view source, Script& script, Failure& failure) {
   script = Script{};
+  // Editors on some systems begin a UTF-8 file with a byte-order mark.
+  if (source.starts_with("\xEF\xBB\xBF")) source.remove_prefix(3);
   std::vector<std::string> words;
   int lineNo = 0;
   size_t at = 0;

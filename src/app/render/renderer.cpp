@@ -98,15 +98,6 @@ Rect Renderer::Xf::apply(const Rect& r) const {
   return {std::min(x0, x1), std::min(y0, y1), std::fabs(x1 - x0), std::fabs(y1 - y0)};
 }
 
-std::filesystem::path assetsDirectory() {
-  if (const char* env = std::getenv("PAWVALE_ASSETS"); env && *env) return env;
-#ifdef PAWVALE_ASSETS_DIR
-  return PAWVALE_ASSETS_DIR;
-#else
-  return "assets";
-#endif
-}
-
 Renderer::Renderer(SDL_Renderer* target, std::filesystem::path assetsDir) : target_(target) {
   SDL_RendererInfo info{};
   if (target_ && SDL_GetRendererInfo(target_, &info) == 0 && info.name)

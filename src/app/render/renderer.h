@@ -20,15 +20,13 @@
 #include "app/render/texture_cache.h"
 #include "app/render/view.h"
 #include "platform/engine.h"
+#include "platform/files.h"
 
 namespace pv::render {
 
-// The assets folder: $PAWVALE_ASSETS when set, else the one built in.
-std::filesystem::path assetsDirectory();
-
 class Renderer {
  public:
-  explicit Renderer(SDL_Renderer* target, std::filesystem::path assetsDir = assetsDirectory());
+  explicit Renderer(SDL_Renderer* target, std::filesystem::path assetsDir = Files::assetsDir());
   ~Renderer();
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;

@@ -209,7 +209,7 @@ bool WebGame::open() {
     return false;
   }
   engine_ = std::make_unique<Engine>();
-  renderer_ = std::make_unique<render::Renderer>(sdlRenderer_, "/assets");
+  renderer_ = std::make_unique<render::Renderer>(sdlRenderer_);
   int w = 1280, h = 720;
   SDL_GetRendererOutputSize(sdlRenderer_, &w, &h);
   view_ = render::letterbox(w, h);

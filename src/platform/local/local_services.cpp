@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <fstream>
+#include <limits>
+#include <unordered_set>
 
 #include "platform/engine.h"
 #include "platform/files.h"
@@ -240,7 +242,7 @@ void showFriendPicker() {
     placeRect(row, {0, 180.0f - shown * 48.0f}, {560, 42});
     picked->push_back(row->addComponent<Toggle>());
     names->push_back(f);
-    std::string display = f.size() > 40 ? f.substr(0, 40) + "..." : f;
+    std::string display = f.size() > 40 ? cutBetweenCharacters(f, 40) + "..." : f;
     Text* t = label(row, "Label", display, {30, 0}, {500, 42}, 24, ink);
     t->alignment = Text::Align::Left;
     ++shown;
@@ -413,14 +415,34 @@ std::string LocalSocial::answer(std::optional<std::vector<std::string>> picked) 
 
 std::vector<std::string> LocalSocial::friends() {
   std::vector<std::string> out;
-  std::ifstream in(Files::dataPath("friends.txt"));
-  for (std::string line; out.size() < 500 && std::getline(in, line);) {
+  std::unordered_set<std::string> seen;
+  std::ifstream in(Files::dataPath("friends.txt"), std::ios::binary);
+  // Only the start of a line can become an identifier; the rest of a long
+  // line is skipped without being held in memory.
+  char buf[kMaxFriendIdBytes + 8];
+  while (in && out.size() < kMaxFriends) {
+    in.getline(buf, sizeof buf);
+    if (in.bad() || (in.fail() && in.eof() && buf[0] == '\0')) break;
+    if (in.fail() && !in.eof()) {
+      in.clear();
+      in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+    }
+    std::string line(buf);
     while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
-    if (!line.empty()) out.push_back(line);
+    line = cutBetweenCharacters(line, kMaxFriendIdBytes);
+    if (!line.empty() && seen.insert(line).second) out.push_back(std::move(line));
   }
   if (out.empty())
     out = {"mia.whiskers", "leo.pawson", "luna.meowington", "oscar.furr", "nala.tabby", "milo.purrs"};
   return out;
+}
+
+std::string cutBetweenCharacters(const std::string& text, std::size_t maxBytes) {
+  if (text.size() <= maxBytes) return text;
+  std::size_t end = maxBytes;
+  // Back off over continuation bytes (10xxxxxx) to the start of the character.
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+  return text.substr(0, end);
 }
 
 LocalStore& localStore() {

@@ -8,16 +8,24 @@
 #include "audio/sound_fx.h"
 #include "content/audio_content.h"
 #include "content/progress_buttons.h"
+#include "content/catalogue.h"
+#include "content/privacy_panel.h"
 #include "content/save_notice.h"
 #include "content/treats_panel.h"
 #include "content/ui_kit.h"
 #include "data/data_controller.h"
+#include "data/preferences.h"
+#include "fx/motion.h"
 #include "menu/backgrounds_shop.h"
+#include "menu/idle_cat.h"
 #include "menu/menu_controller.h"
+#include "menu/panel_transitions.h"
+#include "menu/player_settings.h"
 #include "menu/skins_shop.h"
 #include "menu/upgrades_shop.h"
 #include "menu/volume_slider.h"
 #include "platform/log.h"
+#include "run/legend_backings.h"
 
 namespace pv {
 
@@ -42,28 +50,29 @@ struct PickupLook {
   const char* name;
   const char* title;
   bool hasPower;
+  const char* tag;  // the item kind, for its backing; null for upgrades that are no item
 };
 constexpr PickupLook kPickupLooks[] = {
-    {"Milk", "Milk", true},
-    {"Doggo", "Doggo", true},
-    {"LuckUp", "Lucky clover", true},
-    {"LuckDown", "Octopus", true},
-    {"Lightning", "Lightning", false},
-    {"BlowDryer", "Blow dryer", false},
-    {"Fureball", "Furball", false},
-    {"TreatsGain", "Treats gain", true},
-    {"ScoreBoost", "Score boost", true},
-    {"CatHospital", "Cat hospital", true},
-    {"FreshFish", "Fresh fish", true},
-    {"VacuumCleaner", "Vacuum cleaner", true},
-    {"Poison", "Skunk", true},
-    {"ExtraHP", "Extra life", true},
+    {"Milk", "Milk", true, "HPIncrease"},
+    {"Doggo", "Doggo", true, "HPDecrease"},
+    {"LuckUp", "Lucky clover", true, "LuckUp"},
+    {"LuckDown", "Octopus", true, "LuckDown"},
+    {"Lightning", "Lightning", false, "Lightning"},
+    {"BlowDryer", "Blow dryer", false, "BlowDryer"},
+    {"Fureball", "Furball", false, "Fureball"},
+    {"TreatsGain", "Treats gain", true, nullptr},
+    {"ScoreBoost", "Score boost", true, "ScoreBoost"},
+    {"CatHospital", "Cat hospital", true, "CatHospital"},
+    {"FreshFish", "Fresh fish", true, "HPIncrease"},
+    {"VacuumCleaner", "Vacuum cleaner", true, "HPDecrease"},
+    {"Poison", "Skunk", true, "Poison"},
+    {"ExtraHP", "Extra life", true, nullptr},
 };
 
 PickupLook lookFor(const std::string& name) {
   for (const PickupLook& l : kPickupLooks)
     if (name == l.name) return l;
-  return {nullptr, nullptr, true};
+  return {nullptr, nullptr, true, nullptr};
 }
 
 // The skin's standing picture, for the shop and the home screen.
@@ -142,9 +151,14 @@ struct Home {
 // the same spot.
 void galleryTile(GameObject* gallery, MenuController* menu, int i, const char* field, const char* art,
                  const char* title, Ref<GameObject> MenuController::*entry,
-                 Ref<GameObject> MenuController::*locked) {
+                 Ref<GameObject> MenuController::*locked, const char* tag, LegendBackings* backings) {
   Vec2 pos{-375.0f + 150.0f * static_cast<float>(i), -10};
+  // On the backing it has in the run, shown with it.
+  const char* backingArt = catalogue::backingArt(catalogue::itemClassOf(tag));
+  Image* under = makeImage(gallery, std::string(field) + "Backing", uiSprite(backingArt), pos, {90, 90});
+  under->raycastTarget = false;
   Image* found = makeImage(gallery, field, uiSprite(art), pos, {78, 78});
+  backings->pairs.push_back({found->gameObject(), under->gameObject()});
   makeText(found->gameObject(), "Caption", title, {0, -56}, {150, 28}, 20, palette::paper)->wrap = false;
   found->gameObject()->setActive(false);
   Image* lock = makeImage(gallery, std::string("Locked") + field, uiSprite("legend_locked"), pos, {78, 78});
@@ -157,10 +171,19 @@ Home buildHome(GameObject* canvas, MenuController* menu) {
   GameObject* panel = makeGroup(canvas, "MainMenuPanel", {0, 0}, {1280, 720});
   Text* title = makeText(panel, "Title", "Pawvale", {0, 280}, {800, 100}, 84, palette::paper);
   title->bold = true;
+  // A dark band under the tagline keeps it readable on any background.
+  makePanel(panel, "TaglineBacking", {0, 212}, {1040, 50}, kCard, 25)->color.a = 0.7f;
   makeText(panel, "Tagline", "Steer the cat between five lanes. Catch the good stuff, dodge the rest!",
            {0, 212}, {1000, 40}, 26, kSoft);
 
   Image* hero = makeImage(panel, "HeroCat", selectedCat(), {-430, 40}, {300, 240});
+  // Blinks and tail flicks are drawn by a second picture in the cat's place.
+  Image* pose = makeImage(panel, "HeroCatPose", selectedCat(), {-430, 40}, {300, 240});
+  pose->raycastTarget = false;
+  auto* idle = panel->addComponent<IdleCat>();
+  idle->cat = hero;
+  idle->pose = pose;
+  fx::adjustOf(*pose->gameObject()).hidden = true;
 
   Button* start = makeButton(panel, "StartGameButton", "Play", {0, 40}, {330, 110}, palette::button, 52);
   Button* shop = makeButton(panel, "ShopButton", "Shop", {-230, -100}, {210, 72}, palette::buttonAlt, 32);
@@ -183,18 +206,19 @@ Home buildHome(GameObject* canvas, MenuController* menu) {
   GameObject* gallery =
       makePanel(panel, "ItemGallery", {0, -255}, {1000, 170}, palette::panelDark)->gameObject();
   makeText(gallery, "Heading", "Items to discover", {0, 60}, {600, 34}, 26, palette::paper)->bold = true;
+  auto* backings = gallery->addComponent<LegendBackings>();
   galleryTile(gallery, menu, 0, "ScoreBoost", "item_scoreboost", "Score boost", &MenuController::scoreBoost,
-              &MenuController::lockedScoreBoost);
+              &MenuController::lockedScoreBoost, "ScoreBoost", backings);
   galleryTile(gallery, menu, 1, "CatHospital", "item_hospital", "Cat hospital", &MenuController::catHospital,
-              &MenuController::lockedCatHospital);
+              &MenuController::lockedCatHospital, "CatHospital", backings);
   galleryTile(gallery, menu, 2, "FreshFish", "item_fish", "Fresh fish", &MenuController::freshFish,
-              &MenuController::lockedFreshFish);
+              &MenuController::lockedFreshFish, "HPIncrease", backings);
   galleryTile(gallery, menu, 3, "VacuumCleaner", "item_vacuum", "Vacuum cleaner",
-              &MenuController::vacuumCleaner, &MenuController::lockedVacuumCleaner);
+              &MenuController::vacuumCleaner, &MenuController::lockedVacuumCleaner, "HPDecrease", backings);
   galleryTile(gallery, menu, 4, "Poison", "item_skunk", "Skunk", &MenuController::poison,
-              &MenuController::lockedPoison);
+              &MenuController::lockedPoison, "Poison", backings);
   galleryTile(gallery, menu, 5, "ExtraHP", "item_extralife", "Extra life", &MenuController::extraHP,
-              &MenuController::lockedExtraHP);
+              &MenuController::lockedExtraHP, "HPIncrease", backings);
 
   Ref<MenuController> m(menu);
   Ref<SoundFX> fx = m->audioSource;
@@ -202,6 +226,7 @@ Home buildHome(GameObject* canvas, MenuController* menu) {
     if (SoundFX* s = fx.get()) s->startGame();
   });
   start->addListener(call(m, &MenuController::startGame));
+  dialogKeys(panel, start, nullptr);
   return {panel, hero, shop, settings, credits, more};
 }
 
@@ -279,6 +304,10 @@ GameObject* upgradeRow(GameObject* tab, int i, const Pickup& pickup, UpgradesSho
   Vec2 pos{column == 0 ? -318.0f : 318.0f, 216.0f - 72.0f * static_cast<float>(i % 7)};
   GameObject* row = makePanel(tab, "Pickup" + std::to_string(i), pos, {626, 64}, kCard, 14)->gameObject();
   GameObject* info = makeGroup(row, "Info", {0, 0}, {0, 0}, Anchor::stretch());
+  if (look.tag) {
+    const char* art = catalogue::backingArt(catalogue::itemClassOf(look.tag));
+    makeImage(info, "Backing", uiSprite(art), {-280, 0}, {56, 56})->raycastTarget = false;
+  }
   makeImage(info, "Picture", pickup.sprite, {-280, 0}, {50, 50});
   Text* name = makeText(info, "Name", look.title ? look.title : pickup.name, {-168, 0}, {170, 56}, 22,
                         palette::paper, Text::Align::Left);
@@ -388,17 +417,63 @@ Shop buildShop(GameObject* canvas, MenuController* menu, SoundFX* fx) {
       "Frequency: good items come more often, bad ones less often.   Power: the item works better for you.",
       {0, -262}, {1240, 30}, 21, kSoft);
 
+  dialogKeys(panel, nullptr, back);
   return {panel, ups, back, more};
 }
 
 // ---------------------------------------------------------------------------
 // Settings.
 
+// Keys and text: the run's keys, each chosen by pressing it, and the text size.
+GameObject* buildKeysAndText(GameObject* canvas) {
+  GameObject* panel = screenPanel(canvas, "KeysAndTextPanel", "Keys and text");
+  auto* behaviour = panel->addComponent<KeyBindingsPanel>();
+  Ref<KeyBindingsPanel> b(behaviour);
+  GameObject* card = makePanel(panel, "KeysCard", {-310, 25}, {580, 470}, palette::panel)->gameObject();
+  makeText(card, "Heading", "Keys in a run", {0, 200}, {540, 44}, 32, palette::ink)->bold = true;
+  makeText(card, "Hint", "Pick an action, then press its new key.", {0, 150}, {520, 36}, 22, palette::ink);
+  const char* names[] = {"KeyUpButton", "KeyDownButton", "KeyPauseButton"};
+  const char* captions[] = {"Lane up", "Lane down", "Pause"};
+  for (int i = 0; i < 3; ++i) {
+    float y = 80 - 80.0f * static_cast<float>(i);
+    makeText(card, std::string(names[i]) + "Caption", captions[i], {-150, y}, {200, 44}, 28, palette::ink,
+             Text::Align::Left);
+    Button* key = makeButton(card, names[i], "", {110, y}, {280, 62}, palette::buttonAlt, 26);
+    behaviour->keyLabels.emplace_back(key->gameObject()->find("Text")->getComponent<Text>());
+    key->addListener([b, i] { b->chooseKey(i); });
+  }
+  makeButton(card, "ResetKeysButton", "Default keys", {0, -185}, {280, 60}, palette::button, 26)
+      ->addListener([b] { b->resetKeys(); });
+
+  GameObject* text = makePanel(panel, "TextCard", {310, 25}, {580, 470}, palette::panel)->gameObject();
+  makeText(text, "Heading", "Text", {0, 200}, {540, 44}, 32, palette::ink)->bold = true;
+  makeText(text, "TextSizeCaption", "Text size", {0, 150}, {480, 36}, 24, palette::ink, Text::Align::Left);
+  Dropdown* size = makeDropdown(text, "TextSizeDropdown", {"Normal", "Large", "Larger"}, {0, 110}, {480, 46});
+  size->onValueChanged.push_back([b](int v) { b->setTextSize(v); });
+  behaviour->textSize = Ref<Dropdown>(size);
+  makeText(
+      text, "MenuKeys",
+      "In the menus: Tab and the arrows move, Enter or Space press, Esc goes back. A game pad works too: "
+      "the stick or the d-pad, A to press, B to go back, Start to pause.",
+      {0, -40}, {500, 200}, 22, palette::ink);
+
+  Button* back = makeButton(panel, "KeysBackButton", "Back", {-545, 318}, {170, 62}, palette::buttonAlt, 28);
+  dialogKeys(panel, nullptr, back);
+  return panel;
+}
+
 Toggle* settingToggle(GameObject* card, const char* name, const char* label, float y,
                       void (MenuController::*op)(bool), Ref<MenuController> m) {
   Toggle* t = makeToggle(card, name, label, {0, y}, {480, 48});
   t->onValueChanged.push_back([m, op](bool on) { (m.operator->()->*op)(on); });
   return t;
+}
+
+// Our own preference, kept in the preferences file: no shakes, bursts or slides.
+void addReducedMotionToggle(GameObject* card, float y) {
+  Toggle* t = makeToggle(card, "ReducedMotionToggle", "Reduced motion", {0, y}, {480, 46},
+                         Preferences::shared().getBool(PreferenceKeys::reducedMotion, false));
+  t->onValueChanged.push_back([](bool on) { Preferences::shared().set(PreferenceKeys::reducedMotion, on); });
 }
 
 GameObject* buildSettings(GameObject* canvas, MenuController* menu) {
@@ -449,12 +524,23 @@ GameObject* buildSettings(GameObject* canvas, MenuController* menu) {
                                                           -100, &MenuController::toggleOneHandControls, m));
   menu->leftHandedToggle = Ref<Toggle>(settingToggle(play, "LeftHandedToggle", "Left-handed layout", -160,
                                                      &MenuController::toggleLeftHanded, m));
+  addReducedMotionToggle(play, -211);
 
-  Button* reset = makeButton(panel, "ResetProgressButton", "Reset progress", {-200, -290}, {320, 64},
+  Button* reset = makeButton(panel, "ResetProgressButton", "Reset progress", {-410, -290}, {320, 64},
                              palette::buttonBad, 28);
-  Button* privacy = makeButton(panel, "ViewPrivacyPolicyButton", "Privacy policy", {200, -290}, {320, 64},
+  Button* keys =
+      makeButton(panel, "KeysAndTextButton", "Keys and text", {0, -290}, {320, 64}, palette::buttonAlt, 28);
+  Button* privacy = makeButton(panel, "ViewPrivacyPolicyButton", "Privacy policy", {410, -290}, {320, 64},
                                palette::buttonAlt, 28);
-  privacy->addListener(call(m, &MenuController::viewPrivacyPolicy));
+  GameObject* keysPanel = buildKeysAndText(canvas);
+  keys->addListener(switchPanels(panel, keysPanel));
+  if (GameObject* b = keysPanel->find("KeysBackButton"))
+    b->getComponent<Button>()->addListener(switchPanels(keysPanel, panel));
+  // The statement is shown in the game: it works in the window, headless and on the web alike.
+  GameObject* privacyPanel = buildPrivacyPanel(canvas);
+  privacy->addListener(switchPanels(panel, privacyPanel));
+  if (GameObject* b = privacyPanel->find("PrivacyBackButton"))
+    b->getComponent<Button>()->addListener(switchPanels(privacyPanel, panel));
   content::addProgressTransfer(panel);
 
   // Made before the question below, so the question's backdrop covers it.
@@ -473,6 +559,8 @@ GameObject* buildSettings(GameObject* canvas, MenuController* menu) {
       makeButton(card, "ConfirmResetButton", "Yes, reset", {-160, -95}, {280, 66}, palette::buttonBad, 28);
   Button* no = makeButton(card, "CancelResetButton", "Keep my progress", {160, -95}, {280, 66},
                           palette::buttonGood, 26);
+  dialogKeys(confirm, no, no);
+  dialogKeys(panel, nullptr, back);
   Ref<GameObject> confirmRef(confirm);
   reset->addListener([confirmRef] { confirmRef->setActive(true); });
   no->addListener([confirmRef] { confirmRef->setActive(false); });
@@ -500,6 +588,7 @@ GameObject* buildCredits(GameObject* canvas, MenuController* menu) {
            "Thanks to every cat who sat on a keyboard while we worked.",
            {0, -80}, {860, 250}, 25, palette::ink);
   Button* back = backButton(panel);
+  dialogKeys(panel, nullptr, back);
   Ref<MenuController> m(menu);
   back->addListener(switchPanels(panel, menu->mainMenuPanel.get()));
   back->addListener(call(m, &MenuController::setScreenHome));
@@ -520,6 +609,8 @@ GameObject* buildAgeQuestion(GameObject* canvas, MenuController* menu) {
   makeButton(card, "DeclineOver13Button", "No", {175, -90}, {330, 72}, palette::buttonBad, 28)
       ->addListener(call(m, &MenuController::declineOver13));
   makeText(card, "Note", "Answering no closes the game.", {0, -170}, {700, 34}, 22, palette::ink);
+  // No answer is pressed for the player: Enter shows the focus first.
+  dialogKeys(panel, nullptr, nullptr);
   // The menu shows it when the question is still open.
   panel->setActive(false);
   return panel;
@@ -546,6 +637,10 @@ void buildMenuScene() {
   GameObject* treats = buildTreatsPanel(canvas, shop.upgrades);
   menu->ageScreenPanel = Ref<GameObject>(buildAgeQuestion(canvas, menu));
   buildSaveNotice(canvas);  // last, so that it shows above every panel
+
+  auto* transitions = createObject("PanelTransitions")->addComponent<PanelTransitions>();
+  for (GameObject* screen : {home.panel, shop.panel, settings, credits, treats, menu->ageScreenPanel.get()})
+    if (screen) transitions->panels.push_back({screen});
 
   Ref<MenuController> m(menu);
   Ref<Image> hero(home.heroCat);

@@ -24,11 +24,11 @@ class TransferStatus : public Behaviour {
 void addProgressTransfer(GameObject* panel) {
   if (!progress::transfer()) return;
   using namespace ui;
-  // Beside the reset and privacy buttons, one at each end of their row.
-  Button* exportButton = makeButton(panel, "ExportProgressButton", "Export progress", {-530, -290}, {200, 64},
-                                    palette::buttonAlt, 22);
-  Button* importButton = makeButton(panel, "ImportProgressButton", "Import progress", {530, -290}, {200, 64},
-                                    palette::buttonAlt, 22);
+  // In the top right corner, across the title bar from the back button.
+  Button* exportButton = makeButton(panel, "ExportProgressButton", "Export progress", {422, 318}, {140, 62},
+                                    palette::buttonAlt, 20);
+  Button* importButton = makeButton(panel, "ImportProgressButton", "Import progress", {568, 318}, {140, 62},
+                                    palette::buttonAlt, 20);
   exportButton->addListener([] {
     if (auto* t = progress::transfer()) t->exportFile();
   });

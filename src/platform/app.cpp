@@ -1,5 +1,6 @@
 #include "platform/app.h"
 
+#include "platform/input_log.h"
 #include "platform/log.h"
 
 #ifdef __EMSCRIPTEN__
@@ -14,6 +15,9 @@ EM_JS(void, pv_open_in_new_tab, (const char* url), {
 #else
 #include <spawn.h>
 #include <sys/wait.h>
+
+#include <cerrno>
+#include <thread>
 
 extern char** environ;
 #endif
@@ -33,8 +37,16 @@ void openWithSystem(const std::string& url) {
   pid_t pid;
   std::string prog = "xdg-open";
   char* argv[] = {prog.data(), const_cast<char*>(url.c_str()), nullptr};
-  if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0)
+  if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) {
     Debug::logWarning("Couldn't start the web browser");
+    return;
+  }
+  // Waited for on the side, so it leaves no zombie and the game does not wait.
+  std::thread([pid] {
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+  }).detach();
 #endif
 }
 }  // namespace
@@ -67,6 +79,7 @@ void setUrlOpener(std::function<void(const std::string&)> o) { opener = std::mov
 
 void setFocusHandler(std::function<void(bool)> handler) { focusHandler = std::move(handler); }
 void notifyFocus(bool focused) {
+  InputLog::Entry input("focus", {focused ? "on" : "off"});
   if (focusHandler) focusHandler(focused);
 }
 

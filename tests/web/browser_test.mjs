@@ -243,18 +243,13 @@ try {
 
   await tap(page, "SettingsButton");
   await until(page, "the settings open again", (x) => object(x, "ViewPrivacyPolicyButton")?.activeInHierarchy);
-  // The privacy page: a new tab that cannot reach back.
-  const tab = new Promise((r) => browser.once("targetcreated", r));
+  // The privacy statement: shown in the game, the same in the window and the page.
   await tap(page, "ViewPrivacyPolicyButton");
-  const target = await Promise.race([tab, sleep(5000).then(() => null)]);
-  if (check(target !== null, "the privacy policy opens in a new tab")) {
-    check(/^https?:\/\//.test(target.url()), "the tab is the privacy page: " + target.url());
-    const opened = await target.page();
-    if (opened) {
-      check(await opened.evaluate(() => window.opener === null).catch(() => true), "the new tab has no opener");
-      await opened.close();
-    }
-  }
+  d = await until(page, "the privacy statement shows", (x) => object(x, "PrivacyText")?.activeInHierarchy);
+  check((textOf(d, "PrivacyText") || "").length > 100, "the privacy statement has its text");
+  await shot(page, "9a-privacy");
+  await tap(page, "PrivacyBackButton");
+  await until(page, "back from the privacy statement", (x) => object(x, "ResetProgressButton")?.activeInHierarchy);
   await page.bringToFront();
   await sleep(200);
 

@@ -11,19 +11,24 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/desktop/audio_device.h"
+#include "app/desktop/game_pads.h"
 #include "app/desktop/renderer_choice.h"
 #include "app/desktop/touch_tracker.h"
 #include "app/headless/player_input.h"
 #include "app/headless/scene_dump.h"
 #include "app/render/renderer.h"
 #include "app/render/screenshot.h"
+#include "app/replay/player.h"
+#include "app/replay/replay_run.h"
 #include "content/scenes.h"
 #include "platform/app.h"
 #include "platform/clock.h"
 #include "platform/engine.h"
 #include "platform/files.h"
+#include "platform/keys.h"
 #include "platform/local/local_services.h"
 #include "platform/log.h"
 #include "platform/ui.h"
@@ -127,25 +132,20 @@ std::filesystem::path screenshotName() {
   return Files::dataPath(name);
 }
 
-std::optional<headless::Key> shortcut(SDL_Keycode k) {
-  switch (k) {
-    case SDLK_UP:
-    case SDLK_w:
-      return headless::Key::Up;
-    case SDLK_DOWN:
-    case SDLK_s:
-      return headless::Key::Down;
-    case SDLK_ESCAPE:
-    case SDLK_p:
-      return headless::Key::Pause;
-    default:
-      return std::nullopt;
-  }
+// SDL's key name in the game's spelling: lower case, "_" for spaces
+// ("Up" → "up", "Keypad Enter" → "keypad_enter"), "shift+tab" for a back tab.
+std::string keyName(const SDL_Keysym& k) {
+  if (k.sym == SDLK_TAB && (k.mod & KMOD_SHIFT)) return "shift+tab";
+  std::string name = SDL_GetKeyName(k.sym);
+  for (char& c : name) c = c == ' ' ? '_' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return name;
 }
 
 class Window {
  public:
-  Window(const headless::RunOptions& options, Video& video) : options_(options), video_(video) {}
+  // With `watch`, the window shows a replay instead of taking the player's input.
+  Window(const headless::RunOptions& options, Video& video, replay::Player* watch)
+      : options_(options), video_(video), watch_(watch) {}
 
   int run();
 
@@ -160,17 +160,62 @@ class Window {
   // One frame; true when it loaded another scene.
   bool frame(double dt);
   void finish();
+  bool watchKey(SDL_Keycode k);
+  void keepReplay(const std::filesystem::path& file);
 
   const headless::RunOptions& options_;
   Video& video_;
   std::unique_ptr<Engine> engine_;
   std::unique_ptr<render::Renderer> renderer_;
   TouchTracker touches_;
+  GamePads pads_;
+  // Keys and pad commands of this frame, handed in after the touches.
+  std::vector<std::string> keys_;
+  std::vector<Command> padCommands_;
   render::ViewRect view_;
   std::string scene_;
   bool quit_ = false;
   bool fullscreen_ = false;
+  // Every run in the window is recorded, so F9 can keep it.
+  std::unique_ptr<replay::Recorder> recorder_;
+  replay::Player* watch_ = nullptr;
+  bool watchPaused_ = false;
+  int watchSpeed_ = 1;
+  bool watchReported_ = false;
 };
+
+void Window::keepReplay(const std::filesystem::path& file) {
+  std::string error;
+  if (recorder_ && replay::saveRecording(*recorder_, *engine_, file, error))
+    Debug::log("Replay saved to " + file.string());
+  else if (recorder_)
+    Debug::logError(error);
+}
+
+// Watching a replay: Space pauses, "." steps one frame while paused, 1, 2 and 4
+// set the speed, Esc closes.
+bool Window::watchKey(SDL_Keycode k) {
+  switch (k) {
+    case SDLK_SPACE:
+      watchPaused_ = !watchPaused_;
+      return true;
+    case SDLK_1:
+    case SDLK_2:
+    case SDLK_4:
+      watchSpeed_ = k == SDLK_1 ? 1 : k == SDLK_2 ? 2 : 4;
+      Debug::log("Replay speed x" + std::to_string(watchSpeed_));
+      return true;
+    case SDLK_PERIOD:
+      // One frame at a time while paused.
+      if (watchPaused_ && !watch_->done()) watch_->step(*engine_);
+      return true;
+    case SDLK_ESCAPE:
+      quit_ = true;
+      return true;
+    default:
+      return false;
+  }
+}
 
 Vec2 Window::toPixels(float wx, float wy) const {
   int ww = 1, wh = 1, pw = 1, ph = 1;
@@ -182,6 +227,8 @@ Vec2 Window::toPixels(float wx, float wy) const {
 void Window::pointerDown(TouchTracker::Pointer p, Vec2 px) {
   if (!render::insideView(view_, px)) return;  // a press on the bars is not in the game
   Vec2 v = render::targetToView(view_, px);
+  Navigation::noteDevice(p.kind == TouchTracker::Pointer::Kind::Finger ? InputDevice::Touch
+                                                                       : InputDevice::Mouse);
   if (touches_.press(p, v)) UiPointer::down(render::viewToCanvas(view_, v));
 }
 
@@ -205,23 +252,32 @@ void Window::key(const SDL_KeyboardEvent& k) {
     }
     return;
   }
+  if (watch_) {
+    watchKey(k.keysym.sym);
+    return;
+  }
+  if (k.keysym.sym == SDLK_F9) {
+    keepReplay(replay::keptReplayName());
+    return;
+  }
   if (k.keysym.sym == SDLK_F12) {
     std::filesystem::path file = screenshotName();
     if (render::saveScreenshot(*engine_, file, std::max(1, view_.w), std::max(1, view_.h)))
       Debug::log("Screenshot saved to " + file.string());
     return;
   }
-  if (auto sc = shortcut(k.keysym.sym)) {
-    const char* button = headless::keyButton(*sc);
-    if (headless::pressShortcut(*engine_, *sc))
-      Debug::log(std::string("key: pressed ") + button);
-    else
-      Debug::log(std::string("key: ") + button + " is not on screen or not interactable");
-  }
+  std::string name = keyName(k.keysym);
+  if (!name.empty()) keys_.push_back(name);
 }
 
 void Window::handle(const SDL_Event& e) {
   using Kind = TouchTracker::Pointer::Kind;
+  if (watch_) {
+    if (e.type == SDL_QUIT || (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE))
+      quit_ = true;
+    if (e.type == SDL_KEYDOWN) key(e.key);
+    return;
+  }
   switch (e.type) {
     case SDL_QUIT:
       quit_ = true;
@@ -267,14 +323,34 @@ void Window::handle(const SDL_Event& e) {
       key(e.key);
       break;
     default:
+      if (auto command = pads_.handle(e)) padCommands_.push_back(*command);
       break;
   }
 }
 
 bool Window::frame(double dt) {
-  engine_->setScreenSize(std::max(1, view_.w), std::max(1, view_.h));
-  engine_->setTouches(touches_.nextFrame());
-  engine_->step(static_cast<float>(dt));
+  if (watch_) {
+    for (int i = 0; i < watchSpeed_ && !watchPaused_ && !watch_->done(); ++i) watch_->step(*engine_);
+    if (watch_->done() && !watchReported_) {
+      watchReported_ = true;
+      std::string why = watch_->checkEnd(*engine_);
+      Debug::log(why.empty() ? "Replay finished: the same as the recording" : why);
+    }
+  } else {
+    engine_->setScreenSize(std::max(1, view_.w), std::max(1, view_.h));
+    engine_->setTouches(touches_.nextFrame());
+    for (const std::string& k : keys_) {
+      std::string did = Keys::press(*engine_, k);
+      if (!did.empty()) Debug::log("key: " + did);
+    }
+    for (Command c : padCommands_) {
+      std::string did = Navigation::input(*engine_, c, InputDevice::Pad);
+      if (!did.empty()) Debug::log("pad: " + did);
+    }
+    engine_->step(static_cast<float>(dt));
+  }
+  keys_.clear();
+  padCommands_.clear();
   bool loaded = engine_->activeScene() != scene_;
   if (loaded) {
     scene_ = engine_->activeScene();
@@ -290,6 +366,7 @@ bool Window::frame(double dt) {
 }
 
 void Window::finish() {
+  if (!options_.record.empty()) keepReplay(options_.record);
   if (!options_.dump.empty()) {
     std::string error;
     if (!headless::writeSceneDump(*engine_, options_.dump, error)) Debug::logError(error);
@@ -298,6 +375,12 @@ void Window::finish() {
 }
 
 int Window::run() {
+  // The player answers the store, the videos and the friend picker in dialogs
+  // (a replay being watched answers as it was recorded).
+  if (!watch_) {
+    local::setInteractive(true);
+    recorder_ = replay::startRecording(options_, true);
+  }
   engine_ = std::make_unique<Engine>();
   renderer_ = std::make_unique<render::Renderer>(video_.renderer);
   if (video_.name == "software") {
@@ -307,10 +390,8 @@ int Window::run() {
   int w = 1280, h = 720;
   SDL_GetRendererOutputSize(video_.renderer, &w, &h);
   view_ = render::letterbox(w, h);
-  engine_->setScreenSize(std::max(1, view_.w), std::max(1, view_.h));
+  if (!watch_) engine_->setScreenSize(std::max(1, view_.w), std::max(1, view_.h));
   content::registerScenes(*engine_);
-  // The player answers the store, the videos and the friend picker in dialogs.
-  local::setInteractive(true);
   engine_->loadSceneNow(options_.startScene.empty() ? content::firstScene() : options_.startScene);
   scene_ = engine_->activeScene();
   Debug::log("Scene: " + scene_);
@@ -368,21 +449,26 @@ int Window::run() {
                std::to_string(busy * 1000.0 / frames).substr(0, 5) + " ms of work a frame");
   renderer_.reset();
   engine_.reset();
+  recorder_.reset();
   return 0;
 }
 
 }  // namespace
 
-int runWindow(const headless::RunOptions& options) {
+int runWindow(const headless::RunOptions& options, replay::Player* watch) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     Debug::logError(std::string("Couldn't start the video: ") + SDL_GetError());
     return 1;
   }
+  // Pads are welcome but not needed: without the subsystem the game plays on.
+  bool pads = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+  if (!pads) Debug::logWarning(std::string("Game controllers unavailable: ") + SDL_GetError());
   int status = 1;
   {
     Video video;
-    if (openVideo(video)) status = Window(options, video).run();
+    if (openVideo(video)) status = Window(options, video, watch).run();
   }
+  if (pads) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   return status;
 }
@@ -392,6 +478,15 @@ int runWindow(const headless::RunOptions& options) {
 namespace pv::headless {
 
 // The window part of the command line (optional_parts.cpp points here).
-int runWindow(const RunOptions& options) { return desktop::runWindow(options); }
+int runWindow(const RunOptions& options) { return desktop::runWindow(options, nullptr); }
 
 }  // namespace pv::headless
+
+namespace pv::replay {
+
+// --replay in the window (replay_run.cpp calls it).
+int watchReplay(const headless::RunOptions& options, Player& player) {
+  return desktop::runWindow(options, &player);
+}
+
+}  // namespace pv::replay

@@ -2,15 +2,19 @@
 
 #include <CLI/CLI.hpp>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <optional>
 #include <ostream>
 
+#include "app/balance/balance_run.h"
 #include "app/headless/headless_run.h"
 #include "app/headless/save_tool.h"
+#include "app/replay/replay_run.h"
 #include "platform/app.h"
 #include "platform/clock.h"
 #include "platform/files.h"
@@ -55,6 +59,29 @@ std::optional<Int> integer(const std::string& s) {
   if (s.empty() || ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
   return v;
 }
+
+// A folder of our own under the system's temporary folder, removed with this object.
+struct ScratchFolder {
+  fs::path path;
+  std::string error;
+  bool make() {
+    std::error_code ec;
+    fs::path base = fs::temp_directory_path(ec);
+    if (ec) base = "/tmp";
+    std::string name = (base / "pawvale-autoplay-XXXXXX").string();
+    if (!::mkdtemp(name.data())) {
+      error = std::string(std::strerror(errno));
+      return false;
+    }
+    path = name;
+    return true;
+  }
+  ~ScratchFolder() {
+    if (path.empty()) return;
+    std::error_code ec;
+    fs::remove_all(path, ec);
+  }
+};
 
 std::string firstLine(std::string s) {
   auto nl = s.find('\n');
@@ -105,6 +132,10 @@ std::string applySharedOptions(const RunOptions& o) {
 }
 
 int runCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+  // The balance report has a command line of its own.
+  if (argc > 1 && std::string(argv[1]) == "balance") return balance::runBalance(argc - 1, argv + 1, out, err);
+  if (argc > 1 && std::string(argv[1]) == "balance-player")
+    return balance::runBalancePlayer(argc - 1, argv + 1, out, err);
   RunOptions o;
   // Numbers are taken as text and read strictly below.
   std::string frames, seconds, dt, seed;
@@ -114,6 +145,9 @@ int runCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
   CLI::App app{"Pawvale: steer the cat between five lanes while items scroll in.", "pawvale"};
   app.get_formatter()->column_width(34);
   app.set_version_flag("--version", std::string("pawvale ") + PAWVALE_VERSION, "Print the version and exit");
+  app.footer(
+      "pawvale balance [--runs N] [--difficulty D|all] [--spawn-mode M|all] [--jobs J] [--out DIR]\n"
+      "  plays many autoplay runs and writes the balance report (see pawvale balance --help)");
   auto* headless = app.add_flag("--headless", o.headless, "Run without a window, sound card or display");
   auto* framesOpt = app.add_option("--frames", frames, "Run this many frames")->type_name("N");
   auto* secondsOpt =
@@ -137,6 +171,15 @@ int runCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
   auto* clockOpt = app.add_option("--clock", o.clock, "Start the clock at this local time")
                        ->type_name("YYYY-MM-DDTHH:MM:SS");
   app.add_option("--log", log, "Append the debug log to this file")->type_name("FILE");
+  bool verbose = false;
+  app.add_flag("--verbose", verbose,
+               "Print the whole debug log on standard error, not only warnings and errors");
+  std::string record, replayFile;
+  auto* recordOpt = app.add_option("--record", record, "Record the run as a replay file")->type_name("FILE");
+  app.add_option("--replay", replayFile, "Play a replay back and check it ends as it was recorded")
+      ->type_name("FILE")
+      ->excludes(scriptOpt, autoplayOpt, seedOpt, clockOpt, recordOpt, framesOpt, secondsOpt, dtOpt,
+                 audioOpt);
 
   auto* save = app.add_subcommand("save", "Inspect a save file");
   save->require_subcommand(1);
@@ -196,28 +239,47 @@ int runCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
   o.audioOut = audioOut;
   o.dataDir = dataDir;
   o.log = log;
+  o.record = record;
+  o.replay = replayFile;
   for (auto [option, file] : {std::pair{"--dump", &o.dump},
                               {"--screenshot", &o.screenshot},
                               {"--audio-out", &o.audioOut},
-                              {"--log", &o.log}})
+                              {"--log", &o.log},
+                              {"--record", &o.record}})
     if (auto e = checkOutput(option, *file); !e.empty()) return bad(e);
   if (!o.script.empty()) {
     std::error_code ec;
     if (!fs::is_regular_file(o.script, ec)) return bad("--script: no file " + o.script.string());
   }
 
+  Debug::setVerbose(verbose);
+  if (!o.replay.empty()) return replay::runReplay(o, !o.headless && displayAvailable(), out, err);
   bool window = !o.headless;
+  ScratchFolder scratch;
   if (window && !displayAvailable()) {
-    // No display: the game plays itself headless and says how it went.
+    // No display: the game plays itself headless and says how it went, away
+    // from the player's own save unless a data folder is named.
     o.headless = true;
     o.autoplay = true;
     if (!o.frames && !o.seconds) o.seconds = kNoDisplaySeconds;
+    std::string where;
+    if (o.dataDir.empty()) {
+      if (!scratch.make())
+        return bad("no display, and no scratch folder for the autoplay's data: " + scratch.error);
+      o.dataDir = scratch.path;
+      where = " in a scratch data folder (" + scratch.path.string() +
+              ", removed afterwards; your saved game is not touched; --data-dir DIR keeps it)";
+    } else {
+      where = " with the data in " + o.dataDir.string();
+    }
     err << "pawvale: no display; playing headless with the autoplay for "
         << (o.frames ? std::to_string(*o.frames) + " frames"
                      : std::to_string(static_cast<long long>(*o.seconds)) + " s")
-        << "\n";
+        << where << "\n";
     window = false;
   }
+  // The window always records, so F9 can keep the replay of the run.
+  if (window || !o.record.empty()) replay::fixStartForRecording(o);
   if (auto e = applySharedOptions(o); !e.empty()) return bad(e);
   if (window) {
     auto run = optionalParts().window;

@@ -4,9 +4,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <unordered_map>
 
 #include "platform/log.h"
+#include "platform/navigation.h"
 #include "platform/render.h"
 #include "platform/ui.h"
 
@@ -163,8 +165,12 @@ void Renderer::drawWorld(Engine& engine) {
   for (auto& it : items) {
     SpriteRenderer* r = it.r;
     GameObject* go = r->gameObject();
-    Vec3 p = go->position();
+    const DrawAdjust adjust = DrawAdjust::composed(*go);
+    if (adjust.hidden) continue;
+    Vec3 p = go->position() + Vec3{adjust.offset.x, adjust.offset.y, 0};
     Vec3 s = go->lossyScale();
+    Color tinted{r->color.r * adjust.tint.r, r->color.g * adjust.tint.g, r->color.b * adjust.tint.b,
+                 r->color.a * adjust.tint.a * adjust.alpha};
     float w = std::fabs(r->sprite.size.x * s.x) * ppu;
     float h = std::fabs(r->sprite.size.y * s.y) * ppu;
     // Bad numbers draw nothing (a million pixels is no picture either).
@@ -174,7 +180,7 @@ void Renderer::drawWorld(Engine& engine) {
     int y0 = toPixel(c.y - h / 2), y1 = toPixel(c.y + h / 2);
     PixelRect pr{x0, y0, std::max(x1 - x0, w >= 0.5f ? 1 : 0), std::max(y1 - y0, h >= 0.5f ? 1 : 0)};
     if (offscreen(pr, view_)) continue;
-    drawSprite(r->sprite.file(), pr, s.x < 0, s.y < 0, r->color);
+    drawSprite(r->sprite.file(), pr, s.x < 0, s.y < 0, tinted);
     ++stats_.sprites;
   }
 }
@@ -344,6 +350,8 @@ void Renderer::drawUi() {
     UiState st;
   };
   std::vector<OpenList> openLists;
+  GameObject* focus = Navigation::focused();
+  std::optional<PixelRect> focusRing;
 
   for (GameObject* g : uiDrawOrder()) {
     UiState st;
@@ -364,6 +372,15 @@ void Renderer::drawUi() {
       st.xf = {st.xf.ox + st.xf.sx * own.ox, st.xf.sx * own.sx, st.xf.oy + st.xf.sy * own.oy,
                st.xf.sy * own.sy};
     }
+    if (auto* adjust = g->getComponent<DrawAdjust>(); adjust && adjust->enabled && rt) {
+      st.hidden = st.hidden || adjust->hidden;
+      st.look.alpha *= adjust->alpha;
+      float px = layout.x + layout.w * rt->pivot.x, py = layout.y + layout.h * rt->pivot.y;
+      Xf own{adjust->offset.x + px - adjust->scale.x * px, adjust->scale.x,
+             adjust->offset.y + py - adjust->scale.y * py, adjust->scale.y};
+      st.xf = {st.xf.ox + st.xf.sx * own.ox, st.xf.sx * own.sx, st.xf.oy + st.xf.sy * own.oy,
+               st.xf.sy * own.sy};
+    }
     states[g] = st;
     if (!rt || st.hidden) continue;
 
@@ -372,6 +389,7 @@ void Renderer::drawUi() {
     float scale = st.ref.y > 0 ? view_.h / st.ref.y : 1;
     float scaleY = scale * std::fabs(st.xf.sy);
     const Look look = sel && sel->enabled ? composeLook(st.look, pressedLook(*sel)) : st.look;
+    if (g == focus) focusRing = pr;
 
     if (auto* img = g->getComponent<Image>(); img && img->enabled && !offscreen(pr, view_)) {
       Color c = look.apply(img->color);
@@ -446,7 +464,33 @@ void Renderer::drawUi() {
     }
 
     if (auto* t = g->getComponent<Text>(); t && t->enabled && !t->text.empty()) {
-      int px = iround(std::min(static_cast<float>(t->fontSize) * scaleY, 1e6f));
+      // Drawn at least at the smallest readable size and the player's text
+      // size, then as large as fits its box (a long number shrinks instead of
+      // running out of its card; a line never wraps where it fitted on one).
+      float designed = static_cast<float>(t->fontSize);
+      float wanted = std::max(designed, static_cast<float>(UiText::kMinDrawnSize)) * UiText::scale();
+      int px = iround(std::min(wanted * scaleY, 1e6f));
+      int designedPx = iround(std::min(designed * scaleY, 1e6f));
+      if (pr.w > 0 && px > 0) {
+        TextCache::Style st;
+        st.bold = t->bold;
+        st.wrapWidth = t->wrap ? std::max(1, pr.w) : 0;
+        st.pixelSize = designedPx;
+        // A box lower than one line of the designed size may hold that line.
+        int oneLine = texts_->measure("Ag", st).h;
+        px = texts_->fit(t->text, st, px, pr.w, std::max(pr.h, oneLine));
+      }
+      if (scaleY > 0 && px < UiText::kMinDrawnSize * scaleY - 0.5f)
+        stats_.smallTexts.emplace_back(g->path(), static_cast<float>(px) / scaleY);
+      if (auto* o = g->getComponent<TextOutline>(); o && o->enabled) {
+        // The text in the outline's colour, around the text itself.
+        Color oc = look.apply(o->color);
+        oc.a *= std::clamp(t->color.a, 0.0f, 1.0f);
+        int w = std::max(1, iround(o->width * scaleY));
+        for (auto [dx, dy] : {std::pair{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}})
+          drawText(t->text, {pr.x + dx * w, pr.y + dy * w, pr.w, pr.h}, px, t->bold, t->wrap, t->alignment,
+                   t->verticalAlignment, oc);
+      }
       drawText(t->text, pr, px, t->bold, t->wrap, t->alignment, t->verticalAlignment, look.apply(t->color));
       ++stats_.texts;
     }
@@ -478,7 +522,25 @@ void Renderer::drawUi() {
       int padX = r.h * 3 / 10;
       drawText(d->options[i], {r.x + padX, r.y, r.w - 2 * padX, r.h}, iround(r.h * 0.48f), current, false,
                Text::Align::Left, Text::VAlign::Middle, st.look.apply(kInk));
+      if (i == Navigation::focusedOption()) drawFocusRing(inset(r, e));
     }
+  }
+
+  // The keyboard's focus, drawn over everything so it is never hidden.
+  if (focusRing) drawFocusRing(*focusRing);
+}
+
+void Renderer::drawFocusRing(const PixelRect& r) {
+  int t = std::max(3, view_.h / 180);
+  PixelRect o{r.x - 2 * t, r.y - 2 * t, r.w + 4 * t, r.h + 4 * t};
+  // A dark edge inside a bright one reads on light and dark faces alike.
+  constexpr Color bright{1.0f, 0.85f, 0.15f, 1};
+  constexpr Color dark{0.10f, 0.08f, 0.16f, 1};
+  for (auto [ring, c] : {std::pair{o, bright}, std::pair{inset(o, t), dark}}) {
+    fillRect({ring.x, ring.y, ring.w, t}, c);
+    fillRect({ring.x, ring.y + ring.h - t, ring.w, t}, c);
+    fillRect({ring.x, ring.y + t, t, ring.h - 2 * t}, c);
+    fillRect({ring.x + ring.w - t, ring.y + t, t, ring.h - 2 * t}, c);
   }
 }
 

@@ -12,6 +12,7 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -34,9 +35,11 @@
 #include "platform/clock.h"
 #include "platform/engine.h"
 #include "platform/files.h"
+#include "platform/keys.h"
 #include "platform/local/local_analytics.h"
 #include "platform/local/local_services.h"
 #include "platform/log.h"
+#include "platform/navigation.h"
 #include "platform/random.h"
 #include "platform/ui.h"
 
@@ -47,20 +50,13 @@ namespace {
 constexpr double kMaxFrameTime = 0.1;
 constexpr int kFrameSamples = 600;
 
-std::optional<headless::Key> shortcut(SDL_Keycode k) {
-  switch (k) {
-    case SDLK_UP:
-    case SDLK_w:
-      return headless::Key::Up;
-    case SDLK_DOWN:
-    case SDLK_s:
-      return headless::Key::Down;
-    case SDLK_ESCAPE:
-    case SDLK_p:
-      return headless::Key::Pause;
-    default:
-      return std::nullopt;
-  }
+// SDL's key name in the game's spelling, as in the window: lower case, "_" for
+// spaces, "shift+tab" for a back tab.
+std::string keyName(const SDL_Keysym& k) {
+  if (k.sym == SDLK_TAB && (k.mod & KMOD_SHIFT)) return "shift+tab";
+  std::string name = SDL_GetKeyName(k.sym);
+  for (char& c : name) c = c == ' ' ? '_' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return name;
 }
 
 class WebGame {
@@ -97,6 +93,7 @@ class WebGame {
   desktop::TouchTracker touches_;
   render::ViewRect view_;
   std::string scene_;
+  std::vector<std::string> keys_;  // pressed since the last frame
   double last_ = 0;
   bool quit_ = false;
   bool menuShown_ = false;
@@ -119,6 +116,8 @@ Vec2 WebGame::toPixels(float wx, float wy) const {
 void WebGame::pointerDown(desktop::TouchTracker::Pointer p, Vec2 px) {
   if (!render::insideView(view_, px)) return;  // a press on the bars is not in the game
   Vec2 v = render::targetToView(view_, px);
+  Navigation::noteDevice(p.kind == desktop::TouchTracker::Pointer::Kind::Finger ? InputDevice::Touch
+                                                                                : InputDevice::Mouse);
   if (touches_.press(p, v)) UiPointer::down(render::viewToCanvas(view_, v));
 }
 
@@ -182,13 +181,7 @@ void WebGame::handle(const SDL_Event& e) {
     }
     case SDL_KEYDOWN:
       if (e.key.repeat) break;
-      if (auto sc = shortcut(e.key.keysym.sym)) {
-        const char* button = headless::keyButton(*sc);
-        if (headless::pressShortcut(*engine_, *sc))
-          Debug::log(std::string("key: pressed ") + button);
-        else
-          Debug::log(std::string("key: ") + button + " is not on screen or not interactable");
-      }
+      if (std::string name = keyName(e.key.keysym); !name.empty()) keys_.push_back(name);
       break;
     default:
       break;
@@ -241,8 +234,13 @@ void WebGame::step(double dt) {
     }
   } else {
     engine_->setTouches(touches_.nextFrame());
+    for (const std::string& k : keys_) {
+      std::string did = Keys::press(*engine_, k);
+      if (!did.empty()) Debug::log("key: " + did);
+    }
     engine_->step(static_cast<float>(dt));
   }
+  keys_.clear();
   if (engine_->activeScene() != scene_) {
     scene_ = engine_->activeScene();
     Debug::log("Scene: " + scene_);

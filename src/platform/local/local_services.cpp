@@ -7,7 +7,9 @@
 
 #include "platform/engine.h"
 #include "platform/files.h"
+#include "platform/input_log.h"
 #include "platform/log.h"
+#include "platform/navigation.h"
 #include "platform/time.h"
 #include "platform/ui.h"
 
@@ -116,6 +118,7 @@ class VideoPlayer : public Behaviour {
     if (left <= 0) {
       if (closeButton) closeButton->setActive(true);
       if (skipButton) skipButton->setActive(false);
+      if (auto* keys = gameObject()->getComponent<DialogKeys>()) keys->back = closeButton;
     }
   }
 };
@@ -200,10 +203,13 @@ void showStoreDialog(const std::string& productId) {
   label(card, "Question",
         "Buy " + productTitle(productId) + "?\nNothing is charged: this store runs on your computer.",
         {0, 40}, {600, 110}, 24, ink);
-  button(card, "ConfirmPurchaseButton", "Buy", {-200, -110}, {170, 70}, good,
-         [] { localStore().answer(LocalStore::Answer::Approve); });
-  button(card, "CancelPurchaseButton", "Cancel", {0, -110}, {170, 70}, neutral,
-         [] { localStore().answer(LocalStore::Answer::Cancel); });
+  Button* buy = button(card, "ConfirmPurchaseButton", "Buy", {-200, -110}, {170, 70}, good,
+                       [] { localStore().answer(LocalStore::Answer::Approve); });
+  Button* cancel = button(card, "CancelPurchaseButton", "Cancel", {0, -110}, {170, 70}, neutral,
+                          [] { localStore().answer(LocalStore::Answer::Cancel); });
+  auto* keys = card->parent()->addComponent<DialogKeys>();
+  keys->confirm = Ref<GameObject>(buy->gameObject());
+  keys->back = Ref<GameObject>(cancel->gameObject());
   button(card, "FailPurchaseButton", "Fail", {200, -110}, {170, 70}, bad, [] {
     localStore().answer(LocalStore::Answer::Fail, store::PurchaseFailureReason::PaymentDeclined);
   });
@@ -227,6 +233,10 @@ void showVideo() {
                          [] { localAds().answer(ads::ShowResult::Finished); });
   close->gameObject()->setActive(false);
   player->closeButton = Ref<GameObject>(close->gameObject());
+  // Esc skips while it plays; once it is over Enter and Esc close it.
+  auto* keys = root->addComponent<DialogKeys>();
+  keys->confirm = player->closeButton;
+  keys->back = player->skipButton;
 }
 
 void showFriendPicker() {
@@ -247,14 +257,17 @@ void showFriendPicker() {
     t->alignment = Text::Align::Left;
     ++shown;
   }
-  button(card, "SendInvitesButton", "Send", {-120, -250}, {200, 70}, good, [picked, names] {
+  Button* send = button(card, "SendInvitesButton", "Send", {-120, -250}, {200, 70}, good, [picked, names] {
     std::vector<std::string> ids;
     for (size_t i = 0; i < picked->size(); ++i)
       if ((*picked)[i]->isOn()) ids.push_back((*names)[i]);
     localSocial().answer(ids);
   });
-  button(card, "CancelInvitesButton", "Cancel", {120, -250}, {200, 70}, neutral,
-         [] { localSocial().answer(std::nullopt); });
+  Button* cancel = button(card, "CancelInvitesButton", "Cancel", {120, -250}, {200, 70}, neutral,
+                          [] { localSocial().answer(std::nullopt); });
+  auto* keys = card->parent()->addComponent<DialogKeys>();
+  keys->confirm = Ref<GameObject>(send->gameObject());
+  keys->back = Ref<GameObject>(cancel->gameObject());
 }
 }  // namespace
 
@@ -292,6 +305,10 @@ void LocalStore::initiatePurchase(const store::Product& product) {
 }
 
 std::string LocalStore::answer(Answer a, store::PurchaseFailureReason reason) {
+  InputLog::Entry input("store", a == Answer::Approve ? std::vector<std::string>{"approve"}
+                                 : a == Answer::Cancel
+                                     ? std::vector<std::string>{"cancel"}
+                                     : std::vector<std::string>{"fail", store::name(reason)});
   if (pending_.empty()) return "no purchase is waiting for an answer";
   std::string id = pending_.front();
   pending_.pop_front();
@@ -356,7 +373,15 @@ void LocalAds::show(const std::string& placementId, const ads::ShowOptions& opti
   if (interactive()) showVideo();
 }
 
+void LocalAds::setReady(bool ready) {
+  InputLog::Entry input("ad", {ready ? "ready" : "notready"});
+  ready_ = ready;
+}
+
 std::string LocalAds::answer(ads::ShowResult result) {
+  InputLog::Entry input("ad", {result == ads::ShowResult::Finished  ? "finished"
+                               : result == ads::ShowResult::Skipped ? "skipped"
+                                                                    : "failed"});
   if (!pending_) return "no video is being shown";
   auto cb = std::move(pending_);
   pending_ = nullptr;
@@ -401,6 +426,9 @@ void LocalSocial::appRequest(const std::string& message, const std::vector<std::
 }
 
 std::string LocalSocial::answer(std::optional<std::vector<std::string>> picked) {
+  std::vector<std::string> words{picked ? "picked" : "cancel"};
+  if (picked) words.insert(words.end(), picked->begin(), picked->end());
+  InputLog::Entry input("invite", std::move(words));
   if (!pending_) return "no friend picker is open";
   auto cb = std::move(pending_);
   pending_ = nullptr;

@@ -7,6 +7,7 @@
 #include "audio/menu_purring_audio.h"
 #include "audio/sound_fx.h"
 #include "content/audio_content.h"
+#include "content/progress_buttons.h"
 #include "content/catalogue.h"
 #include "content/privacy_panel.h"
 #include "content/save_notice.h"
@@ -540,6 +541,7 @@ GameObject* buildSettings(GameObject* canvas, MenuController* menu) {
   privacy->addListener(switchPanels(panel, privacyPanel));
   if (GameObject* b = privacyPanel->find("PrivacyBackButton"))
     b->getComponent<Button>()->addListener(switchPanels(privacyPanel, panel));
+  content::addProgressTransfer(panel);
 
   // Made before the question below, so the question's backdrop covers it.
   Button* back = backButton(panel);

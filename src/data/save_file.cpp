@@ -11,6 +11,8 @@
 #include <fstream>
 #include <system_error>
 
+#include "platform/files.h"
+
 namespace pv::savefile {
 
 namespace {
@@ -94,6 +96,7 @@ Replaced replaceFile(const std::filesystem::path& path, std::span<const std::uin
     ::fsync(dfd);
     ::close(dfd);
   }
+  Files::notifyReplaced(path);
   return result;
 }
 

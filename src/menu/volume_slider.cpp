@@ -1,9 +1,9 @@
 #include "menu/volume_slider.h"
 
-#include <charconv>
 #include <cmath>
 
 #include "menu/menu_support.h"
+#include "platform/float_text.h"
 
 namespace pv {
 
@@ -14,10 +14,8 @@ std::string shortDecimal(float value) {
   // The shortest digits that read back as the same float; plain notation for
   // everyday sizes, an exponent only for very large or very small values.
   float a = std::fabs(value);
-  auto format = (a >= 1e-5f && a < 1e7f) ? std::chars_format::fixed : std::chars_format::scientific;
-  char buf[64];
-  auto res = std::to_chars(buf, buf + sizeof buf, value, format);
-  std::string out(buf, res.ptr);
+  FloatDigits digits = shortestDigits(value);
+  std::string out = (a >= 1e-5f && a < 1e7f) ? plainText(digits) : scientificText(digits);
   for (char& c : out)
     if (c == 'e') c = 'E';
   return out;

@@ -1,15 +1,26 @@
 #include "platform/app.h"
 
+#include "platform/input_log.h"
+#include "platform/log.h"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+// A new tab that cannot reach back into the game's page.
+// clang-format off
+EM_JS(void, pv_open_in_new_tab, (const char* url), {
+  window.open(UTF8ToString(url), "_blank", "noopener,noreferrer");
+});
+// clang-format on
+#else
 #include <spawn.h>
 #include <sys/wait.h>
 
 #include <cerrno>
 #include <thread>
 
-#include "platform/input_log.h"
-#include "platform/log.h"
-
 extern char** environ;
+#endif
 
 namespace pv::Application {
 
@@ -19,6 +30,9 @@ std::function<void(const std::string&)> opener;
 std::function<void(bool)> focusHandler;
 
 void openWithSystem(const std::string& url) {
+#ifdef __EMSCRIPTEN__
+  pv_open_in_new_tab(url.c_str());
+#else
   // Started directly: the address is one argument, never shell text.
   pid_t pid;
   std::string prog = "xdg-open";
@@ -33,6 +47,7 @@ void openWithSystem(const std::string& url) {
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
   }).detach();
+#endif
 }
 }  // namespace
 

@@ -8,6 +8,7 @@ namespace pv::Files {
 
 namespace {
 std::filesystem::path chosen;
+std::function<void(const std::filesystem::path&)> replaced;
 
 // An environment variable that is set to an absolute path.
 std::filesystem::path absoluteFrom(const char* name) {
@@ -39,6 +40,14 @@ std::filesystem::path dataDir() {
 void setDataDir(const std::filesystem::path& dir) { chosen = dir; }
 
 std::filesystem::path dataPath(const std::string& fileName) { return dataDir() / fileName; }
+
+void setReplacedHandler(std::function<void(const std::filesystem::path&)> handler) {
+  replaced = std::move(handler);
+}
+
+void notifyReplaced(const std::filesystem::path& file) {
+  if (replaced) replaced(file);
+}
 
 std::filesystem::path assetsDir() {
   if (const char* env = std::getenv("PAWVALE_ASSETS"); env && *env) return env;

@@ -2,6 +2,7 @@
 // The app's persistent data directory, and the folder of its art.
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace pv::Files {
@@ -15,6 +16,11 @@ std::filesystem::path defaultDataDir();
 void setDataDir(const std::filesystem::path& dir);
 // Joins the data directory and a file name.
 std::filesystem::path dataPath(const std::string& fileName);
+
+// Told after a file of the data directory has been replaced. The web page
+// copies its files to the browser's storage then; elsewhere nothing listens.
+void setReplacedHandler(std::function<void(const std::filesystem::path&)> handler);
+void notifyReplaced(const std::filesystem::path& file);
 
 // The assets folder, found from where the game's binary is, so an installed
 // tree can move: $PAWVALE_ASSETS when set (for developers), else "assets"

@@ -10,9 +10,10 @@
 // `co_await waitSeconds(s)` resumes on the first frame on which s seconds of
 // game time (scaled by the time scale) have passed.
 
-#include <coroutine>
 #include <exception>
 #include <utility>
+
+#include "platform/compat.h"
 
 namespace pv {
 

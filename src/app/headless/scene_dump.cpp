@@ -1,12 +1,13 @@
 #include "app/headless/scene_dump.h"
 
-#include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 
 #include "platform/audio.h"
 #include "platform/engine.h"
+#include "platform/float_text.h"
 #include "platform/navigation.h"
 #include "platform/physics.h"
 #include "platform/render.h"
@@ -18,10 +19,17 @@ using Json = nlohmann::ordered_json;
 
 double tidy(float v) {
   if (v == 0 || !std::isfinite(v)) return v == 0 || std::isnan(v) ? 0.0 : static_cast<double>(v);
-  char buf[32];
-  auto r = std::to_chars(buf, buf + sizeof buf - 1, v);
-  *r.ptr = '\0';
-  return std::strtod(buf, nullptr);
+  // As std::to_chars writes it: plain or with an exponent, whichever is shorter
+  // (plain on a tie); a plain whole number is the float's exact value.
+  FloatDigits d = shortestDigits(v);
+  std::string sci = scientificText(d);
+  std::string plain = plainText(d);
+  if (d.exponent >= static_cast<int>(d.digits.size()) - 1) {
+    char exact[64];
+    std::snprintf(exact, sizeof exact, "%.0f", static_cast<double>(v));
+    plain = exact;
+  }
+  return std::strtod((plain.size() <= sci.size() ? plain : sci).c_str(), nullptr);
 }
 
 namespace {

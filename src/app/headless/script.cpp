@@ -4,6 +4,9 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <map>
 
 #include "app/headless/headless_game.h"
@@ -25,9 +28,11 @@ constexpr double kUntilTimeout = 60;
 constexpr double kTolerance = 1e-3;
 
 bool parseNumber(const std::string& s, double& out) {
-  if (s.empty()) return false;
-  auto r = std::from_chars(s.data(), s.data() + s.size(), out);
-  return r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(out);
+  // Plain decimal only: no spaces, no "+", no hex, no "inf" or "nan".
+  if (s.empty() || s.find_first_not_of("0123456789.eE-+") != std::string::npos || s[0] == '+') return false;
+  char* end = nullptr;
+  out = std::strtod(s.c_str(), &end);
+  return end == s.c_str() + s.size() && std::isfinite(out);
 }
 
 bool parseInteger(const std::string& s, long long& out) {
@@ -51,10 +56,21 @@ bool parseList(const std::string& s, std::vector<double>& out) {
 }
 
 std::string number(double v) {
-  if (v == 0) v = 0;  // no "-0"
-  char buf[32];
-  auto r = std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, r.ptr);
+  if (v == 0) return "0";  // no "-0"
+  // The fewest significant digits that read back as the same number, written
+  // plain or with an exponent, whichever is shorter (plain on a tie).
+  char sci[40];
+  int digits = 1;
+  for (; digits < 17; ++digits) {
+    std::snprintf(sci, sizeof sci, "%.*e", digits - 1, v);
+    if (std::strtod(sci, nullptr) == v) break;
+  }
+  std::snprintf(sci, sizeof sci, "%.*e", digits - 1, v);
+  int exponent = std::atoi(std::strchr(sci, 'e') + 1);
+  if (exponent > 40 || exponent < -40) return sci;
+  char plain[128];
+  std::snprintf(plain, sizeof plain, "%.*f", std::max(0, digits - 1 - exponent), v);
+  return std::strlen(plain) <= std::strlen(sci) ? plain : sci;
 }
 
 std::string quote(const std::string& s) {

@@ -1,0 +1,403 @@
+// The game in a web page: the same engine and scenes as the window, driven by
+// the browser's animation frames (emscripten_set_main_loop), drawn with
+// WebGL, heard through Web Audio, saved in IndexedDB.
+//
+// The page (page/index.html) sizes the canvas to the screen less the phone's
+// safe areas; the game letterboxes itself inside it as in the window. A
+// finger is the first touch, like the mouse in the window; keys work as in
+// the window.
+
+#include <SDL.h>
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/desktop/audio_device.h"
+#include "app/desktop/touch_tracker.h"
+#include "app/headless/autoplay.h"
+#include "app/headless/player_input.h"
+#include "app/headless/scene_dump.h"
+#include "app/render/renderer.h"
+#include "app/render/view.h"
+#include "app/web/web_page.h"
+#include "content/scenes.h"
+#include "menu/progress_transfer.h"
+#include "platform/analytics.h"
+#include "platform/app.h"
+#include "platform/clock.h"
+#include "platform/engine.h"
+#include "platform/files.h"
+#include "platform/keys.h"
+#include "platform/local/local_analytics.h"
+#include "platform/local/local_services.h"
+#include "platform/log.h"
+#include "platform/navigation.h"
+#include "platform/random.h"
+#include "platform/ui.h"
+
+namespace pv::web {
+
+namespace {
+
+constexpr double kMaxFrameTime = 0.1;
+constexpr int kFrameSamples = 600;
+
+// SDL's key name in the game's spelling, as in the window: lower case, "_" for
+// spaces, "shift+tab" for a back tab.
+std::string keyName(const SDL_Keysym& k) {
+  if (k.sym == SDLK_TAB && (k.mod & KMOD_SHIFT)) return "shift+tab";
+  std::string name = SDL_GetKeyName(k.sym);
+  for (char& c : name) c = c == ' ' ? '_' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return name;
+}
+
+class WebGame {
+ public:
+  bool open();
+  void frame();
+  std::string dump() const { return engine_ ? headless::sceneDumpText(*engine_) : std::string("{}\n"); }
+  std::string frameStats() const;
+  void resetFrameStats() {
+    samples_.clear();
+    next_ = 0;
+  }
+  void setAutoplay(int framesPerAnimationFrame);
+  // Where an active UI object is on the page, in CSS pixels from the canvas's
+  // top-left corner, as JSON; "null" when it is not there.
+  std::string locate(const std::string& nameOrPath) const;
+  void setCovered(bool covered);
+  bool quit() const { return quit_; }
+
+ private:
+  void handle(const SDL_Event& e);
+  Vec2 toPixels(float wx, float wy) const;
+  void pointerDown(desktop::TouchTracker::Pointer p, Vec2 px);
+  void pointerMove(desktop::TouchTracker::Pointer p, Vec2 px);
+  void pointerUp(desktop::TouchTracker::Pointer p, Vec2 px);
+  void step(double dt);
+  void loseTouch();
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* sdlRenderer_ = nullptr;
+  std::unique_ptr<Engine> engine_;
+  std::unique_ptr<render::Renderer> renderer_;
+  desktop::AudioDevice audio_;
+  desktop::TouchTracker touches_;
+  render::ViewRect view_;
+  std::string scene_;
+  std::vector<std::string> keys_;  // pressed since the last frame
+  double last_ = 0;
+  bool quit_ = false;
+  bool menuShown_ = false;
+  std::vector<double> samples_;  // the work of recent frames, ms
+  std::size_t next_ = 0;
+  // The autoplay of the benchmark page: several fixed frames per animation frame.
+  std::unique_ptr<headless::Autoplay> autoplay_;
+  headless::PlayerInput autoInput_;
+  int autoFrames_ = 0;
+  long long autoRun_ = 0;
+};
+
+Vec2 WebGame::toPixels(float wx, float wy) const {
+  int ww = 1, wh = 1, pw = 1, ph = 1;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  SDL_GetRendererOutputSize(sdlRenderer_, &pw, &ph);
+  return {wx * pw / std::max(1, ww), wy * ph / std::max(1, wh)};
+}
+
+void WebGame::pointerDown(desktop::TouchTracker::Pointer p, Vec2 px) {
+  if (!render::insideView(view_, px)) return;  // a press on the bars is not in the game
+  Vec2 v = render::targetToView(view_, px);
+  Navigation::noteDevice(p.kind == desktop::TouchTracker::Pointer::Kind::Finger ? InputDevice::Touch
+                                                                                : InputDevice::Mouse);
+  if (touches_.press(p, v)) UiPointer::down(render::viewToCanvas(view_, v));
+}
+
+void WebGame::pointerMove(desktop::TouchTracker::Pointer p, Vec2 px) {
+  Vec2 v = render::targetToView(view_, px);
+  if (touches_.move(p, v)) UiPointer::move(render::viewToCanvas(view_, v));
+}
+
+void WebGame::pointerUp(desktop::TouchTracker::Pointer p, Vec2 px) {
+  Vec2 v = render::targetToView(view_, px);
+  if (touches_.release(p, v)) UiPointer::up(render::viewToCanvas(view_, v));
+}
+
+void WebGame::loseTouch() {
+  if (touches_.cancel()) UiPointer::up({-1e6f, -1e6f});  // lets go of a held control
+}
+
+void WebGame::setCovered(bool covered) {
+  // The "turn your phone" screen or a hidden tab: like the window losing focus.
+  if (covered) loseTouch();
+  Application::notifyFocus(!covered);
+}
+
+void WebGame::handle(const SDL_Event& e) {
+  using Kind = desktop::TouchTracker::Pointer::Kind;
+  switch (e.type) {
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) Application::notifyFocus(true);
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        loseTouch();
+        Application::notifyFocus(false);
+      }
+      break;
+    // Fingers make mouse events too (marked SDL_TOUCH_MOUSEID); each press counts once.
+    case SDL_MOUSEBUTTONDOWN:
+      if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+        pointerDown({Kind::Mouse, 0},
+                    toPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+      break;
+    case SDL_MOUSEMOTION:
+      if (e.motion.which != SDL_TOUCH_MOUSEID)
+        pointerMove({Kind::Mouse, 0},
+                    toPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+        pointerUp({Kind::Mouse, 0}, toPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
+      int ww = 1, wh = 1;
+      SDL_GetWindowSize(window_, &ww, &wh);
+      Vec2 px = toPixels(e.tfinger.x * ww, e.tfinger.y * wh);
+      desktop::TouchTracker::Pointer p{Kind::Finger, static_cast<std::int64_t>(e.tfinger.fingerId)};
+      if (e.type == SDL_FINGERDOWN) pointerDown(p, px);
+      if (e.type == SDL_FINGERMOTION) pointerMove(p, px);
+      if (e.type == SDL_FINGERUP) pointerUp(p, px);
+      break;
+    }
+    case SDL_KEYDOWN:
+      if (e.key.repeat) break;
+      if (std::string name = keyName(e.key.keysym); !name.empty()) keys_.push_back(name);
+      break;
+    default:
+      break;
+  }
+}
+
+bool WebGame::open() {
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    Debug::logError(std::string("Couldn't start the video: ") + SDL_GetError());
+    return false;
+  }
+  // The page sizes the canvas; SDL follows it (resizable) at the screen's pixel density.
+  window_ = SDL_CreateWindow("Pawvale", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 1280, 720,
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (window_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+  if (!sdlRenderer_) {
+    Debug::logError(std::string("Couldn't draw into the page: ") + SDL_GetError());
+    return false;
+  }
+  engine_ = std::make_unique<Engine>();
+  renderer_ = std::make_unique<render::Renderer>(sdlRenderer_);
+  int w = 1280, h = 720;
+  SDL_GetRendererOutputSize(sdlRenderer_, &w, &h);
+  view_ = render::letterbox(w, h);
+  engine_->setScreenSize(std::max(1, view_.w), std::max(1, view_.h));
+  content::registerScenes(*engine_);
+  local::setInteractive(true);
+  engine_->loadSceneNow(content::firstScene());
+  scene_ = engine_->activeScene();
+  audio_.open();
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(sdlRenderer_, &info);
+  Debug::log(std::string("Page open: renderer ") + info.name + ", " + std::to_string(w) + "x" +
+             std::to_string(h) + ", sound " +
+             (audio_.driver().empty() ? std::string("none") : audio_.driver()));
+  last_ = emscripten_get_now();
+  return true;
+}
+
+void WebGame::step(double dt) {
+  engine_->setScreenSize(std::max(1, view_.w), std::max(1, view_.h));
+  if (autoplay_) {
+    // Fixed frames, as headless: the autoplay's input replaces the player's.
+    for (int i = 0; i < autoFrames_ && !Application::quitRequested(); ++i) {
+      headless::FrameContext ctx{*engine_, autoInput_, 1.0 / 60.0, autoRun_};
+      autoplay_->beforeFrame(ctx);
+      if (autoInput_.deliver(*engine_)) autoInput_ = headless::PlayerInput();
+      engine_->step(static_cast<float>(1.0 / 60.0));
+      ++autoRun_;
+    }
+  } else {
+    engine_->setTouches(touches_.nextFrame());
+    for (const std::string& k : keys_) {
+      std::string did = Keys::press(*engine_, k);
+      if (!did.empty()) Debug::log("key: " + did);
+    }
+    engine_->step(static_cast<float>(dt));
+  }
+  keys_.clear();
+  if (engine_->activeScene() != scene_) {
+    scene_ = engine_->activeScene();
+    Debug::log("Scene: " + scene_);
+    page::sceneChanged(scene_);
+  }
+}
+
+void WebGame::frame() {
+  double begin = emscripten_get_now();
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) handle(e);
+  int ow = 1, oh = 1;
+  SDL_GetRendererOutputSize(sdlRenderer_, &ow, &oh);
+  view_ = render::letterbox(ow, oh);
+
+  double dt = std::clamp((begin - last_) / 1000.0, 0.0, kMaxFrameTime);
+  last_ = begin;
+  double drawn = begin;
+  try {
+    step(dt);
+    drawn = emscripten_get_now();
+    renderer_->draw(*engine_);
+  } catch (const std::exception& ex) {
+    Debug::logError(std::string("The frame failed: ") + ex.what());
+  }
+  SDL_RenderPresent(sdlRenderer_);
+  if (!menuShown_ && scene_ == "Menu") {
+    menuShown_ = true;
+    page::firstMenuFrame();
+  }
+  double work = emscripten_get_now() - begin;
+  if (work > 50)
+    Debug::log("A slow frame in " + scene_ + ": " + std::to_string(static_cast<int>(drawn - begin)) +
+               " ms of game, " + std::to_string(static_cast<int>(begin + work - drawn)) + " ms of drawing");
+  if (samples_.size() < kFrameSamples)
+    samples_.push_back(work);
+  else
+    samples_[next_] = work;
+  next_ = (next_ + 1) % kFrameSamples;
+
+  if (Application::quitRequested() && !quit_) {
+    quit_ = true;
+    audio_.close();
+    // A progress reset deletes the save: the browser's copy must go too.
+    page::persist();
+    page::closed();
+  }
+}
+
+std::string WebGame::frameStats() const {
+  std::vector<double> s = samples_;
+  std::sort(s.begin(), s.end());
+  double sum = 0;
+  for (double v : s) sum += v;
+  auto at = [&](double q) {
+    return s.empty() ? 0.0 : s[std::min(s.size() - 1, static_cast<size_t>(q * s.size()))];
+  };
+  char buf[160];
+  std::snprintf(buf, sizeof buf, "{\"frames\":%zu,\"mean\":%.3f,\"p50\":%.3f,\"p95\":%.3f,\"max\":%.3f}",
+                s.size(), s.empty() ? 0.0 : sum / s.size(), at(0.5), at(0.95), s.empty() ? 0.0 : s.back());
+  return buf;
+}
+
+std::string WebGame::locate(const std::string& nameOrPath) const {
+  GameObject* go = engine_ ? engine_->find(nameOrPath) : nullptr;
+  RectTransform* rt = go && go->activeInHierarchy() ? go->getComponent<RectTransform>() : nullptr;
+  if (!rt) return "null";
+  render::PixelRect r = render::canvasRectToTarget(view_, rt->rect());
+  int ww = 1, wh = 1, pw = 1, ph = 1;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  SDL_GetRendererOutputSize(sdlRenderer_, &pw, &ph);
+  double sx = static_cast<double>(ww) / std::max(1, pw), sy = static_cast<double>(wh) / std::max(1, ph);
+  char buf[160];
+  std::snprintf(buf, sizeof buf, "{\"x\":%.2f,\"y\":%.2f,\"w\":%.2f,\"h\":%.2f}", r.x * sx, r.y * sy,
+                r.w * sx, r.h * sy);
+  return buf;
+}
+
+void WebGame::setAutoplay(int framesPerAnimationFrame) {
+  if (framesPerAnimationFrame <= 0) {
+    autoplay_.reset();
+    return;
+  }
+  autoFrames_ = framesPerAnimationFrame;
+  if (!autoplay_) autoplay_ = std::make_unique<headless::Autoplay>(headless::RunOptions{});
+}
+
+WebGame* game = nullptr;
+bool started = false;
+
+void animationFrame() {
+  if (!started) {
+    // The save must be in memory before the start scene runs.
+    if (!page::storageReady()) return;
+    started = true;
+    game = new WebGame;
+    if (!game->open()) {
+      page::failed("This browser could not start the game (WebGL is needed).");
+      emscripten_cancel_main_loop();
+      return;
+    }
+    page::started();
+  }
+  if (game->quit()) {
+    emscripten_cancel_main_loop();
+    return;
+  }
+  game->frame();
+}
+
+std::string returned;
+
+}  // namespace
+
+void startLiveGame() {
+  Files::setDataDir(page::kDataDir);
+  Files::setReplacedHandler([](const std::filesystem::path&) { page::persist(); });
+  // The analytics log stays in memory: nothing of it needs to outlive the page.
+  setAnalytics(std::make_shared<LocalAnalytics>("/tmp/analytics.jsonl"));
+  progress::Transfer transfer;
+  transfer.exportFile = [] { page::exportSave(Files::dataPath("data")); };
+  transfer.importFile = [] { page::pickSaveToImport(); };
+  progress::setTransfer(std::move(transfer));
+  page::mountStorage();
+  emscripten_set_main_loop(animationFrame, 0, 0);
+}
+
+}  // namespace pv::web
+
+// What the page's script can call (Module.ccall).
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE const char* pv_scene_dump() {
+  pv::web::returned = pv::web::game ? pv::web::game->dump() : std::string("{}\n");
+  return pv::web::returned.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* pv_frame_stats() {
+  pv::web::returned = pv::web::game ? pv::web::game->frameStats() : std::string("{}");
+  return pv::web::returned.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE void pv_frame_stats_reset() {
+  if (pv::web::game) pv::web::game->resetFrameStats();
+}
+
+EMSCRIPTEN_KEEPALIVE void pv_autoplay(int framesPerAnimationFrame) {
+  if (pv::web::game) pv::web::game->setAutoplay(framesPerAnimationFrame);
+}
+
+EMSCRIPTEN_KEEPALIVE const char* pv_locate(const char* nameOrPath) {
+  pv::web::returned = pv::web::game ? pv::web::game->locate(nameOrPath) : std::string("null");
+  return pv::web::returned.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE void pv_set_covered(int covered) {
+  if (pv::web::game) pv::web::game->setCovered(covered != 0);
+}
+
+}  // extern "C"

@@ -1,0 +1,43 @@
+#include "content/progress_buttons.h"
+
+#include "content/ui_kit.h"
+#include "menu/progress_transfer.h"
+#include "platform/object.h"
+#include "platform/ui.h"
+
+namespace pv::content {
+
+namespace {
+
+// Shows the outcome of the last import.
+class TransferStatus : public Behaviour {
+ public:
+  void update() override {
+    Text* text = gameObject()->getComponent<Text>();
+    if (text && text->text != progress::status()) text->text = progress::status();
+  }
+  const char* className() const override { return "TransferStatus"; }
+};
+
+}  // namespace
+
+void addProgressTransfer(GameObject* panel) {
+  if (!progress::transfer()) return;
+  using namespace ui;
+  // In the top right corner, across the title bar from the back button.
+  Button* exportButton = makeButton(panel, "ExportProgressButton", "Export progress", {422, 318}, {140, 62},
+                                    palette::buttonAlt, 20);
+  Button* importButton = makeButton(panel, "ImportProgressButton", "Import progress", {568, 318}, {140, 62},
+                                    palette::buttonAlt, 20);
+  exportButton->addListener([] {
+    if (auto* t = progress::transfer()) t->exportFile();
+  });
+  importButton->addListener([] {
+    if (auto* t = progress::transfer()) t->importFile();
+  });
+  Text* status =
+      makeText(panel, "TransferStatus", progress::status(), {0, -236}, {1200, 34}, 22, palette::paper);
+  status->gameObject()->addComponent<TransferStatus>();
+}
+
+}  // namespace pv::content

@@ -28,7 +28,6 @@
 #include "platform/files.h"
 #include "platform/physics.h"
 #include "platform/random.h"
-#include "run/controls_hint.h"
 #include "platform/ui.h"
 #include "run/game_control.h"
 
@@ -131,8 +130,6 @@ class RunLooks : public ::testing::Test {
       data->selectedBackground = background;
       buildGameScene();
     });
-    // A player who knows the controls: no lane hint over the pictures.
-    Preferences::shared().set(PreferenceKeys::controlsHintMoves, ControlsHint::kMovesToLearn);
     engine.loadSceneNow("Game");
     engine.step(1 / 60.f);
     at("PickUpPool")->setActive(false);

@@ -12,6 +12,7 @@
 #include "data/data_controller.h"
 #include "menu/disable_enable_some_ui.h"
 #include "menu/volume_slider.h"
+#include "run/controls_hint.h"
 #include "run/game_control.h"
 #include "tutorial/tutorial_handler.h"
 
@@ -157,7 +158,8 @@ struct LegendView {
 
 LegendView makeLegendView(GameObject* canvas, const std::string& name, const std::string& contentName,
                           const std::string& title) {
-  Image* card = ui::makePanel(canvas, name, {0, 0}, {1220, 470}, palette::panel, 22);
+  // As tall as the room between the pause button and the buttons below.
+  Image* card = ui::makePanel(canvas, name, {0, -3}, {1220, 505}, palette::panel, 22);
   GameObject* view = card->gameObject();
   ui::makeText(view, "Title", title, {0, -30}, {800, 44}, 30, palette::ink, Text::Align::Center,
                Anchor::top())
@@ -185,7 +187,7 @@ LegendView makeLegendView(GameObject* canvas, const std::string& name, const std
 void makeTextEntry(GameObject* content, const std::string& name, const Sprite& picture,
                    const std::string& text, bool shown) {
   Image* icon = ui::makeImage(content, name, picture, {0, 0}, {76, 76}, Color::white(), Anchor::topLeft());
-  Text* t = ui::makeText(icon->gameObject(), "Text", text, {12, 0}, {470, 98}, 17, palette::ink,
+  Text* t = ui::makeText(icon->gameObject(), "Text", text, {12, 0}, {500, 144}, 17, palette::ink,
                          Text::Align::Left, {{1, 0.5f}, {1, 0.5f}});
   t->gameObject()->getComponent<RectTransform>()->pivot = {0, 0.5f};
   icon->gameObject()->setActive(shown);
@@ -210,11 +212,12 @@ void fillLegend(const LegendView& verbose, const LegendView& pictures) {
     makePictureEntry(pictures.content, item.entry, itemSprite(item.picture), item.caption, !lockable);
     if (lockable) makePictureEntry(pictures.content, item.locked, uiSprite("legend_locked"), "???", true);
   }
-  // Two columns of explanations, four rows a page; six columns of pictures.
+  // Two columns of explanations, three rows a page (room for six lines of
+  // 20 units each); six columns of pictures.
   verbose.pager->columns = 2;
-  verbose.pager->rows = 4;
-  verbose.pager->firstCell = {50, -52};
-  verbose.pager->cellStep = {590, -100};
+  verbose.pager->rows = 3;
+  verbose.pager->firstCell = {50, -60};
+  verbose.pager->cellStep = {590, -148};
   pictures.pager->columns = 6;
   pictures.pager->rows = 3;
   pictures.pager->firstCell = {95, -56};
@@ -320,6 +323,13 @@ void buildGameScene() {
   // Movement buttons: up on the right, down on the left, clear of the cat.
   Button* buttonUp = makeMoveButton(canvas, "ButtonUp", "ui_arrow_up", {540, 37.8f});
   Button* buttonDown = makeMoveButton(canvas, "ButtonDown", "ui_arrow_down", {-540, 37.8f});
+
+  // How to change lanes, for the first runs.
+  Image* hintPill =
+      ui::makePanel(canvas, "ControlsHint", {0, 40}, {720, 56}, palette::panelDark, 28, Anchor::bottom());
+  hintPill->raycastTarget = false;
+  Text* hintLine = ui::makeText(hintPill->gameObject(), "Text", "", {0, 0}, {-24, 0}, 24, palette::paper,
+                                Text::Align::Center, Anchor::stretch());
 
   // Pause button: its picture is the face (pause while running, play while paused).
   Sprite pauseSprite = uiSprite("ui_pause"), playSprite = uiSprite("ui_play");
@@ -500,6 +510,14 @@ void buildGameScene() {
   panels->legendScrollviewImages = legendImages.view;
   panels->switchLegendTypeButton = switchLegendType->gameObject();
 
+  // Keys and pads: what Enter and Esc press on each panel.
+  ui::dialogKeys(gameOver, playAgain, buttonMainMenu);
+  ui::dialogKeys(pauseMenuBG->gameObject(), nullptr, buttonPausePlay);
+  ui::dialogKeys(saveMe, saveMeButton, noThanks);
+  ui::dialogKeys(confirmation, stay, stay);
+  ui::dialogKeys(settingsMenu, closeSettings, closeSettings);
+  ui::dialogKeys(newItemBG->gameObject(), nullptr, nullptr)->tapCloses = true;
+
   // Wiring.
   Ref<GameControl> r(run);
   Ref<TutorialHandler> tut(tutorial);
@@ -510,9 +528,13 @@ void buildGameScene() {
   // The arrow teaches the pause button; pressing either ends the lesson.
   buttonPausePlay->addListener([tut] { tut->stopShowingArrowToPause(); });
   arrowButton->addListener([tut] { tut->stopShowingArrowToPause(); });
-  // Once the player steers with the buttons they fade away (and stay usable).
-  buttonUp->addListener([r] { r->fadeControlsOut(); });
-  buttonDown->addListener([r] { r->fadeControlsOut(); });
+  // The hint counts lane changes; a key or a swipe fades the buttons (they stay usable).
+  auto* hint = createObject("ControlsHintController")->addComponent<ControlsHint>();
+  hint->hint = Ref<GameObject>(hintPill->gameObject());
+  hint->hintText = Ref<Text>(hintLine);
+  Ref<ControlsHint> hintRef(hint);
+  buttonUp->addListener([hintRef] { hintRef->buttonPressed(); });
+  buttonDown->addListener([hintRef] { hintRef->buttonPressed(); });
 
   buttonMainMenu->addListener([r] { r->clickMainMenuButton(); });
   buttonMainMenu->addListener([r, p] {

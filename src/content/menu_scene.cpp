@@ -7,11 +7,14 @@
 #include "audio/menu_purring_audio.h"
 #include "audio/sound_fx.h"
 #include "content/audio_content.h"
+#include "content/privacy_panel.h"
+#include "content/save_notice.h"
 #include "content/treats_panel.h"
 #include "content/ui_kit.h"
 #include "data/data_controller.h"
 #include "menu/backgrounds_shop.h"
 #include "menu/menu_controller.h"
+#include "menu/player_settings.h"
 #include "menu/skins_shop.h"
 #include "menu/upgrades_shop.h"
 #include "menu/volume_slider.h"
@@ -155,6 +158,8 @@ Home buildHome(GameObject* canvas, MenuController* menu) {
   GameObject* panel = makeGroup(canvas, "MainMenuPanel", {0, 0}, {1280, 720});
   Text* title = makeText(panel, "Title", "Pawvale", {0, 280}, {800, 100}, 84, palette::paper);
   title->bold = true;
+  // A dark band under the tagline keeps it readable on any background.
+  makePanel(panel, "TaglineBacking", {0, 212}, {1040, 50}, kCard, 25)->color.a = 0.7f;
   makeText(panel, "Tagline", "Steer the cat between five lanes. Catch the good stuff, dodge the rest!",
            {0, 212}, {1000, 40}, 26, kSoft);
 
@@ -200,6 +205,7 @@ Home buildHome(GameObject* canvas, MenuController* menu) {
     if (SoundFX* s = fx.get()) s->startGame();
   });
   start->addListener(call(m, &MenuController::startGame));
+  dialogKeys(panel, start, nullptr);
   return {panel, hero, shop, settings, credits, more};
 }
 
@@ -386,11 +392,50 @@ Shop buildShop(GameObject* canvas, MenuController* menu, SoundFX* fx) {
       "Frequency: good items come more often, bad ones less often.   Power: the item works better for you.",
       {0, -262}, {1240, 30}, 21, kSoft);
 
+  dialogKeys(panel, nullptr, back);
   return {panel, ups, back, more};
 }
 
 // ---------------------------------------------------------------------------
 // Settings.
+
+// Keys and text: the run's keys, each chosen by pressing it, and the text size.
+GameObject* buildKeysAndText(GameObject* canvas) {
+  GameObject* panel = screenPanel(canvas, "KeysAndTextPanel", "Keys and text");
+  auto* behaviour = panel->addComponent<KeyBindingsPanel>();
+  Ref<KeyBindingsPanel> b(behaviour);
+  GameObject* card = makePanel(panel, "KeysCard", {-310, 25}, {580, 470}, palette::panel)->gameObject();
+  makeText(card, "Heading", "Keys in a run", {0, 200}, {540, 44}, 32, palette::ink)->bold = true;
+  makeText(card, "Hint", "Pick an action, then press its new key.", {0, 150}, {520, 36}, 22, palette::ink);
+  const char* names[] = {"KeyUpButton", "KeyDownButton", "KeyPauseButton"};
+  const char* captions[] = {"Lane up", "Lane down", "Pause"};
+  for (int i = 0; i < 3; ++i) {
+    float y = 80 - 80.0f * static_cast<float>(i);
+    makeText(card, std::string(names[i]) + "Caption", captions[i], {-150, y}, {200, 44}, 28, palette::ink,
+             Text::Align::Left);
+    Button* key = makeButton(card, names[i], "", {110, y}, {280, 62}, palette::buttonAlt, 26);
+    behaviour->keyLabels.emplace_back(key->gameObject()->find("Text")->getComponent<Text>());
+    key->addListener([b, i] { b->chooseKey(i); });
+  }
+  makeButton(card, "ResetKeysButton", "Default keys", {0, -185}, {280, 60}, palette::button, 26)
+      ->addListener([b] { b->resetKeys(); });
+
+  GameObject* text = makePanel(panel, "TextCard", {310, 25}, {580, 470}, palette::panel)->gameObject();
+  makeText(text, "Heading", "Text", {0, 200}, {540, 44}, 32, palette::ink)->bold = true;
+  makeText(text, "TextSizeCaption", "Text size", {0, 150}, {480, 36}, 24, palette::ink, Text::Align::Left);
+  Dropdown* size = makeDropdown(text, "TextSizeDropdown", {"Normal", "Large", "Larger"}, {0, 110}, {480, 46});
+  size->onValueChanged.push_back([b](int v) { b->setTextSize(v); });
+  behaviour->textSize = Ref<Dropdown>(size);
+  makeText(
+      text, "MenuKeys",
+      "In the menus: Tab and the arrows move, Enter or Space press, Esc goes back. A game pad works too: "
+      "the stick or the d-pad, A to press, B to go back, Start to pause.",
+      {0, -40}, {500, 200}, 22, palette::ink);
+
+  Button* back = makeButton(panel, "KeysBackButton", "Back", {-545, 318}, {170, 62}, palette::buttonAlt, 28);
+  dialogKeys(panel, nullptr, back);
+  return panel;
+}
 
 Toggle* settingToggle(GameObject* card, const char* name, const char* label, float y,
                       void (MenuController::*op)(bool), Ref<MenuController> m) {
@@ -448,11 +493,21 @@ GameObject* buildSettings(GameObject* canvas, MenuController* menu) {
   menu->leftHandedToggle = Ref<Toggle>(settingToggle(play, "LeftHandedToggle", "Left-handed layout", -160,
                                                      &MenuController::toggleLeftHanded, m));
 
-  Button* reset = makeButton(panel, "ResetProgressButton", "Reset progress", {-200, -290}, {320, 64},
+  Button* reset = makeButton(panel, "ResetProgressButton", "Reset progress", {-410, -290}, {320, 64},
                              palette::buttonBad, 28);
-  Button* privacy = makeButton(panel, "ViewPrivacyPolicyButton", "Privacy policy", {200, -290}, {320, 64},
+  Button* keys =
+      makeButton(panel, "KeysAndTextButton", "Keys and text", {0, -290}, {320, 64}, palette::buttonAlt, 28);
+  Button* privacy = makeButton(panel, "ViewPrivacyPolicyButton", "Privacy policy", {410, -290}, {320, 64},
                                palette::buttonAlt, 28);
-  privacy->addListener(call(m, &MenuController::viewPrivacyPolicy));
+  GameObject* keysPanel = buildKeysAndText(canvas);
+  keys->addListener(switchPanels(panel, keysPanel));
+  if (GameObject* b = keysPanel->find("KeysBackButton"))
+    b->getComponent<Button>()->addListener(switchPanels(keysPanel, panel));
+  // The statement is shown in the game: it works in the window, headless and on the web alike.
+  GameObject* privacyPanel = buildPrivacyPanel(canvas);
+  privacy->addListener(switchPanels(panel, privacyPanel));
+  if (GameObject* b = privacyPanel->find("PrivacyBackButton"))
+    b->getComponent<Button>()->addListener(switchPanels(privacyPanel, panel));
 
   // Made before the question below, so the question's backdrop covers it.
   Button* back = backButton(panel);
@@ -470,6 +525,8 @@ GameObject* buildSettings(GameObject* canvas, MenuController* menu) {
       makeButton(card, "ConfirmResetButton", "Yes, reset", {-160, -95}, {280, 66}, palette::buttonBad, 28);
   Button* no = makeButton(card, "CancelResetButton", "Keep my progress", {160, -95}, {280, 66},
                           palette::buttonGood, 26);
+  dialogKeys(confirm, no, no);
+  dialogKeys(panel, nullptr, back);
   Ref<GameObject> confirmRef(confirm);
   reset->addListener([confirmRef] { confirmRef->setActive(true); });
   no->addListener([confirmRef] { confirmRef->setActive(false); });
@@ -497,6 +554,7 @@ GameObject* buildCredits(GameObject* canvas, MenuController* menu) {
            "Thanks to every cat who sat on a keyboard while we worked.",
            {0, -80}, {860, 250}, 25, palette::ink);
   Button* back = backButton(panel);
+  dialogKeys(panel, nullptr, back);
   Ref<MenuController> m(menu);
   back->addListener(switchPanels(panel, menu->mainMenuPanel.get()));
   back->addListener(call(m, &MenuController::setScreenHome));
@@ -517,6 +575,8 @@ GameObject* buildAgeQuestion(GameObject* canvas, MenuController* menu) {
   makeButton(card, "DeclineOver13Button", "No", {175, -90}, {330, 72}, palette::buttonBad, 28)
       ->addListener(call(m, &MenuController::declineOver13));
   makeText(card, "Note", "Answering no closes the game.", {0, -170}, {700, 34}, 22, palette::ink);
+  // No answer is pressed for the player: Enter shows the focus first.
+  dialogKeys(panel, nullptr, nullptr);
   // The menu shows it when the question is still open.
   panel->setActive(false);
   return panel;
@@ -542,6 +602,7 @@ void buildMenuScene() {
   GameObject* credits = buildCredits(canvas, menu);
   GameObject* treats = buildTreatsPanel(canvas, shop.upgrades);
   menu->ageScreenPanel = Ref<GameObject>(buildAgeQuestion(canvas, menu));
+  buildSaveNotice(canvas);  // last, so that it shows above every panel
 
   Ref<MenuController> m(menu);
   Ref<Image> hero(home.heroCat);

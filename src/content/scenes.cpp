@@ -4,10 +4,13 @@
 #include "content/menu_scene.h"
 #include "content/placeholder_scenes.h"
 #include "content/start_scene.h"
+#include "menu/player_settings.h"
 
 namespace pv::content {
 
 void registerScenes(Engine& engine) {
+  // The keys and the text size of this computer, from the preferences.
+  PlayerSettings::apply();
   engine.registerScene(kStartScene, buildStartScene);
   engine.registerScene("Menu", buildMenuScene);
   engine.registerScene("Game", buildGameScene);

@@ -40,13 +40,30 @@ class VideoHint : public Behaviour {
   }
 };
 
+// The outcome notice speaks of one event only: a new purchase, video or
+// invite puts the last outcome away before it starts.
+class TreatsNotice : public Behaviour {
+ public:
+  Ref<GameObject> notice;
+  Ref<Text> text;
+  int fontSize = 26;  // the notice's own size (a failed purchase makes it smaller)
+  const char* className() const override { return "TreatsNotice"; }
+  void clear() {
+    if (text) {
+      text->text.clear();
+      text->fontSize = fontSize;
+    }
+    if (notice) notice->setActive(false);
+  }
+};
+
 // One offer: a card with a picture, a title and its button.
 Button* offer(GameObject* panel, const std::string& buttonName, const std::string& title,
               const std::string& buttonText, const std::string& icon, float x, Color face) {
-  GameObject* card = makePanel(panel, buttonName + "Card", {x, 40}, {360, 380}, palette::panel)->gameObject();
-  makeImage(card, "Picture", Sprite{icon, {1, 1}, ""}, {0, 100}, {120, 120});
-  makeText(card, "Title", title, {0, 8}, {330, 50}, 28, palette::ink)->bold = true;
-  return makeButton(card, buttonName, buttonText, {0, -130}, {280, 70}, face, 26);
+  GameObject* card = makePanel(panel, buttonName + "Card", {x, 20}, {360, 440}, palette::panel)->gameObject();
+  makeImage(card, "Picture", Sprite{icon, {1, 1}, ""}, {0, 120}, {120, 120});
+  makeText(card, "Title", title, {0, 25}, {330, 50}, 28, palette::ink)->bold = true;
+  return makeButton(card, buttonName, buttonText, {0, -160}, {280, 70}, face, 26);
 }
 }  // namespace
 
@@ -63,34 +80,34 @@ GameObject* buildTreatsPanel(GameObject* canvas, UpgradesShop* upgradesShop) {
   panel->addComponent<TreatsBalance>()->balanceText = Ref<Text>(balance);
 
   // Treat packs.
-  GameObject* packs = makePanel(panel, "PacksCard", {-420, 40}, {360, 380}, palette::panel)->gameObject();
-  makeImage(packs, "Picture", Sprite{"ui_treat", {1, 1}, ""}, {0, 128}, {100, 100});
-  makeText(packs, "Title", "Treat packs", {0, 58}, {330, 50}, 28, palette::ink)->bold = true;
-  Button* b50 = makeButton(packs, "Buy50", "50 000 treats", {0, -2}, {290, 56}, palette::button, 24);
-  Button* b300 = makeButton(packs, "Buy300", "300 000 treats", {0, -66}, {290, 56}, palette::button, 24);
-  Button* b700 = makeButton(packs, "Buy700", "700 000 treats", {0, -130}, {290, 56}, palette::button, 24);
+  GameObject* packs = makePanel(panel, "PacksCard", {-420, 20}, {360, 440}, palette::panel)->gameObject();
+  makeImage(packs, "Picture", Sprite{"ui_treat", {1, 1}, ""}, {0, 150}, {100, 100});
+  makeText(packs, "Title", "Treat packs", {0, 75}, {330, 50}, 28, palette::ink)->bold = true;
+  Button* b50 = makeButton(packs, "Buy50", "50 000 treats", {0, 2}, {290, 60}, palette::button, 24);
+  Button* b300 = makeButton(packs, "Buy300", "300 000 treats", {0, -78}, {290, 60}, palette::button, 24);
+  Button* b700 = makeButton(packs, "Buy700", "700 000 treats", {0, -158}, {290, 60}, palette::button, 24);
 
   Button* video = offer(panel, "WatchAdsButton", "Watch a video", "Watch", "ui_video", 0, palette::buttonAlt);
   Text* videoHint =
-      makeText(video->gameObject()->parent(), "VideoHintText", "", {0, -48}, {330, 56}, 20, palette::ink);
+      makeText(video->gameObject()->parent(), "VideoHintText", "", {0, -55}, {330, 60}, 20, palette::ink);
   auto* hint = panel->addComponent<VideoHint>();
   hint->watchButton = Ref<Button>(video);
   hint->hintText = Ref<Text>(videoHint);
   // Invites: a smaller picture beside the title leaves room for the rules.
   GameObject* inviteCard =
-      makePanel(panel, "InviteCard", {420, 40}, {360, 380}, palette::panel)->gameObject();
-  makeImage(inviteCard, "Picture", Sprite{"ui_friends", {1, 1}, ""}, {-125, 140}, {64, 64});
-  makeText(inviteCard, "Title", "Invite friends", {30, 140}, {260, 60}, 28, palette::ink)->bold = true;
+      makePanel(panel, "InviteCard", {420, 20}, {360, 440}, palette::panel)->gameObject();
+  makeImage(inviteCard, "Picture", Sprite{"ui_friends", {1, 1}, ""}, {-125, 172}, {64, 64});
+  makeText(inviteCard, "Title", "Invite friends", {30, 172}, {260, 60}, 28, palette::ink)->bold = true;
   Button* invite =
-      makeButton(inviteCard, "InviteButtonObject", "Invite", {0, -130}, {280, 70}, palette::buttonGood, 26);
+      makeButton(inviteCard, "InviteButtonObject", "Invite", {0, -172}, {280, 66}, palette::buttonGood, 26);
   // The rules text belongs to the invite button, shown above it.
-  makeText(invite->gameObject(), "InvitesDescription", "", {0, 165}, {330, 140}, 17, palette::ink);
-  Text* progress = makeText(inviteCard, "ProgressText", "0/100", {0, -62}, {300, 40}, 26, palette::ink);
+  makeText(invite->gameObject(), "InvitesDescription", "", {0, 210}, {344, 210}, 17, palette::ink);
+  Text* progress = makeText(inviteCard, "ProgressText", "0/100", {0, -110}, {300, 40}, 26, palette::ink);
   progress->bold = true;
 
   // The outcome notice, with a tap to dismiss: a dark card with a light rim,
   // so it stands out from the panel behind it.
-  Image* noticeBg = makePanel(panel, "TreatsNotification", {0, -250}, {900, 90}, palette::panel, 20);
+  Image* noticeBg = makePanel(panel, "TreatsNotification", {0, -268}, {900, 90}, palette::panel, 20);
   makePanel(noticeBg->gameObject(), "Fill", {0, 0}, {-8, -8}, {0.12f, 0.09f, 0.18f, 1}, 16, Anchor::stretch())
       ->raycastTarget = false;
   Text* noticeText = makeText(noticeBg->gameObject(), "Text", "", {0, 0}, {-20, -10}, 26, palette::paper,
@@ -100,9 +117,18 @@ GameObject* buildTreatsPanel(GameObject* canvas, UpgradesShop* upgradesShop) {
   dismiss->addListener([notice] {
     if (notice) notice->setActive(false);
   });
+  dialogKeys(noticeBg->gameObject(), dismiss, dismiss);
+  auto* outcome = panel->addComponent<TreatsNotice>();
+  outcome->notice = notice;
+  outcome->text = Ref<Text>(noticeText);
+  outcome->fontSize = noticeText->fontSize;
+  Ref<TreatsNotice> outcomeRef(outcome);
+  for (Button* starts : {b50, b300, b700, video, invite})
+    starts->addListener([outcomeRef] { outcomeRef->clear(); });
   noticeBg->gameObject()->setActive(false);
 
   Button* back = makeButton(panel, "BackButton", "Back", {-545, 318}, {170, 62}, palette::buttonAlt, 28);
+  dialogKeys(panel, nullptr, back);
   Ref<GameObject> panelRef(panel), canvasRef(canvas);
   back->addListener([panelRef, canvasRef] {
     if (!panelRef || !canvasRef) return;

@@ -118,4 +118,11 @@ SpriteRenderer* makeSprite(GameObject* parent, const std::string& name, const Sp
   return r;
 }
 
+DialogKeys* dialogKeys(GameObject* panel, Button* confirm, Button* back) {
+  auto* keys = panel->addComponent<DialogKeys>();
+  if (confirm) keys->confirm = Ref<GameObject>(confirm->gameObject());
+  if (back) keys->back = Ref<GameObject>(back->gameObject());
+  return keys;
+}
+
 }  // namespace pv::ui

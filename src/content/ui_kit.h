@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/engine.h"
+#include "platform/navigation.h"
 #include "platform/render.h"
 #include "platform/ui.h"
 
@@ -68,6 +69,10 @@ Dropdown* makeDropdown(GameObject* parent, const std::string& name, const std::v
                        Vec2 pos, Vec2 size, Anchor a = Anchor::center());
 Scrollbar* makeScrollbar(GameObject* parent, const std::string& name, Vec2 pos, Vec2 size,
                          Anchor a = Anchor::center());
+
+// Marks a panel for the keyboard and the pad: Enter presses `confirm`, Esc
+// presses `back` (either may be null).
+DialogKeys* dialogKeys(GameObject* panel, Button* confirm, Button* back);
 
 // A world sprite (not UI).
 SpriteRenderer* makeSprite(GameObject* parent, const std::string& name, const Sprite& sprite, Vec3 pos,

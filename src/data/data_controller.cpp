@@ -2,8 +2,10 @@
 
 #include <climits>
 #include <system_error>
+#include <utility>
 
 #include "data/game_data.h"
+#include "data/preferences.h"
 #include "data/save_file.h"
 #include "platform/engine.h"
 #include "platform/files.h"
@@ -55,28 +57,86 @@ std::vector<std::pair<std::string, std::string>> DataController::debugFields() c
 
 void DataController::loadFromFile() {
   const std::filesystem::path path = Files::dataPath(gameDataFilename);
+  const std::filesystem::path previous = Files::dataPath(gameDataFilename + ".previous");
+  // Saves cut short by a kill leave their temporary files behind.
+  savefile::removeStaleTemporaries(path);
+  savefile::removeStaleTemporaries(previous);
+  savefile::removeStaleTemporaries(Preferences::shared().path());
+
   std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) {
-    saveToFile();
-    Debug::log("Created the game data file.");
+  const bool present = std::filesystem::exists(std::filesystem::symlink_status(path, ec));
+  if (!present || (std::filesystem::is_symlink(std::filesystem::symlink_status(path, ec)) &&
+                   !std::filesystem::exists(path, ec))) {
+    // No file yet (or a link to a file still to be made).
+    if (writeSaveFile()) Debug::log("Created the game data file.");
     return;
   }
 
-  std::string error;
-  auto bytes = savefile::readAll(path, error);
-  if (!bytes) {
-    Debug::logError("Could not read the game data file (" + error + "); playing on with fresh progress.");
+  std::string why;
+  if (auto gameData = readSaveFile(path, why)) {
+    apply(*gameData);
+    dataIsGood_ = true;
     return;
   }
-  // Members the file lacks keep the values we have.
+
+  // Damaged or unreadable: keep it, then fall back on the previous save.
+  std::string whyNotKept;
+  const auto kept = keepAside(path, whyNotKept);
+  std::string whyNotPrevious;
+  std::optional<GameData> restored;
+  if (std::filesystem::exists(previous, ec)) {
+    restored = readSaveFile(previous, whyNotPrevious);
+    if (!restored) {
+      std::string ignored;
+      auto keptPrevious = keepAside(previous, ignored);
+      Debug::logError("The previous game data file is damaged too (" + whyNotPrevious + ")" +
+                      (keptPrevious ? "; kept it as " + keptPrevious->filename().string() : std::string()) +
+                      ".");
+    }
+  }
+  if (restored) apply(*restored);
+
+  const std::string outcome =
+      restored ? "restored the progress from " + previous.filename().string() : "started with fresh progress";
+  const std::string told = restored ? "Your progress was restored from the previous save."
+                                    : "The game started with fresh progress.";
+  if (kept) {
+    Debug::logError("The game data file is damaged (" + why + "); kept it as " + kept->filename().string() +
+                    " and " + outcome + ".");
+    const std::string where = std::filesystem::absolute(*kept, ec).string();
+    if (std::filesystem::is_directory(std::filesystem::symlink_status(*kept, ec)))
+      saveNotices_.push_back("A folder was in the place of your save file. " + told +
+                             " The folder was kept as " + where + ".");
+    else
+      saveNotices_.push_back("Your saved progress was damaged. " + told + " The damaged file was kept as " +
+                             where + ".");
+    writeSaveFile();
+  } else {
+    // Nothing is written over it: the next save tries to move it again.
+    damagedInPlace_ = true;
+    Debug::logError("The game data file is damaged (" + why + ") and could not be moved aside (" +
+                    whyNotKept + "); " + outcome + ".");
+    saveNotices_.push_back("Your saved progress was damaged and could not be moved aside (" + whyNotKept +
+                           "). " + told);
+  }
+}
+
+std::optional<GameData> DataController::readSaveFile(const std::filesystem::path& path,
+                                                     std::string& why) const {
+  auto bytes = savefile::readAll(path, why);
+  if (!bytes) return std::nullopt;
+  // The catalogues' lengths tell the reader how many items the game takes.
   GameData gameData = makeGameData();
   try {
     savedata::deserialize(*bytes, gameData);
   } catch (const DamagedSave& e) {
-    keepDamagedFile(path, e.what());
-    return;
+    why = e.what();
+    return std::nullopt;
   }
+  return gameData;
+}
 
+void DataController::apply(const GameData& gameData) {
   treats = gameData.treats;
   highScore = gameData.highScore;
   settings = gameData.settings;
@@ -141,19 +201,19 @@ void DataController::loadFromFile() {
   }
 }
 
-void DataController::keepDamagedFile(const std::filesystem::path& path, const std::string& why) {
+std::optional<std::filesystem::path> DataController::keepAside(const std::filesystem::path& path,
+                                                               std::string& why) {
   const std::filesystem::path kept = savefile::damagedPath(path, Clock::now());
   std::error_code ec;
   std::filesystem::rename(path, kept, ec);
   if (ec) {
-    Debug::logError("The game data file is damaged (" + why + ") and could not be moved aside (" +
-                    ec.message() + "); playing on with fresh progress.");
-    return;
+    why = ec.message();
+    return std::nullopt;
   }
-  Debug::logError("The game data file is damaged (" + why + "); kept it as " + kept.filename().string() +
-                  " and started with fresh progress.");
-  saveToFile();
+  return kept;
 }
+
+std::vector<std::string> DataController::takeSaveNotices() { return std::exchange(saveNotices_, {}); }
 
 GameData DataController::makeGameData() const {
   GameData gameData;
@@ -211,17 +271,50 @@ GameData DataController::makeGameData() const {
   return gameData;
 }
 
-void DataController::saveToFile() {
+void DataController::saveToFile() { writeSaveFile(); }
+
+bool DataController::writeSaveFile() {
   const std::filesystem::path path = Files::dataPath(gameDataFilename);
   std::vector<std::uint8_t> bytes;
   try {
     bytes = savedata::serialize(makeGameData());
   } catch (const std::exception& e) {
     Debug::logError(std::string("Could not save the game data: ") + e.what());
-    return;
+    return false;
   }
-  if (std::string error = savefile::replace(path, bytes); !error.empty())
+  std::error_code ec;
+  std::string why;
+  auto failed = [&](const std::string& error, const std::string& plain) {
     Debug::logError("Could not save the game data to " + path.string() + ": " + error);
+    if (!toldSaveFailed_) saveNotices_.push_back("Progress could not be saved: " + plain + ".");
+    toldSaveFailed_ = true;
+    return false;
+  };
+  if (damagedInPlace_) {
+    if (!keepAside(path, why))
+      return failed("the damaged file could not be moved aside (" + why + ")",
+                    "the damaged save file is in the way");
+    damagedInPlace_ = false;
+  }
+  // A folder in the file's place goes aside like a damaged file.
+  if (std::filesystem::is_directory(std::filesystem::symlink_status(path, ec))) {
+    auto kept = keepAside(path, why);
+    if (!kept)
+      return failed("a folder is in the way and could not be moved aside (" + why + ")",
+                    "a folder named " + gameDataFilename + " is in the way");
+    Debug::logError("A folder was in the place of the game data file; kept it as " +
+                    kept->filename().string() + ".");
+    saveNotices_.push_back("A folder was in the place of the save file. It was kept as " +
+                           std::filesystem::absolute(*kept, ec).string() + ".");
+    dataIsGood_ = false;
+  }
+  const std::filesystem::path previous = Files::dataPath(gameDataFilename + ".previous");
+  savefile::Replaced r = savefile::replaceFile(path, bytes, dataIsGood_ ? &previous : nullptr);
+  if (!r) return failed(r.error, savefile::plainReason(r.code));
+  if (!r.warning.empty()) Debug::logWarning("Could not keep the previous game data file: " + r.warning);
+  dataIsGood_ = true;
+  toldSaveFailed_ = false;
+  return true;
 }
 
 int saturatingAdd(int a, int b) {

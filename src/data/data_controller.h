@@ -113,13 +113,35 @@ class DataController : public Behaviour {
   // Writes the whole progress to the save file.
   void saveToFile();
 
+  // What the player should be told about the save file, in plain words:
+  // progress restored or started afresh after a damaged file, a save that
+  // failed. The menu shows these and takes them, so each is shown once.
+  std::vector<std::string> takeSaveNotices();
+
  private:
   void loadFromFile();
   // The saved form of the current progress; shares settings and both
   // dictionaries with this controller.
   GameData makeGameData() const;
-  // Moves a damaged save aside so that nothing overwrites it.
-  void keepDamagedFile(const std::filesystem::path& path, const std::string& why);
+  // The progress in the file at `path`, or nullopt with `why` set.
+  std::optional<GameData> readSaveFile(const std::filesystem::path& path, std::string& why) const;
+  // Takes a save's progress into this controller.
+  void apply(const GameData& gameData);
+  // Moves a damaged save (or whatever is in its place) aside so that nothing
+  // overwrites it; where it went, or nullopt with `why` set.
+  std::optional<std::filesystem::path> keepAside(const std::filesystem::path& path, std::string& why);
+  bool writeSaveFile();
+
+  // Not saved: how this run stands with the file on disk.
+  // "data" holds progress this run loaded cleanly or wrote itself, so a save
+  // may keep it as "data.previous".
+  bool dataIsGood_ = false;
+  // A damaged "data" could not be moved aside; the next save tries again
+  // rather than write over it.
+  bool damagedInPlace_ = false;
+  // The player has been told that saving fails; again only after a success.
+  bool toldSaveFailed_ = false;
+  std::vector<std::string> saveNotices_;
 };
 
 // Adds without overflowing: the sum stops at the largest int (and the

@@ -200,6 +200,16 @@ struct Reading {
 
   const Value* find(const char* name) const { return search(name); }
 
+  // Every file the game or a .NET peer writes carries every member, so a
+  // missing one means damage, not a value to keep.
+  const Value& need(const char* name) const {
+    if (const Value* v = find(name)) return *v;
+    missing(name);
+  }
+  [[noreturn, gnu::noinline]] void missing(const char* name) const {
+    damaged(std::string(owner) + "." + name + " is missing");
+  }
+
   const Value* search(const char* cname) const {
     const std::string_view name(cname);
     if (!r.classInfo) return nullptr;
@@ -217,11 +227,10 @@ struct Reading {
 
   template <class T>
   [[gnu::always_inline]] void primitive(const char* name, T& out, const char* typeName) const {
-    if (const Value* v = find(name)) {
-      const T* x = v->as<T>();
-      if (!x) wrongType(name, *v, typeName);
-      out = *x;
-    }
+    const Value& v = need(name);
+    const T* x = v.as<T>();
+    if (!x) wrongType(name, v, typeName);
+    out = *x;
   }
   [[noreturn, gnu::noinline]] void wrongType(const char* name, const Value& v, const char* typeName) const {
     damaged(std::string(owner) + "." + name + " is " + describe(v) + ", not " + withArticle(typeName));
@@ -233,27 +242,24 @@ struct Reading {
   }
   void flag(const char* name, bool& out) const { primitive(name, out, "Boolean"); }
   void optionalString(const char* name, std::optional<std::string>& out) const {
-    if (const Value* v = find(name)) {
-      if (v->isNull())
-        out.reset();
-      else if (const std::string* s = v->string())
-        out = *s;
-      else
-        damaged(std::string(owner) + "." + name + " is " + describe(*v) + ", not a String");
-    }
+    const Value& v = need(name);
+    if (v.isNull())
+      out.reset();
+    else if (const std::string* s = v.string())
+      out = *s;
+    else
+      damaged(std::string(owner) + "." + name + " is " + describe(v) + ", not a String");
   }
   // A class object of the given class, required non-null.
   const Record* object(const char* name, const std::string& className) const {
-    const Value* v = find(name);
-    if (!v) return nullptr;
+    const Value* v = &need(name);
     const Record* o = v->record();
     if (!o || !o->isClass() || o->className() != className)
       damaged(std::string(owner) + "." + name + " is " + describe(*v) + ", not a " + className + " object");
     return o;
   }
   const Record* array(const char* name) const {
-    const Value* v = find(name);
-    if (!v) return nullptr;
+    const Value* v = &need(name);
     const Record* a = v->record();
     if (!a || !a->isArray())
       damaged(std::string(owner) + "." + name + " is " + describe(*v) + ", not an array");
@@ -261,15 +267,19 @@ struct Reading {
   }
 };
 
+// `out` comes in with the game's own catalogue length: items past it are not
+// taken, so a null there is no damage.
 template <class T, class Fill>
 void readArray(const Reading& parent, const char* name, const char* className, std::vector<T>& out,
                Fill fill) {
   const Record* a = parent.array(name);
-  if (!a) return;
+  const std::size_t taken = out.size();
   std::vector<T> items;
   items.reserve(a->values.size());
-  for (const Value& v : a->values) {
+  for (std::size_t i = 0; i < a->values.size(); ++i) {
+    const Value& v = a->values[i];
     const Record* o = v.record();
+    if (i >= taken && v.isNull()) continue;
     if (!o || !o->isClass() || o->className() != className)
       damaged(std::string("an item of GameData.") + name + " is " + describe(v) + ", not a " + className +
               " object");
@@ -291,14 +301,14 @@ void store(std::shared_ptr<T>& into, T&& value) {
 template <class V, class FromValue>
 std::optional<NetDictionary<V>> readDictionary(const Reading& parent, const char* name, const char* valueType,
                                                FromValue fromValue) {
-  const Value* v = parent.find(name);
-  if (!v) return std::nullopt;
+  const Value* v = &parent.need(name);
   const Record* d = v->record();
   if (!d || !d->isClass() || d->className().rfind(dictionaryPrefix, 0) != 0)
     damaged(std::string("GameData.") + name + " is " + describe(*v) + ", not a dictionary");
   Reading dict{*d, name};
   int version = 0, hashSize = 0;
   dict.integer("Version", version);
+  dict.need("Comparer");
   dict.integer("HashSize", hashSize);
   if (hashSize < 0) damaged(std::string(name) + ".HashSize is negative");
   std::vector<std::pair<std::string, V>> entries;

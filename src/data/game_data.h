@@ -96,9 +96,11 @@ std::vector<std::uint8_t> serialize(const GameData& data);
 
 // Reads the save file's bytes into a record graph (DamagedSave when unreadable).
 nrbf::Document readDocument(std::span<const std::uint8_t> bytes);
-// Takes every GameData member the document holds into `into`; members the
-// file lacks keep the values `into` has. Unknown members are ignored.
-// Throws DamagedSave for anything that is not a GameData.
+// Takes every GameData member into `into`. Throws DamagedSave for anything
+// that is not a whole GameData: a member missing, of the wrong type or null
+// where an object must be. Unknown members are ignored. The catalogue arrays
+// of `into` come in with the game's own lengths; items of the file past those
+// lengths may be null.
 void fromDocument(const nrbf::Document& doc, GameData& into);
 // Both steps at once.
 void deserialize(std::span<const std::uint8_t> bytes, GameData& into);

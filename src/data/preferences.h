@@ -19,6 +19,9 @@ namespace pv {
 namespace PreferenceKeys {
 inline constexpr const char* reducedMotion = "reducedMotion";  // bool
 inline constexpr const char* textScale = "textScale";          // number, 1 = as designed
+inline constexpr const char* controlsHintMoves =
+    "controlsHintMoves";                                   // number: lane changes seen by the hint
+inline constexpr const char* keyBindings = "keyBindings";  // object: {"up": ["i"], ...}, only what differs
 }  // namespace PreferenceKeys
 
 class Preferences {

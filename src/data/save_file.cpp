@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -27,25 +28,64 @@ bool writeAll(int fd, const std::uint8_t* p, std::size_t n) {
   }
   return true;
 }
-}  // namespace
 
-std::string replace(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
-  std::filesystem::path dir = path.parent_path();
+// Makes `keep` hold what `from` holds now: a second name for the same file
+// where the file system allows it (nothing to write, nothing to flush), else a
+// copy. `keep` itself is only ever replaced whole.
+std::string keepCopy(const std::filesystem::path& from, const std::filesystem::path& keep) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(from, ec)) return {};  // nothing there yet
+  std::filesystem::path dir = keep.parent_path();
   if (dir.empty()) dir = ".";
-  std::string temp = (dir / (path.filename().string() + ".tmp-XXXXXX")).string();
+  std::string temp = (dir / (keep.filename().string() + ".tmp-XXXXXX")).string();
   int fd = ::mkstemp(temp.data());
   if (fd < 0) return why("cannot create a temporary file");
-  std::string error;
-  if (!writeAll(fd, bytes.data(), bytes.size()))
-    error = why("cannot write");
-  else if (::fsync(fd) != 0)
-    error = why("cannot flush to disk");
-  if (::close(fd) != 0 && error.empty()) error = why("cannot close");
-  if (error.empty() && ::rename(temp.c_str(), path.c_str()) != 0)
-    error = why("cannot rename over the old file");
-  if (!error.empty()) {
+  ::close(fd);
+  if (::unlink(temp.c_str()) == 0 && ::link(from.c_str(), temp.c_str()) == 0) {
+    if (::rename(temp.c_str(), keep.c_str()) == 0) return {};
+    std::string error = why("cannot rename");
     ::unlink(temp.c_str());
     return error;
+  }
+  ::unlink(temp.c_str());
+  // Another file system, or one without hard links: copy the bytes.
+  std::string error;
+  auto old = readAll(from, error);
+  if (!old) return error;
+  return replaceFile(keep, *old).error;
+}
+
+bool isOurTemporary(const std::string& name, const std::string& prefix) {
+  if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) return false;
+  for (std::size_t i = prefix.size(); i < name.size(); ++i)
+    if (!std::isalnum(static_cast<unsigned char>(name[i]))) return false;
+  return true;
+}
+}  // namespace
+
+Replaced replaceFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                     const std::filesystem::path* keepOld) {
+  const std::filesystem::path target = followLinks(path);
+  std::filesystem::path dir = target.parent_path();
+  if (dir.empty()) dir = ".";
+  std::string temp = (dir / (target.filename().string() + ".tmp-XXXXXX")).string();
+  int fd = ::mkstemp(temp.data());
+  if (fd < 0) return {why("cannot create a temporary file"), errno, {}};
+  Replaced result;
+  auto fail = [&](const char* step) {
+    if (result.error.empty()) result = {why(step), errno, {}};
+  };
+  if (!writeAll(fd, bytes.data(), bytes.size()))
+    fail("cannot write");
+  else if (::fsync(fd) != 0)
+    fail("cannot flush to disk");
+  if (::close(fd) != 0) fail("cannot close");
+  if (result.error.empty() && keepOld) result.warning = keepCopy(target, *keepOld);
+  if (result.error.empty() && ::rename(temp.c_str(), target.c_str()) != 0)
+    fail("cannot rename over the old file");
+  if (!result.error.empty()) {
+    ::unlink(temp.c_str());
+    return result;
   }
   // Make the rename itself durable. Some file systems cannot sync a folder;
   // the new file is in place either way.
@@ -54,10 +94,54 @@ std::string replace(const std::filesystem::path& path, std::span<const std::uint
     ::fsync(dfd);
     ::close(dfd);
   }
-  return {};
+  return result;
+}
+
+std::string replace(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+  return replaceFile(path, bytes).error;
+}
+
+std::filesystem::path followLinks(const std::filesystem::path& path) {
+  std::filesystem::path p = path;
+  std::error_code ec;
+  // The same bound on a chain of links as the system's own.
+  for (int hops = 0; hops < 40 && std::filesystem::is_symlink(std::filesystem::symlink_status(p, ec));
+       ++hops) {
+    std::filesystem::path to = std::filesystem::read_symlink(p, ec);
+    if (ec) break;
+    p = to.is_absolute() ? to : p.parent_path() / to;
+  }
+  return p;
+}
+
+int removeStaleTemporaries(const std::filesystem::path& path) {
+  int removed = 0;
+  std::vector<std::filesystem::path> places = {path};
+  if (std::filesystem::path target = followLinks(path); target != path) places.push_back(target);
+  for (const auto& place : places) {
+    std::filesystem::path dir = place.parent_path();
+    if (dir.empty()) dir = ".";
+    const std::string prefix = place.filename().string() + ".tmp-";
+    std::error_code ec;
+    std::vector<std::filesystem::path> stale;
+    for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+      std::error_code sec;
+      if (isOurTemporary(it->path().filename().string(), prefix) && it->is_regular_file(sec) &&
+          !it->is_symlink(sec))
+        stale.push_back(it->path());
+    }
+    for (const auto& f : stale)
+      if (std::filesystem::remove(f, ec)) ++removed;
+  }
+  return removed;
 }
 
 std::optional<std::vector<std::uint8_t>> readAll(const std::filesystem::path& path, std::string& error) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    error = path.string() + " is a folder, not a file";
+    return std::nullopt;
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     error = "cannot open " + path.string() + ": " + std::strerror(errno);
@@ -87,6 +171,33 @@ std::filesystem::path damagedPath(const std::filesystem::path& path, DateTime no
   for (int n = 2; std::filesystem::exists(candidate, ec); ++n)
     candidate = path.parent_path() / (base + "-" + std::to_string(n));
   return candidate;
+}
+
+std::string plainReason(int code) {
+  switch (code) {
+    case ENOSPC:
+    case EDQUOT:
+      return "the disk is full";
+    case EROFS:
+      return "the disk is read-only";
+    case EACCES:
+    case EPERM:
+      return "the game may not write to its folder";
+    case EISDIR:
+    case ENOTEMPTY:
+    case EEXIST:
+      return "a folder is in the way";
+    case ENOENT:
+    case ENOTDIR:
+      return "its folder is missing";
+    case EIO:
+      return "the disk reported an error";
+    default: {
+      std::string s = std::strerror(code);
+      if (!s.empty()) s[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(s[0])));
+      return s;
+    }
+  }
 }
 
 }  // namespace pv::savefile

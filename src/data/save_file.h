@@ -12,12 +12,33 @@
 
 namespace pv::savefile {
 
+struct Replaced {
+  std::string error;    // empty on success
+  int code = 0;         // the errno of the step that failed
+  std::string warning;  // the old file could not be kept (the save went on)
+  explicit operator bool() const { return error.empty(); }
+};
+
 // Replaces `path` by `bytes` so that a crash or power cut at any moment leaves
 // either the old file or the new one: the bytes go to a temporary file in the
 // same folder, are flushed to the disk, and the temporary file is renamed over
-// `path`. Returns an empty string on success, else why it failed (the old file
-// is then untouched).
+// `path`. A `path` that is a symbolic link stays one: the file it points to is
+// replaced, in that file's own folder. With `keepOld`, the file being replaced
+// is first kept under that name (the old bytes, never a half-written file); if
+// that fails the save still goes on. On failure the old file is untouched.
+Replaced replaceFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                     const std::filesystem::path* keepOld = nullptr);
+// The same; an empty string on success, else why it failed.
 std::string replace(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+
+// The file a path names once symbolic links are followed (the path itself
+// when it is no link). A link to a missing file gives the missing file.
+std::filesystem::path followLinks(const std::filesystem::path& path);
+
+// Removes the temporary files that saves of `path` left behind when the game
+// was killed mid-save ("<name>.tmp-XXXXXX", regular files only), beside
+// `path` and beside the file it links to. Returns how many went.
+int removeStaleTemporaries(const std::filesystem::path& path);
 
 // The whole file, or nullopt with `error` set.
 std::optional<std::vector<std::uint8_t>> readAll(const std::filesystem::path& path, std::string& error);
@@ -25,5 +46,8 @@ std::optional<std::vector<std::uint8_t>> readAll(const std::filesystem::path& pa
 // Where a damaged save is kept: "<name>.damaged-YYYYMMDD-HHMMSS" beside it
 // (with "-2", "-3", ... when that name is taken).
 std::filesystem::path damagedPath(const std::filesystem::path& path, DateTime now);
+
+// A failure's errno in plain words for the player ("the disk is full").
+std::string plainReason(int code);
 
 }  // namespace pv::savefile

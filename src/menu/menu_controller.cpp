@@ -177,6 +177,9 @@ void MenuController::resetProgress() {
     Debug::logError("Could not delete the game data file: " + ec.message());
     return;
   }
+  // The copy of the save before last goes too, or a damaged file later
+  // would bring the old progress back.
+  std::filesystem::remove(Files::dataPath("data.previous"), ec);
   Application::quit();
 }
 

@@ -8,6 +8,7 @@ namespace pv::Debug {
 
 namespace {
 bool toStderr = true;
+bool verbose = false;
 std::unique_ptr<std::ofstream> file;
 Capture* capture = nullptr;
 
@@ -28,7 +29,8 @@ void write(LogLevel level, const std::string& line) {
     capture->lines_.push_back({level, line});
     return;
   }
-  if (toStderr) std::fprintf(stderr, "%s%s\n", prefix(level), line.c_str());
+  if (toStderr && (verbose || level != LogLevel::Info))
+    std::fprintf(stderr, "%s%s\n", prefix(level), line.c_str());
   if (file && *file) {
     *file << prefix(level) << line << '\n';
     file->flush();
@@ -40,6 +42,7 @@ void logWarning(const std::string& line) { write(LogLevel::Warning, line); }
 void logError(const std::string& line) { write(LogLevel::Error, line); }
 
 void setStderr(bool on) { toStderr = on; }
+void setVerbose(bool on) { verbose = on; }
 
 void setFile(const std::filesystem::path& path) {
   file = std::make_unique<std::ofstream>(path, std::ios::app);

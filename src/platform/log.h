@@ -15,8 +15,11 @@ void logWarning(const std::string& line);
 void logError(const std::string& line);
 void write(LogLevel level, const std::string& line);
 
-// Where lines go besides captures: standard error (on by default) and a file.
+// Where lines go besides captures: standard error and a file. Standard error
+// takes warnings and errors, and plain lines too once setVerbose is on; the
+// file takes every line.
 void setStderr(bool on);
+void setVerbose(bool on);
 void setFile(const std::filesystem::path& file);
 
 struct Line {

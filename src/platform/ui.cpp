@@ -98,6 +98,12 @@ Rect Dropdown::optionRect(int i) const {
   return {r.x, r.y + r.h + (n - 1 - i) * r.h, r.w, r.h};
 }
 
+namespace {
+float textScale = 1;
+}
+float UiText::scale() { return textScale; }
+void UiText::setScale(float s) { textScale = std::isfinite(s) ? std::clamp(s, 0.5f, 2.0f) : 1.0f; }
+
 GameObject* EventSystem::currentSelected() { return Engine::current().selected(); }
 void EventSystem::setCurrentSelected(GameObject* go) { Engine::current().setSelected(go); }
 

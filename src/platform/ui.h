@@ -56,6 +56,15 @@ class Text : public Component {
   bool wrap = true;
 };
 
+// How texts are drawn: never smaller than kMinDrawnSize canvas units (20 px
+// at 1280×720), times the player's text size. Their font sizes stay as the
+// scene sets them; only the drawing grows (and shrinks again to fit its box).
+namespace UiText {
+inline constexpr int kMinDrawnSize = 20;
+float scale();
+void setScale(float scale);  // clamped to 0.5 … 2
+}  // namespace UiText
+
 class Image : public Component {
  public:
   Sprite sprite;  // empty: a plain rectangle in `color`

@@ -15,6 +15,19 @@ DataController& progress() {
   if (!DataController::instance) throw MissingObject("no DataController");
   return *DataController::instance;
 }
+// Shows the notice a text belongs to. In the menu the text sits on the
+// "TreatsNotification" card that the purchases and videos share: showing the
+// text alone would leave the card, and so the text, hidden.
+void showNotice(Text& text) {
+  GameObject* shown = text.gameObject();
+  shown->setActive(true);
+  for (GameObject* up = shown->parent(); up; up = up->parent()) {
+    if (up->name == "TreatsNotification") {
+      up->setActive(true);
+      break;
+    }
+  }
+}
 }  // namespace
 
 void FacebookController::awake() {
@@ -58,10 +71,10 @@ void FacebookController::InviteThroughGameRequest() {
   std::vector<std::string> expired;
   for (auto& [friendId, when] : invited.entries())
     if (when <= weekAgo) expired.push_back(friendId);
-  for (auto& friendId : expired) {
-    invited.remove(friendId);
-    data.saveToFile();
-  }
+  // One save for all of them: the file is the one the last of a save per
+  // removal would leave, without a disk flush per friend.
+  for (auto& friendId : expired) invited.remove(friendId);
+  if (!expired.empty()) data.saveToFile();
 
   Ref<FacebookController> self(this);
   social::network().appRequest("Sample invite text. Lorem ipsum.", {"app_non_users"},
@@ -89,7 +102,7 @@ void FacebookController::HandleRequestResult(const social::AppRequestResult& res
     else
       treatsNotification->text =
           "Congrats! You have received " + std::to_string(newFriendsInvited * rewardValue) + " treats!";
-    treatsNotification->gameObject()->setActive(true);
+    showNotice(*treatsNotification);
   }
   data.invitesSoFar = saturatingAdd(data.invitesSoFar, newFriendsInvited);
   while (data.invitesSoFar >= invitesTillUpgrade) {

@@ -98,6 +98,23 @@ expect_status nodisplay 0
 grep -q "no display" "$work/nodisplay.err" || fail "no display: no notice on stderr"
 [ -s "$work/nodisplay.out" ] || fail "no display: the autoplay printed no result"
 
+# Without --data-dir the autoplay plays in a scratch folder and leaves the
+# player's own save alone; standard error has the notice and nothing else
+# (the log's plain lines need --verbose or --log).
+mkdir -p "$work/tmp"
+XDG_DATA_HOME="$work/xdg" TMPDIR="$work/tmp" run scratch --seconds 3 --log "$work/scratch.log"
+expect_status scratch 0
+expect_one_line scratch "no display; playing headless .* in a scratch data folder \\($work/tmp/pawvale-autoplay-"
+[ -e "$work/xdg/pawvale" ] && fail "no display: the autoplay wrote into the player's data folder"
+[ -z "$(ls -A "$work/tmp")" ] || fail "no display: the scratch folder was left behind: $(ls "$work/tmp")"
+grep -qx "OnInitialized: PASS" "$work/scratch.log" || fail "--log: the file did not get the plain log lines"
+run verbose --headless --frames 3 --data-dir "$work/data-verbose" --verbose
+expect_status verbose 0
+grep -qx "OnInitialized: PASS" "$work/verbose.err" || fail "--verbose: no log lines on stderr"
+run quiet --headless --frames 3 --data-dir "$work/data-quiet"
+expect_status quiet 0
+[ -s "$work/quiet.err" ] && fail "without --verbose, plain log lines on stderr: $(head -c 300 "$work/quiet.err")"
+
 # --- Help.
 run help --help
 expect_status help 0

@@ -109,12 +109,13 @@ sy() { echo $((Y + 720 - $1)); }
 # "ButtonUp" sits at canvas (1200, 460): on screen before anything happens.
 is_orange "$(pixel "$work/start.png" "$(sx 1200)" "$(sy 460)")" || fail "ButtonUp is not drawn where expected"
 
-# Keys: W presses ButtonUp; S finds ButtonDown not interactable.
+# Keys: W presses ButtonUp; S finds ButtonDown not interactable and walks the focus instead.
 xdotool windowfocus --sync "$wid" || fail "could not focus the window"
 xdotool key w
 wait_log "key: pressed ButtonUp" 5 || fail "W did not press ButtonUp"
 xdotool key s
-wait_log "key: ButtonDown is not on screen or not interactable" 5 || fail "S was not turned away by ButtonDown"
+wait_log 'key: focus on "' 5 || fail "S was not turned away by ButtonDown"
+grep -q "key: pressed ButtonDown" "$log" && fail "S pressed ButtonDown, which is not interactable"
 sleep 0.5
 import -window root "$work/after-keys.png"
 # The probe's line ("... buttons 1/0") changed on screen: canvas 190..1090 x 85..135.
@@ -170,4 +171,68 @@ grep -qF "Window closed after" "$log" || fail "the window loop did not finish"
 grep -q '^  "scene": "Placeholder",$' "$work/end.json" || fail "the dump does not show the first scene"
 grep -q '"loads": "3"' "$work/end.json" || fail "the dump does not count three scene loads"
 grep "Window open\|Window closed" "$log"
+
+# --- Keyboard only, in the real game: from the age question through a run and
+# back to the menus, with the focus ring and the controls hint on screen.
+log=$work/keys.log
+"$PAWVALE" --data-dir "$work/data-keys" --seed 1 --clock 2026-06-01T12:00:00 --log "$log" \
+  >"$work/game.out" 2>&1 &
+game_pid=$!
+wid=""
+for ((i = 0; i < 200; i++)); do
+  kill -0 "$game_pid" 2>/dev/null || fail "the game exited before its window appeared"
+  wid=$(xdotool search --onlyvisible --name '^Pawvale$' 2>/dev/null | head -n1)
+  [ -n "$wid" ] && break
+  sleep 0.1
+done
+[ -n "$wid" ] || fail "no window for the keyboard-only game"
+wait_log "Scene: Menu" 15 || fail "the game did not reach the menu"
+xdotool windowmove --sync "$wid" 0 0
+eval "$(xdotool getwindowgeometry --shell "$wid")"
+xdotool windowfocus --sync "$wid" || fail "could not focus the window"
+key() {  # key XDOTOOL_KEY LOG_LINE WHY
+  xdotool key "$1"
+  wait_log "$2" 5 || fail "$3"
+}
+# The first frames may still be on their way: Enter until the focus shows (at most three times).
+for ((i = 0; i < 3; i++)); do
+  sleep 0.5
+  xdotool key Return
+  wait_log 'key: focus on "ConfirmOver13Button"' 2 && break
+done
+wait_log 'key: focus on "ConfirmOver13Button"' 1 || fail "Enter did not show the focus on the age question"
+key Return 'key: pressed "ConfirmOver13Button"' "Enter did not answer the age question"
+key Return 'key: pressed "StartGameButton"' "Enter did not press Play"
+wait_log "Scene: Game" 10 || fail "Play did not start a run"
+key Up "key: pressed ButtonUp" "Up did not move the cat"
+sleep 0.4
+import -window root "$work/keys-run.png"
+# The hint's dark pill at the bottom, left of its text (canvas 300, 40).
+read -r r g b <<<"$(pixel "$work/keys-run.png" "$(sx 300)" "$(sy 40)")"
+[ "$r" -lt 90 ] && [ "$b" -gt "$r" ] || fail "no controls hint at the bottom of the first run ($r $g $b)"
+key Escape "key: pressed ButtonPausePlay" "Esc did not pause"
+xdotool key Tab
+key Tab 'key: focus on "ButtonMainMenu"' "Tab did not reach Main menu"
+sleep 0.4
+import -window root "$work/keys-focus.png"
+# The ring's bright edge just left of "Main menu" (canvas x 252..256).
+read -r r g b <<<"$(pixel "$work/keys-focus.png" "$(sx 254)" "$(sy 60)")"
+[ "$r" -gt 200 ] && [ "$g" -gt 170 ] && [ "$b" -lt 100 ] || fail "no focus ring around Main menu ($r $g $b)"
+key Return 'key: pressed "ButtonMainMenu"' "Enter did not press Main menu"
+key Tab 'key: focus on "GoToMainMenuButton"' "Tab did not reach Leave"
+key Return 'key: pressed "GoToMainMenuButton"' "Enter did not leave the run"
+for ((i = 0; i < 50; i++)); do
+  [ "$(grep -c "Scene: Menu" "$log")" = 2 ] && break
+  sleep 0.1
+done
+[ "$(grep -c "Scene: Menu" "$log")" = 2 ] || fail "leaving the run did not lead back to the menu"
+for k in Tab Tab Tab; do xdotool key $k; done
+key Tab 'key: focus on "SettingsButton"' "Tab did not reach Settings"
+key Return 'key: pressed "SettingsButton"' "Enter did not open the settings"
+key Escape 'key: pressed "SetScreenHomeButton"' "Esc did not go back from the settings"
+kill -TERM "$game_pid"
+wait "$game_pid"
+status=$?
+game_pid=""
+[ "$status" = 0 ] || fail "the keyboard-only game exited with $status"
 echo "PASS"

@@ -143,6 +143,58 @@ std::vector<Damage> damages() {
          });
        },
        "twice"},
+      // A member the game always writes, missing: one flipped bit in its name
+      // is enough, and the value would silently fall back to its default.
+      {"treats renamed by a flipped bit",
+       [] {
+         return edited([](nrbf::Document& doc, Record& root) {
+           auto info = std::make_shared<nrbf::ClassInfo>(*root.classInfo);
+           info->members[0].name = "treaRs";
+           root.classInfo = doc.keep(info);
+         });
+       },
+       "GameData.treats is missing"},
+      {"a GameData with no members",
+       [] {
+         return edited([](nrbf::Document& doc, Record& root) {
+           root.classInfo = doc.keep(
+               std::make_shared<nrbf::ClassInfo>(nrbf::ClassInfo{"GameData", savedata::gameLibrary, {}}));
+           root.values.clear();
+         });
+       },
+       "is missing"},
+      {"skins lack isUnlocked",
+       [] {
+         return edited([](nrbf::Document& doc, Record& root) {
+           Record* skin = const_cast<Record*>(root.member("skins")->record()->values[0].record());
+           auto info = std::make_shared<nrbf::ClassInfo>(*skin->classInfo);
+           info->members[1].name = "isUnlockeD";
+           skin->classInfo = doc.keep(info);
+         });
+       },
+       "SkinSerializable.isUnlocked is missing"},
+      {"settings lack the volume",
+       [] {
+         return edited([](nrbf::Document& doc, Record& root) {
+           Record* settings = const_cast<Record*>(root.member("settings")->record());
+           auto info = std::make_shared<nrbf::ClassInfo>(*settings->classInfo);
+           info->members.erase(info->members.begin());
+           settings->classInfo = doc.keep(info);
+           settings->values.erase(settings->values.begin());
+         });
+       },
+       "Settings.volume is missing"},
+      {"music packs lack their comparer",
+       [] {
+         return edited([](nrbf::Document& doc, Record& root) {
+           Record* packs = const_cast<Record*>(root.member("musicPacks")->record());
+           auto info = std::make_shared<nrbf::ClassInfo>(*packs->classInfo);
+           info->members.erase(info->members.begin() + 1);
+           packs->classInfo = doc.keep(info);
+           packs->values.erase(packs->values.begin() + 1);
+         });
+       },
+       "musicPacks.Comparer is missing"},
       {"impossible length", longLeaderboardsName, "longer than what is left"},
       {"reference cycle",
        [] { return edited([](nrbf::Document&, Record& root) { root.values[2] = Value(&root); }); }, "circle"},

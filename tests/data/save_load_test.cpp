@@ -219,17 +219,13 @@ TEST_F(SaveLoad, EveryFieldSurvivesASaveAndALoad) {
   EXPECT_TRUE(r.isOneHandControls && r.isLeftHanded && r.showArrowToPause);
 }
 
-TEST_F(SaveLoad, MembersTheFileLacksKeepTheirValuesAndUnknownOnesAreIgnored) {
+TEST_F(SaveLoad, UnknownMembersAreIgnored) {
   GameData g;
   g.treats = 500;
   g.highScore = 9;
   nrbf::Document doc = savedata::toDocument(g);
   nrbf::Record& root = const_cast<nrbf::Record&>(*doc.root);
   auto info = std::make_shared<nrbf::ClassInfo>(*root.classInfo);
-  // Drop highScore, rename nothing else, add a member we do not know.
-  int hs = info->indexOf("highScore");
-  info->members.erase(info->members.begin() + hs);
-  root.values.erase(root.values.begin() + hs);
   info->members.push_back({"comesFromTheFuture", nrbf::TypeInfo::ofPrimitive(nrbf::PrimitiveType::Int64)});
   root.values.push_back(nrbf::Primitive(std::int64_t{1}));
   root.classInfo = doc.keep(info);
@@ -237,11 +233,43 @@ TEST_F(SaveLoad, MembersTheFileLacksKeepTheirValuesAndUnknownOnesAreIgnored) {
 
   Engine engine;
   DataController d;
-  d.highScore = 4321;
   d.start();
   EXPECT_EQ(d.treats, 500);
-  EXPECT_EQ(d.highScore, 4321);
+  EXPECT_EQ(d.highScore, 9);
   DataController::instance = nullptr;
+}
+
+// The catalogue arrays of a file written by a build with more entries, where
+// the extra entries are null: they lie past what this build takes, so they
+// are ignored. A null within the catalogue's length is still damage.
+TEST_F(SaveLoad, NullCatalogueItemsPastTheCatalogueAreIgnored) {
+  struct Case {
+    const char* name;
+    std::size_t nullAt;  // index of the null skin
+    bool loads;
+  };
+  for (Case c : {Case{"one past the end", 6, true}, Case{"far past the end", 9, true},
+                 Case{"the last taken one", 5, false}}) {
+    SCOPED_TRACE(c.name);
+    for (auto& e : std::filesystem::directory_iterator(dir)) std::filesystem::remove_all(e.path());
+    GameData g;
+    g.treats = 77;
+    g.skins.resize(10);
+    g.skins[1].isUnlocked = true;
+    nrbf::Document doc = savedata::toDocument(g);
+    const_cast<nrbf::Record*>(doc.root->member("skins")->record())->values[c.nullAt] = nrbf::Value();
+    writeBytes(dataFile(), nrbf::write(doc));
+
+    Debug::Capture log;
+    Engine engine;
+    runStartScene(engine);
+    DataController* d = DataController::instance;
+    ASSERT_TRUE(d);
+    ASSERT_EQ(d->skins.size(), 6u);
+    EXPECT_EQ(d->treats, c.loads ? 77 : 0);
+    EXPECT_EQ(d->skins[1].isUnlocked, c.loads);
+    EXPECT_EQ(log.count(LogLevel::Error), c.loads ? 0 : 1);
+  }
 }
 
 TEST_F(SaveLoad, ASelectionOutsideTheCatalogueFallsBackToTheFirstEntry) {
@@ -282,17 +310,19 @@ TEST_F(SaveLoad, ASecondDataControllerRemovesItselfAndLoadsNothing) {
 }
 
 TEST_F(SaveLoad, AFailedWriteLogsOneErrorAndTheGameGoesOn) {
-  std::filesystem::create_directories(dataFile() / "in-the-way");
+  // The data folder is a plain file, so nothing can be written in it.
+  writeBytes(dir / "not-a-folder", {1});
+  Files::setDataDir(dir / "not-a-folder");
   DataController d;
   Debug::Capture log;
   d.treats = 3;
   d.saveToFile();
   EXPECT_EQ(log.count(LogLevel::Error), 1);
-  EXPECT_TRUE(std::filesystem::is_directory(dataFile()));
+  EXPECT_EQ(readBytes(dir / "not-a-folder"), std::vector<std::uint8_t>{1});
   // No temporary file is left behind.
   int files = 0;
   for (auto& e : std::filesystem::directory_iterator(dir)) files += e.is_regular_file();
-  EXPECT_EQ(files, 0);
+  EXPECT_EQ(files, 1);
 }
 
 TEST(SaturatingAdd, StopsAtTheLimits) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -136,6 +137,53 @@ TEST(SaveCheck, AcceptsAGoodFileAndExplainsABadOne) {
   std::ostringstream out3, err3;
   EXPECT_EQ(headless::saveCheck(fixturePath("no such file"), out3, err3), 1);
   EXPECT_NE(err3.str().find("cannot open"), std::string::npos);
+}
+
+// `save check` judges a file the way the game loads it: a member the game
+// always writes that is missing is damage; catalogue items past the game's
+// own catalogue are not taken, so a null there is fine.
+TEST(SaveCheck, JudgesMissingMembersAndNullsPastTheCatalogueAsTheGameDoes) {
+  struct Case {
+    const char* name;
+    std::function<void(nrbf::Document&, nrbf::Record&)> edit;
+    int status;
+    const char* says;
+  };
+  const std::vector<Case> cases = {
+      {"untouched", [](nrbf::Document&, nrbf::Record&) {}, 0, ": ok"},
+      {"treats renamed",
+       [](nrbf::Document& doc, nrbf::Record& root) {
+         auto info = std::make_shared<nrbf::ClassInfo>(*root.classInfo);
+         info->members[0].name = "treaRs";
+         root.classInfo = doc.keep(info);
+       },
+       1, "GameData.treats is missing"},
+      {"a null skin past the catalogue",
+       [](nrbf::Document&, nrbf::Record& root) {
+         const_cast<nrbf::Record*>(root.member("skins")->record())->values.back() = nrbf::Value();
+       },
+       0, ": ok"},
+      {"a null skin inside the catalogue",
+       [](nrbf::Document&, nrbf::Record& root) {
+         const_cast<nrbf::Record*>(root.member("skins")->record())->values[0] = nrbf::Value();
+       },
+       1, "an item of GameData.skins is null"},
+  };
+  const auto file = std::filesystem::temp_directory_path() / ("pawvale-check-" + std::to_string(::getpid()));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameData g;
+    g.skins.resize(catalogue::skinEntries.size() + 2);
+    g.backgrounds.resize(catalogue::backgroundEntries.size());
+    g.pickups.resize(catalogue::pickupEntries.size());
+    nrbf::Document doc = savedata::toDocument(g);
+    c.edit(doc, const_cast<nrbf::Record&>(*doc.root));
+    test::writeBytes(file, nrbf::write(doc));
+    std::ostringstream out, err;
+    EXPECT_EQ(headless::saveCheck(file, out, err), c.status);
+    EXPECT_NE((out.str() + err.str()).find(c.says), std::string::npos) << out.str() << err.str();
+  }
+  std::filesystem::remove(file);
 }
 
 }  // namespace

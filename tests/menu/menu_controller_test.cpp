@@ -324,8 +324,10 @@ TEST_F(MenuControllerTest, ResetDeletesTheSaveFileAndQuits) {
   beginMenu();
   data->saveToFile();
   ASSERT_TRUE(std::filesystem::exists(dataDir / "data"));
+  std::ofstream(dataDir / "data.previous") << "the save before last";
   menu->resetProgress();
   EXPECT_FALSE(std::filesystem::exists(dataDir / "data"));
+  EXPECT_FALSE(std::filesystem::exists(dataDir / "data.previous"));
   EXPECT_TRUE(Application::quitRequested());
 }
 

@@ -248,7 +248,12 @@ TEST_F(MenuSceneTest, TheTreatsPanelAndThePrivacyPageAreReachable) {
   EXPECT_TRUE(shown("Canvas/MainMenuPanel"));
   press("Canvas/MainMenuPanel/SettingsButton");
   press("Canvas/SettingsPanel/ViewPrivacyPolicyButton");
-  EXPECT_EQ(openedUrl, catalogue::privacyPolicyUrl);
+  // The statement is ours, in the game: no web page is opened.
+  EXPECT_TRUE(shown("Canvas/PrivacyPanel"));
+  EXPECT_FALSE(shown("Canvas/SettingsPanel"));
+  EXPECT_TRUE(openedUrl.empty());
+  press("Canvas/PrivacyPanel/PrivacyBackButton");
+  EXPECT_TRUE(shown("Canvas/SettingsPanel"));
   EXPECT_EQ(reports->screens(), (std::vector<std::string>{"GetMoreTreats", "Home", "Settings"}));
 }
 

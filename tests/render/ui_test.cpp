@@ -275,6 +275,62 @@ TEST_F(TextTest, FontSizeScalesWithTheCanvas) {
   EXPECT_NEAR(b.y1 - b.y0, 14.5, 2);
 }
 
+// What is drawn may differ from the font size the scene sets: small text
+// grows to the smallest readable size and with the player's text size, and
+// text that would leave its box shrinks until it fits, on one line if it
+// fitted on one.
+TEST_F(TextTest, DrawnSizeFollowsTheFloorTheSettingAndTheBox) {
+  struct Case {
+    const char* what;
+    std::string text;
+    int fontSize;
+    Rect box;
+    bool wrap;
+    float scale;
+    double capitals;  // expected height of the ink in pixels (capitals, or capitals and digits)
+    bool oneLine;
+  };
+  // 40-unit capitals are about 29 pixels tall: 0.72 px per unit.
+  const Case cases[] = {
+      {"small text is drawn at 20", "HELLO", 14, {100, 300, 600, 100}, true, 1, 14.5, true},
+      {"text above the floor keeps its size", "HELLO", 30, {100, 300, 600, 100}, true, 1, 21.7, true},
+      {"the text size setting scales it", "HELLO", 30, {100, 300, 600, 100}, true, 1.5f, 32.6, true},
+      {"a nine-digit number shrinks into its box", "123456789", 40, {100, 300, 150, 60}, false, 1, -1, true},
+      {"a line that fitted on one stays on one",
+       "HIGH SCORE: 123456789",
+       28,
+       {100, 300, 330, 40},
+       true,
+       1,
+       -1,
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (GameObject* g : engine.roots()) engine.destroy(g);
+    engine.step(0);
+    UiText::setScale(c.scale);
+    panel(canvas(), "Paper", {0, 0, 1280, 720}, {1, 1, 1, 1});
+    Text* t = label(c.text, c.box, c.fontSize);
+    t->wrap = c.wrap;
+    EXPECT_EQ(t->fontSize, c.fontSize) << "the scene's font size is left as it is";
+    draw();
+    keep(std::string("text-fit-") + std::to_string(&c - cases));
+    // Look a little beyond the box: nothing of the text may be there.
+    Box wide = ink(0, 0, 1280, 720);
+    ASSERT_FALSE(wide.empty());
+    EXPECT_GE(wide.x0, static_cast<int>(c.box.x));
+    EXPECT_LE(wide.x1, static_cast<int>(c.box.x + c.box.w));
+    if (c.capitals > 0) {
+      EXPECT_NEAR(wide.y1 - wide.y0, c.capitals, 2.5);
+    }
+    if (c.oneLine) {
+      EXPECT_LT(wide.y1 - wide.y0, c.box.h) << "it wrapped";
+    }
+  }
+  UiText::setScale(1);
+}
+
 TEST_F(TextTest, TexturesAreBuiltOnlyWhenTheTextChanges) {
   Text* t = label("Score 1", {100, 100, 400, 100});
   draw();

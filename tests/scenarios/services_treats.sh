@@ -41,11 +41,16 @@ ad finished
 frames 2
 expect TreatsNotification active true
 
-# Three friends invited.
+# Three friends invited, with the earlier notice dismissed first: the invite
+# brings the notice back by itself.
+press TreatsNotification
+frames 1
+expect TreatsNotification active false
 press InviteButtonObject
 frames 1
 invite ann bob cy
 frames 2
+expect TreatsNotification active true
 expect Canvas/GetMoreTreatsPanel/TreatsNotification/Text text "Congrats! You have received 300 treats!"
 expect ProgressText text "3/100"
 

@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "content/ui_kit.h"
 #include "data/data_controller.h"
+#include "data/data_fixture.h"
 #include "data/game_data.h"
 #include "data/save_file.h"
+#include "menu/menu_fixture.h"
 #include "menu/upgrades_shop.h"
 #include "platform/analytics.h"
 #include "platform/clock.h"
@@ -274,6 +277,98 @@ TEST_F(Services, InvitesExpireAfterExactlySevenDays) {
   local::localSocial().answer(std::vector<std::string>{"recent", "old"});
   frames();
   EXPECT_EQ(data->treats, 100);  // only "old" counts again
+}
+
+TEST_F(Services, ManyExpiredInvitesGoWithOneSaveThatWritesWhatASaveEachWouldHave) {
+  DateTime now = Clock::now();
+  for (int i = 0; i < 300; ++i)
+    data->friendsInvitedThisWeek->add(std::to_string(100000 + i), now.addDays(-7 - i % 3));
+  data->friendsInvitedThisWeek->add("recent", now.addDays(-1));
+  const FriendInvites before = *data->friendsInvitedThisWeek;
+
+  // The file a save after each removal would leave in the end.
+  for (auto& [friendId, when] : before.entries()) {
+    if (when > now.addDays(-7)) continue;
+    data->friendsInvitedThisWeek->remove(friendId);
+    data->saveToFile();
+  }
+  const std::vector<std::uint8_t> expected = test::readBytes(dir / "data");
+
+  *data->friendsInvitedThisWeek = before;
+  test::SaveCounter saves(dir);
+  ASSERT_TRUE(saves.works());
+  fb->InviteThroughGameRequest();
+  EXPECT_EQ(saves.take(), 1);
+  EXPECT_EQ(test::readBytes(dir / "data"), expected);
+  EXPECT_EQ(data->friendsInvitedThisWeek->count(), 1);
+  EXPECT_TRUE(local::localSocial().picking());
+
+  // Nothing expired: nothing to save before the request.
+  local::localSocial().answer(std::nullopt);
+  frames();
+  saves.take();
+  fb->InviteThroughGameRequest();
+  EXPECT_EQ(saves.take(), 0);
+}
+
+// The friend list is the player's own file: whatever it holds, the game gets
+// identifiers of bounded size, cut between characters, and a bounded number.
+TEST_F(Services, TheFriendListIsBoundedAndCutBetweenCharacters) {
+  const std::string huge(1 << 20, 'a');
+  const std::string accentAtTheCut = std::string(127, 'b') + "\xC3\xA9";  // "é" straddles byte 128
+  const std::string cat = "\xF0\x9F\x90\xB1";                             // a cat face, 4 bytes
+  auto xCats = [&](int n) {
+    std::string s = "x";  // puts every cut in the middle of a cat
+    for (int i = 0; i < n; ++i) s += cat;
+    return s;
+  };
+  const std::string cats = xCats(40);
+  {
+    std::filesystem::create_directories(dir);
+    std::ofstream out(dir / "friends.txt", std::ios::binary);
+    out << huge << "\n"
+        << accentAtTheCut << "\n"
+        << cats << "\r\n"
+        << "ann  \n"
+        << huge << "\n";
+    for (int i = 0; i < 1000; ++i) out << "friend" << i << "\n";
+  }
+  auto friends = local::LocalSocial::friends();
+  ASSERT_EQ(friends.size(), local::LocalSocial::kMaxFriends);
+  struct Case {
+    std::size_t index;
+    std::string id;
+  };
+  for (const Case& c : {Case{0, std::string(128, 'a')}, Case{1, std::string(127, 'b')}, Case{2, xCats(31)},
+                        Case{3, "ann"}, Case{4, "friend0"}})
+    EXPECT_EQ(friends[c.index], c.id) << c.index;  // the second huge line was the first one again
+  EXPECT_EQ(friends.back(), "friend495");
+
+  // The picker shows long names cut between characters too.
+  local::setInteractive(true);
+  fb->InviteThroughGameRequest();
+  auto shown = [&](const char* row) {
+    GameObject* r = engine->find(row);
+    GameObject* label = r ? r->find("Label") : nullptr;
+    return label ? label->getComponent<Text>()->text : std::string("(no ") + row + ")";
+  };
+  EXPECT_EQ(shown("Friend2"), xCats(9) + "...");
+  EXPECT_EQ(shown("Friend1"), std::string(40, 'b') + "...");
+  local::localSocial().answer(std::nullopt);
+  local::setInteractive(false);
+}
+
+TEST(CutBetweenCharacters, NeverSplitsACharacter) {
+  struct Case {
+    std::string text;
+    std::size_t max;
+    std::string cut;
+  };
+  for (const Case& c :
+       {Case{"abc", 3, "abc"}, Case{"abcd", 3, "abc"}, Case{"ab\xC3\xA9", 3, "ab"},
+        Case{"ab\xC3\xA9", 4, "ab\xC3\xA9"}, Case{"\xE2\x82\xAC\xE2\x82\xAC", 5, "\xE2\x82\xAC"},
+        Case{"\xF0\x9F\x90\xB1", 3, ""}, Case{"", 0, ""}})
+    EXPECT_EQ(local::cutBetweenCharacters(c.text, c.max), c.cut) << c.text << " / " << c.max;
 }
 
 TEST_F(Services, CancelledPickerChangesNothing) {

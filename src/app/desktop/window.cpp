@@ -11,8 +11,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/desktop/audio_device.h"
+#include "app/desktop/game_pads.h"
 #include "app/desktop/renderer_choice.h"
 #include "app/desktop/touch_tracker.h"
 #include "app/headless/player_input.h"
@@ -24,6 +26,7 @@
 #include "platform/clock.h"
 #include "platform/engine.h"
 #include "platform/files.h"
+#include "platform/keys.h"
 #include "platform/local/local_services.h"
 #include "platform/log.h"
 #include "platform/ui.h"
@@ -127,20 +130,13 @@ std::filesystem::path screenshotName() {
   return Files::dataPath(name);
 }
 
-std::optional<headless::Key> shortcut(SDL_Keycode k) {
-  switch (k) {
-    case SDLK_UP:
-    case SDLK_w:
-      return headless::Key::Up;
-    case SDLK_DOWN:
-    case SDLK_s:
-      return headless::Key::Down;
-    case SDLK_ESCAPE:
-    case SDLK_p:
-      return headless::Key::Pause;
-    default:
-      return std::nullopt;
-  }
+// SDL's key name in the game's spelling: lower case, "_" for spaces
+// ("Up" → "up", "Keypad Enter" → "keypad_enter"), "shift+tab" for a back tab.
+std::string keyName(const SDL_Keysym& k) {
+  if (k.sym == SDLK_TAB && (k.mod & KMOD_SHIFT)) return "shift+tab";
+  std::string name = SDL_GetKeyName(k.sym);
+  for (char& c : name) c = c == ' ' ? '_' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return name;
 }
 
 class Window {
@@ -166,6 +162,10 @@ class Window {
   std::unique_ptr<Engine> engine_;
   std::unique_ptr<render::Renderer> renderer_;
   TouchTracker touches_;
+  GamePads pads_;
+  // Keys and pad commands of this frame, handed in after the touches.
+  std::vector<std::string> keys_;
+  std::vector<Command> padCommands_;
   render::ViewRect view_;
   std::string scene_;
   bool quit_ = false;
@@ -182,6 +182,8 @@ Vec2 Window::toPixels(float wx, float wy) const {
 void Window::pointerDown(TouchTracker::Pointer p, Vec2 px) {
   if (!render::insideView(view_, px)) return;  // a press on the bars is not in the game
   Vec2 v = render::targetToView(view_, px);
+  Navigation::noteDevice(p.kind == TouchTracker::Pointer::Kind::Finger ? InputDevice::Touch
+                                                                       : InputDevice::Mouse);
   if (touches_.press(p, v)) UiPointer::down(render::viewToCanvas(view_, v));
 }
 
@@ -211,13 +213,8 @@ void Window::key(const SDL_KeyboardEvent& k) {
       Debug::log("Screenshot saved to " + file.string());
     return;
   }
-  if (auto sc = shortcut(k.keysym.sym)) {
-    const char* button = headless::keyButton(*sc);
-    if (headless::pressShortcut(*engine_, *sc))
-      Debug::log(std::string("key: pressed ") + button);
-    else
-      Debug::log(std::string("key: ") + button + " is not on screen or not interactable");
-  }
+  std::string name = keyName(k.keysym);
+  if (!name.empty()) keys_.push_back(name);
 }
 
 void Window::handle(const SDL_Event& e) {
@@ -267,6 +264,7 @@ void Window::handle(const SDL_Event& e) {
       key(e.key);
       break;
     default:
+      if (auto command = pads_.handle(e)) padCommands_.push_back(*command);
       break;
   }
 }
@@ -274,6 +272,16 @@ void Window::handle(const SDL_Event& e) {
 bool Window::frame(double dt) {
   engine_->setScreenSize(std::max(1, view_.w), std::max(1, view_.h));
   engine_->setTouches(touches_.nextFrame());
+  for (const std::string& k : keys_) {
+    std::string did = Keys::press(*engine_, k);
+    if (!did.empty()) Debug::log("key: " + did);
+  }
+  for (Command c : padCommands_) {
+    std::string did = Navigation::input(*engine_, c, InputDevice::Pad);
+    if (!did.empty()) Debug::log("pad: " + did);
+  }
+  keys_.clear();
+  padCommands_.clear();
   engine_->step(static_cast<float>(dt));
   bool loaded = engine_->activeScene() != scene_;
   if (loaded) {
@@ -378,11 +386,15 @@ int runWindow(const headless::RunOptions& options) {
     Debug::logError(std::string("Couldn't start the video: ") + SDL_GetError());
     return 1;
   }
+  // Pads are welcome but not needed: without the subsystem the game plays on.
+  bool pads = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+  if (!pads) Debug::logWarning(std::string("Game controllers unavailable: ") + SDL_GetError());
   int status = 1;
   {
     Video video;
     if (openVideo(video)) status = Window(options, video).run();
   }
+  if (pads) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   return status;
 }

@@ -2,9 +2,11 @@
 
 #include <CLI/CLI.hpp>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <optional>
 #include <ostream>
@@ -55,6 +57,29 @@ std::optional<Int> integer(const std::string& s) {
   if (s.empty() || ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
   return v;
 }
+
+// A folder of our own under the system's temporary folder, removed with this object.
+struct ScratchFolder {
+  fs::path path;
+  std::string error;
+  bool make() {
+    std::error_code ec;
+    fs::path base = fs::temp_directory_path(ec);
+    if (ec) base = "/tmp";
+    std::string name = (base / "pawvale-autoplay-XXXXXX").string();
+    if (!::mkdtemp(name.data())) {
+      error = std::string(std::strerror(errno));
+      return false;
+    }
+    path = name;
+    return true;
+  }
+  ~ScratchFolder() {
+    if (path.empty()) return;
+    std::error_code ec;
+    fs::remove_all(path, ec);
+  }
+};
 
 std::string firstLine(std::string s) {
   auto nl = s.find('\n');
@@ -137,6 +162,9 @@ int runCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
   auto* clockOpt = app.add_option("--clock", o.clock, "Start the clock at this local time")
                        ->type_name("YYYY-MM-DDTHH:MM:SS");
   app.add_option("--log", log, "Append the debug log to this file")->type_name("FILE");
+  bool verbose = false;
+  app.add_flag("--verbose", verbose,
+               "Print the whole debug log on standard error, not only warnings and errors");
 
   auto* save = app.add_subcommand("save", "Inspect a save file");
   save->require_subcommand(1);
@@ -206,16 +234,29 @@ int runCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
     if (!fs::is_regular_file(o.script, ec)) return bad("--script: no file " + o.script.string());
   }
 
+  Debug::setVerbose(verbose);
   bool window = !o.headless;
+  ScratchFolder scratch;
   if (window && !displayAvailable()) {
-    // No display: the game plays itself headless and says how it went.
+    // No display: the game plays itself headless and says how it went, away
+    // from the player's own save unless a data folder is named.
     o.headless = true;
     o.autoplay = true;
     if (!o.frames && !o.seconds) o.seconds = kNoDisplaySeconds;
+    std::string where;
+    if (o.dataDir.empty()) {
+      if (!scratch.make())
+        return bad("no display, and no scratch folder for the autoplay's data: " + scratch.error);
+      o.dataDir = scratch.path;
+      where = " in a scratch data folder (" + scratch.path.string() +
+              ", removed afterwards; your saved game is not touched; --data-dir DIR keeps it)";
+    } else {
+      where = " with the data in " + o.dataDir.string();
+    }
     err << "pawvale: no display; playing headless with the autoplay for "
         << (o.frames ? std::to_string(*o.frames) + " frames"
                      : std::to_string(static_cast<long long>(*o.seconds)) + " s")
-        << "\n";
+        << where << "\n";
     window = false;
   }
   if (auto e = applySharedOptions(o); !e.empty()) return bad(e);

@@ -4,22 +4,11 @@
 #include <utility>
 
 #include "platform/engine.h"
+#include "platform/keys.h"
 #include "platform/log.h"
 #include "platform/ui.h"
 
 namespace pv::headless {
-
-const char* keyButton(Key key) {
-  switch (key) {
-    case Key::Up:
-      return "ButtonUp";
-    case Key::Down:
-      return "ButtonDown";
-    case Key::Pause:
-      return "ButtonPausePlay";
-  }
-  return "";
-}
 
 GameObject* findForPlayer(Engine& engine, const std::string& nameOrPath, std::string& error) {
   bool ambiguous = false;
@@ -63,14 +52,6 @@ std::string whyNotUsable(GameObject* go, const char* kind) {
   return "";
 }
 
-bool pressShortcut(Engine& engine, Key key) {
-  GameObject* go = engine.find(keyButton(key));
-  auto* b = control<Button>(go);
-  if (!b || !whyNotUsable(go, "button").empty()) return false;
-  b->pressFromPlayer();
-  return true;
-}
-
 void PlayerInput::add(Action a) {
   if (frames_.empty()) frames_.emplace_back();
   frames_.back().push_back(std::move(a));
@@ -96,7 +77,10 @@ void PlayerInput::press(const std::string& nameOrPath, int line) {
   add({line,
        [nameOrPath](Engine& engine) {
          std::string error;
-         if (auto* b = usable<Button>(engine, nameOrPath, "button", error)) b->pressFromPlayer();
+         if (auto* b = usable<Button>(engine, nameOrPath, "button", error)) {
+           Navigation::noteDevice(InputDevice::Mouse);
+           b->pressFromPlayer();
+         }
          return error;
        },
        std::nullopt});
@@ -138,12 +122,22 @@ void PlayerInput::dropdown(const std::string& nameOrPath, int index, int line) {
        std::nullopt});
 }
 
-void PlayerInput::key(Key key, int line) {
+void PlayerInput::key(const std::string& name, int line) {
   add({line,
-       [key](Engine& engine) {
-         // Like the keyboard: nothing happens when the button is not there.
-         if (!pressShortcut(engine, key))
-           Debug::log(std::string("key: ") + keyButton(key) + " is not on screen or not interactable");
+       [name](Engine& engine) {
+         // Like the keyboard: a key with nothing to do does nothing.
+         std::string did = Keys::press(engine, name);
+         if (!did.empty()) Debug::log("key: " + did);
+         return std::string();
+       },
+       std::nullopt});
+}
+
+void PlayerInput::command(Command command, InputDevice device, int line) {
+  add({line,
+       [command, device](Engine& engine) {
+         std::string did = Navigation::input(engine, command, device);
+         if (!did.empty()) Debug::log(std::string(device == InputDevice::Pad ? "pad: " : "key: ") + did);
          return std::string();
        },
        std::nullopt});
@@ -170,6 +164,7 @@ void PlayerInput::swipe(bool up, int line) {
 std::string PlayerInput::deliverTouch(Engine& engine, const TouchEvent& t) {
   float w = static_cast<float>(engine.screenWidth()), h = static_cast<float>(engine.screenHeight());
   Vec2 px = t.fromMiddle ? Vec2{w / 2, h / 2 + t.quarters * h / 4} : t.px;
+  Navigation::noteDevice(InputDevice::Touch);
   engine.setTouches({Touch{0, px, t.phase}});
   held_ = t.phase == TouchPhase::Began || t.phase == TouchPhase::Moved || t.phase == TouchPhase::Stationary;
   heldAt_ = px;

@@ -15,6 +15,7 @@
 
 #include "platform/input.h"
 #include "platform/math.h"
+#include "platform/navigation.h"
 
 namespace pv {
 class Engine;
@@ -22,15 +23,6 @@ class GameObject;
 }  // namespace pv
 
 namespace pv::headless {
-
-// The keyboard shortcuts of the desktop front end.
-enum class Key { Up, Down, Pause };
-// The button a key stands for: "ButtonUp" (Up, W), "ButtonDown" (Down, S),
-// "ButtonPausePlay" (Esc, P).
-const char* keyButton(Key key);
-// Presses the key's button when it is on screen (active) and interactable;
-// false when there was nothing to press.
-bool pressShortcut(Engine& engine, Key key);
 
 // Finds a control for a player: a path from a root or a bare name unique
 // among active objects. Null with `error` set when missing or ambiguous.
@@ -51,7 +43,10 @@ class PlayerInput {
   void toggle(const std::string& nameOrPath, bool on, int line = 0);
   void slider(const std::string& nameOrPath, float value, int line = 0);
   void dropdown(const std::string& nameOrPath, int index, int line = 0);
-  void key(Key key, int line = 0);
+  // A key by its name ("up", "escape", "i"), as the window hands it in.
+  void key(const std::string& name, int line = 0);
+  // A command straight from the keyboard's shortcuts ("key pause") or a game pad.
+  void command(Command command, InputDevice device, int line = 0);
   // Touches in pixels of the game view, y up from the bottom edge.
   // A tap begins on one frame and ends on the next.
   void tap(Vec2 px, int line = 0);

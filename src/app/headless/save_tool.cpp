@@ -26,6 +26,10 @@ std::optional<nrbf::Document> load(const std::filesystem::path& file, GameData& 
     err << error << "\n";
     return std::nullopt;
   }
+  // The game reads the catalogues as far as its own lengths go.
+  data.skins.resize(catalogue::skinEntries.size());
+  data.backgrounds.resize(catalogue::backgroundEntries.size());
+  data.pickups.resize(catalogue::pickupEntries.size());
   try {
     nrbf::Document doc = savedata::readDocument(*bytes);
     savedata::fromDocument(doc, data);

@@ -7,6 +7,7 @@
 
 #include "platform/audio.h"
 #include "platform/engine.h"
+#include "platform/navigation.h"
 #include "platform/physics.h"
 #include "platform/render.h"
 #include "platform/ui.h"
@@ -125,6 +126,8 @@ Json sceneDump(const Engine& engine) {
   j["timeScale"] = tidy(engine.timeScale());
   GameObject* selected = engine.selected();
   j["selected"] = selected ? Json(selected->path()) : Json(nullptr);
+  GameObject* focused = Navigation::focused();
+  j["focused"] = focused ? Json(focused->path()) : Json(nullptr);
   Json objects = Json::array();
   for (auto* go : engine.objects()) objects.push_back(object(*go));
   j["objects"] = objects;

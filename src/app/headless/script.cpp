@@ -1,5 +1,7 @@
 #include "app/headless/script.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <map>
@@ -7,6 +9,7 @@
 #include "app/headless/headless_game.h"
 #include "app/headless/scene_dump.h"
 #include "app/headless/service_steps.h"
+#include "platform/navigation.h"
 #include "platform/render.h"
 #include "platform/ui.h"
 
@@ -85,6 +88,8 @@ const std::map<std::string, Property>& propertyNames() {
                                                      {"position", Property::Position},
                                                      {"interactable", Property::Interactable},
                                                      {"isOn", Property::IsOn},
+                                                     {"focused", Property::Focused},
+                                                     {"expanded", Property::Expanded},
                                                      {"value", Property::Value}};
   return names;
 }
@@ -184,7 +189,8 @@ std::string parseExpected(const std::string& property, const std::string& value,
   auto it = propertyNames().find(property);
   if (it == propertyNames().end())
     return "unknown property \"" + property +
-           "\" (active, text, fontSize, color, sprite, position, interactable, isOn, value)";
+           "\" (active, text, fontSize, color, sprite, position, interactable, isOn, value, focused, "
+           "expanded)";
   out = Expected{};
   out.property = it->second;
   double v;
@@ -193,6 +199,8 @@ std::string parseExpected(const std::string& property, const std::string& value,
     case Property::Active:
     case Property::Interactable:
     case Property::IsOn:
+    case Property::Focused:
+    case Property::Expanded:
       if (!parseBool(value, out.flag)) return property + " is true or false, not \"" + value + "\"";
       break;
     case Property::Text:
@@ -292,6 +300,13 @@ std::string compareProperty(GameObject* go, const Expected& e) {
       auto* t = comp<Toggle>(go);
       if (!t) return missing("toggle");
       return flag("isOn", t->isOn());
+    }
+    case Property::Focused:
+      return flag("focused", Navigation::focused() == go);
+    case Property::Expanded: {
+      auto* d = comp<Dropdown>(go);
+      if (!d) return missing("drop-down list");
+      return flag("expanded", d->expanded);
     }
     case Property::Value: {
       if (auto* s = comp<Slider>(go)) return numbers("value", {f(s->value())});
@@ -446,14 +461,44 @@ std::string Script::parse(std::string_view source, Script& script, Failure& fail
         return std::string();
       };
     } else if (verb == "key") {
-      if (auto e = count(1, 1, "key up|down|pause"); !e.empty()) return fail(e);
-      static const std::map<std::string, Key> keys{
-          {"up", Key::Up}, {"down", Key::Down}, {"pause", Key::Pause}};
-      auto k = keys.find(args[0]);
-      if (k == keys.end()) return fail("key takes up, down or pause, not \"" + args[0] + "\"");
-      Key key = k->second;
-      run = [key, line_](HeadlessGame& game, bool&) {
-        game.input().key(key, line_);
+      if (auto e = count(
+              1, 1,
+              "key NAME (up, down, pause, escape, enter, space, tab, shift+tab, left, right, a letter)");
+          !e.empty())
+        return fail(e);
+      std::string name = args[0];
+      if (name == "enter") name = "return";
+      if (name == "esc") name = "escape";
+      bool named = !name.empty() && std::all_of(name.begin(), name.end(), [](unsigned char c) {
+        return std::islower(c) || std::isdigit(c) || c == '_' || c == '+';
+      });
+      if (!named)
+        return fail("key takes a key name in lower case (up, escape, enter, tab, w, ...), not \"" + args[0] +
+                    "\"");
+      if (name == "pause") {
+        // The pause shortcut itself, whichever key it is on.
+        run = [line_](HeadlessGame& game, bool&) {
+          game.input().command(Command::Pause, InputDevice::Keyboard, line_);
+          return std::string();
+        };
+      } else {
+        run = [name, line_](HeadlessGame& game, bool&) {
+          game.input().key(name, line_);
+          return std::string();
+        };
+      }
+    } else if (verb == "pad") {
+      if (auto e = count(1, 1, "pad up|down|left|right|a|b|start"); !e.empty()) return fail(e);
+      static const std::map<std::string, Command> buttons{{"up", Command::Up},      {"down", Command::Down},
+                                                          {"left", Command::Left},  {"right", Command::Right},
+                                                          {"a", Command::Confirm},  {"b", Command::Back},
+                                                          {"start", Command::Pause}};
+      auto b = buttons.find(args[0]);
+      if (b == buttons.end())
+        return fail("pad takes up, down, left, right, a, b or start, not \"" + args[0] + "\"");
+      Command command = b->second;
+      run = [command, line_](HeadlessGame& game, bool&) {
+        game.input().command(command, InputDevice::Pad, line_);
         return std::string();
       };
     } else if (verb == "store" || verb == "ad" || verb == "invite") {
@@ -509,7 +554,7 @@ std::string Script::parse(std::string_view source, Script& script, Failure& fail
     } else {
       return fail(
           "unknown step \"" + verb +
-          "\" (wait, frames, scene, press, toggle, slider, dropdown, tap, touch, swipe, key, store, ad, "
+          "\" (wait, frames, scene, press, toggle, slider, dropdown, tap, touch, swipe, key, pad, store, ad, "
           "invite, expect, until, dump)");
     }
     script.steps_.push_back({lineNo, std::move(run)});

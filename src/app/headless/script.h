@@ -34,7 +34,19 @@ namespace pv::headless {
 class HeadlessGame;
 
 // A property an `expect` or `until` step compares.
-enum class Property { Active, Text, FontSize, Color, Sprite, Position, Interactable, IsOn, Value };
+enum class Property {
+  Active,
+  Text,
+  FontSize,
+  Color,
+  Sprite,
+  Position,
+  Interactable,
+  IsOn,
+  Value,
+  Focused,
+  Expanded
+};
 
 struct Expected {
   Property property = Property::Active;

@@ -4,9 +4,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <unordered_map>
 
 #include "platform/log.h"
+#include "platform/navigation.h"
 #include "platform/render.h"
 #include "platform/ui.h"
 
@@ -344,6 +346,8 @@ void Renderer::drawUi() {
     UiState st;
   };
   std::vector<OpenList> openLists;
+  GameObject* focus = Navigation::focused();
+  std::optional<PixelRect> focusRing;
 
   for (GameObject* g : uiDrawOrder()) {
     UiState st;
@@ -372,6 +376,7 @@ void Renderer::drawUi() {
     float scale = st.ref.y > 0 ? view_.h / st.ref.y : 1;
     float scaleY = scale * std::fabs(st.xf.sy);
     const Look look = sel && sel->enabled ? composeLook(st.look, pressedLook(*sel)) : st.look;
+    if (g == focus) focusRing = pr;
 
     if (auto* img = g->getComponent<Image>(); img && img->enabled && !offscreen(pr, view_)) {
       Color c = look.apply(img->color);
@@ -446,7 +451,24 @@ void Renderer::drawUi() {
     }
 
     if (auto* t = g->getComponent<Text>(); t && t->enabled && !t->text.empty()) {
-      int px = iround(std::min(static_cast<float>(t->fontSize) * scaleY, 1e6f));
+      // Drawn at least at the smallest readable size and the player's text
+      // size, then as large as fits its box (a long number shrinks instead of
+      // running out of its card; a line never wraps where it fitted on one).
+      float designed = static_cast<float>(t->fontSize);
+      float wanted = std::max(designed, static_cast<float>(UiText::kMinDrawnSize)) * UiText::scale();
+      int px = iround(std::min(wanted * scaleY, 1e6f));
+      int designedPx = iround(std::min(designed * scaleY, 1e6f));
+      if (pr.w > 0 && px > 0) {
+        TextCache::Style st;
+        st.bold = t->bold;
+        st.wrapWidth = t->wrap ? std::max(1, pr.w) : 0;
+        st.pixelSize = designedPx;
+        // A box lower than one line of the designed size may hold that line.
+        int oneLine = texts_->measure("Ag", st).h;
+        px = texts_->fit(t->text, st, px, pr.w, std::max(pr.h, oneLine));
+      }
+      if (scaleY > 0 && px < UiText::kMinDrawnSize * scaleY - 0.5f)
+        stats_.smallTexts.emplace_back(g->path(), static_cast<float>(px) / scaleY);
       drawText(t->text, pr, px, t->bold, t->wrap, t->alignment, t->verticalAlignment, look.apply(t->color));
       ++stats_.texts;
     }
@@ -478,7 +500,25 @@ void Renderer::drawUi() {
       int padX = r.h * 3 / 10;
       drawText(d->options[i], {r.x + padX, r.y, r.w - 2 * padX, r.h}, iround(r.h * 0.48f), current, false,
                Text::Align::Left, Text::VAlign::Middle, st.look.apply(kInk));
+      if (i == Navigation::focusedOption()) drawFocusRing(inset(r, e));
     }
+  }
+
+  // The keyboard's focus, drawn over everything so it is never hidden.
+  if (focusRing) drawFocusRing(*focusRing);
+}
+
+void Renderer::drawFocusRing(const PixelRect& r) {
+  int t = std::max(3, view_.h / 180);
+  PixelRect o{r.x - 2 * t, r.y - 2 * t, r.w + 4 * t, r.h + 4 * t};
+  // A dark edge inside a bright one reads on light and dark faces alike.
+  constexpr Color bright{1.0f, 0.85f, 0.15f, 1};
+  constexpr Color dark{0.10f, 0.08f, 0.16f, 1};
+  for (auto [ring, c] : {std::pair{o, bright}, std::pair{inset(o, t), dark}}) {
+    fillRect({ring.x, ring.y, ring.w, t}, c);
+    fillRect({ring.x, ring.y + ring.h - t, ring.w, t}, c);
+    fillRect({ring.x, ring.y + t, t, ring.h - 2 * t}, c);
+    fillRect({ring.x + ring.w - t, ring.y + t, t, ring.h - 2 * t}, c);
   }
 }
 

@@ -15,6 +15,9 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "app/render/text_cache.h"
 #include "app/render/texture_cache.h"
@@ -45,6 +48,9 @@ class Renderer {
     int images = 0;    // UI images drawn
     int texts = 0;     // texts drawn
     int controls = 0;  // toggles, sliders, drop-downs, scroll bars drawn
+    // Texts that had to be drawn smaller than UiText::kMinDrawnSize to fit
+    // their boxes: the object's path and the size drawn, in canvas units.
+    std::vector<std::pair<std::string, float>> smallTexts;
   };
   const Stats& lastFrame() const { return stats_; }
   const TextureCache& textures() const { return *textures_; }
@@ -79,6 +85,7 @@ class Renderer {
   // scaled copy, however little of it shows.
   void blit(SDL_Texture* texture, SDL_Rect src, const PixelRect& dst);
   void fillRect(const PixelRect& r, Color c);
+  void drawFocusRing(const PixelRect& r);
   bool fillDirect(const PixelRect& r, Uint8 red, Uint8 green, Uint8 blue, Uint8 alpha);
   void fillRounded(const PixelRect& r, float radius, Color c);
   void framed(const PixelRect& r, float radius, float border, Color fill, Color edge);

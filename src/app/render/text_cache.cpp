@@ -143,6 +143,40 @@ TextCache::Drawn TextCache::get(const std::string& text, const Style& style) {
   return d;
 }
 
+TextCache::Drawn TextCache::measure(const std::string& text, const Style& style) {
+  if (text.empty() || style.pixelSize <= 0) return {};
+  TTF_Font* f = font(style.bold, std::min(style.pixelSize, kMaxPixelSize));
+  if (!f) return {};
+  auto widthOf = [f](const std::string& s) {
+    int w = 0, h = 0;
+    if (s.empty() || TTF_SizeUTF8(f, s.c_str(), &w, &h) != 0) return 0;
+    return w;
+  };
+  std::vector<std::string> lines = layoutLines(text, style.wrapWidth, widthOf);
+  Drawn d;
+  for (auto& line : lines) d.w = std::max(d.w, widthOf(line));
+  d.h = TTF_FontLineSkip(f) * static_cast<int>(lines.size() - 1) + TTF_FontHeight(f);
+  return d;
+}
+
+int TextCache::fit(const std::string& text, Style style, int start, int maxW, int maxH) {
+  std::string key = std::to_string(start) + (style.bold ? "b" : "r") + std::to_string(style.wrapWidth) + "x" +
+                    std::to_string(maxW) + "x" + std::to_string(maxH) + "|" + text;
+  if (auto it = fits_.find(key); it != fits_.end()) return it->second;
+  constexpr int kSmallest = 6;
+  int px = std::max(kSmallest, start);
+  while (px > kSmallest) {
+    style.pixelSize = px;
+    Drawn d = measure(text, style);
+    if (d.w <= maxW && d.h <= maxH) break;
+    px = std::max(kSmallest, std::min(px - 1, px * 15 / 16));
+  }
+  // Texts change (a counting score); the memory of old ones is let go now and then.
+  if (fits_.size() > 4096) fits_.clear();
+  fits_[key] = px;
+  return px;
+}
+
 void TextCache::endFrame() {
   ++frame_;
   std::erase_if(entries_, [&](auto& kv) {

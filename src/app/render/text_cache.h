@@ -44,6 +44,11 @@ class TextCache {
 
   // Null texture for empty text or when the font is missing (warned once).
   Drawn get(const std::string& text, const Style& style);
+  // The size get() would give, without drawing it (0 × 0 without a font).
+  Drawn measure(const std::string& text, const Style& style);
+  // The largest pixel size from `start` down at which the text fits `maxW` ×
+  // `maxH` (wrapped at maxW when the style wraps); remembered per text and box.
+  int fit(const std::string& text, Style style, int start, int maxW, int maxH);
   void endFrame();
   int built() const { return built_; }
 
@@ -60,6 +65,7 @@ class TextCache {
   bool ttfStarted_ = false;
   std::map<std::pair<bool, int>, TTF_Font*> fonts_;
   std::map<std::string, Entry> entries_;
+  std::map<std::string, int> fits_;
   long long frame_ = 0;
   int built_ = 0;
 };

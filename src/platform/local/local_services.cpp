@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <fstream>
+#include <limits>
+#include <unordered_set>
 
 #include "platform/engine.h"
 #include "platform/files.h"
 #include "platform/log.h"
+#include "platform/navigation.h"
 #include "platform/time.h"
 #include "platform/ui.h"
 
@@ -114,6 +117,7 @@ class VideoPlayer : public Behaviour {
     if (left <= 0) {
       if (closeButton) closeButton->setActive(true);
       if (skipButton) skipButton->setActive(false);
+      if (auto* keys = gameObject()->getComponent<DialogKeys>()) keys->back = closeButton;
     }
   }
 };
@@ -198,10 +202,13 @@ void showStoreDialog(const std::string& productId) {
   label(card, "Question",
         "Buy " + productTitle(productId) + "?\nNothing is charged: this store runs on your computer.",
         {0, 40}, {600, 110}, 24, ink);
-  button(card, "ConfirmPurchaseButton", "Buy", {-200, -110}, {170, 70}, good,
-         [] { localStore().answer(LocalStore::Answer::Approve); });
-  button(card, "CancelPurchaseButton", "Cancel", {0, -110}, {170, 70}, neutral,
-         [] { localStore().answer(LocalStore::Answer::Cancel); });
+  Button* buy = button(card, "ConfirmPurchaseButton", "Buy", {-200, -110}, {170, 70}, good,
+                       [] { localStore().answer(LocalStore::Answer::Approve); });
+  Button* cancel = button(card, "CancelPurchaseButton", "Cancel", {0, -110}, {170, 70}, neutral,
+                          [] { localStore().answer(LocalStore::Answer::Cancel); });
+  auto* keys = card->parent()->addComponent<DialogKeys>();
+  keys->confirm = Ref<GameObject>(buy->gameObject());
+  keys->back = Ref<GameObject>(cancel->gameObject());
   button(card, "FailPurchaseButton", "Fail", {200, -110}, {170, 70}, bad, [] {
     localStore().answer(LocalStore::Answer::Fail, store::PurchaseFailureReason::PaymentDeclined);
   });
@@ -225,6 +232,10 @@ void showVideo() {
                          [] { localAds().answer(ads::ShowResult::Finished); });
   close->gameObject()->setActive(false);
   player->closeButton = Ref<GameObject>(close->gameObject());
+  // Esc skips while it plays; once it is over Enter and Esc close it.
+  auto* keys = root->addComponent<DialogKeys>();
+  keys->confirm = player->closeButton;
+  keys->back = player->skipButton;
 }
 
 void showFriendPicker() {
@@ -240,19 +251,22 @@ void showFriendPicker() {
     placeRect(row, {0, 180.0f - shown * 48.0f}, {560, 42});
     picked->push_back(row->addComponent<Toggle>());
     names->push_back(f);
-    std::string display = f.size() > 40 ? f.substr(0, 40) + "..." : f;
+    std::string display = f.size() > 40 ? cutBetweenCharacters(f, 40) + "..." : f;
     Text* t = label(row, "Label", display, {30, 0}, {500, 42}, 24, ink);
     t->alignment = Text::Align::Left;
     ++shown;
   }
-  button(card, "SendInvitesButton", "Send", {-120, -250}, {200, 70}, good, [picked, names] {
+  Button* send = button(card, "SendInvitesButton", "Send", {-120, -250}, {200, 70}, good, [picked, names] {
     std::vector<std::string> ids;
     for (size_t i = 0; i < picked->size(); ++i)
       if ((*picked)[i]->isOn()) ids.push_back((*names)[i]);
     localSocial().answer(ids);
   });
-  button(card, "CancelInvitesButton", "Cancel", {120, -250}, {200, 70}, neutral,
-         [] { localSocial().answer(std::nullopt); });
+  Button* cancel = button(card, "CancelInvitesButton", "Cancel", {120, -250}, {200, 70}, neutral,
+                          [] { localSocial().answer(std::nullopt); });
+  auto* keys = card->parent()->addComponent<DialogKeys>();
+  keys->confirm = Ref<GameObject>(send->gameObject());
+  keys->back = Ref<GameObject>(cancel->gameObject());
 }
 }  // namespace
 
@@ -413,14 +427,34 @@ std::string LocalSocial::answer(std::optional<std::vector<std::string>> picked) 
 
 std::vector<std::string> LocalSocial::friends() {
   std::vector<std::string> out;
-  std::ifstream in(Files::dataPath("friends.txt"));
-  for (std::string line; out.size() < 500 && std::getline(in, line);) {
+  std::unordered_set<std::string> seen;
+  std::ifstream in(Files::dataPath("friends.txt"), std::ios::binary);
+  // Only the start of a line can become an identifier; the rest of a long
+  // line is skipped without being held in memory.
+  char buf[kMaxFriendIdBytes + 8];
+  while (in && out.size() < kMaxFriends) {
+    in.getline(buf, sizeof buf);
+    if (in.bad() || (in.fail() && in.eof() && buf[0] == '\0')) break;
+    if (in.fail() && !in.eof()) {
+      in.clear();
+      in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+    }
+    std::string line(buf);
     while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
-    if (!line.empty()) out.push_back(line);
+    line = cutBetweenCharacters(line, kMaxFriendIdBytes);
+    if (!line.empty() && seen.insert(line).second) out.push_back(std::move(line));
   }
   if (out.empty())
     out = {"mia.whiskers", "leo.pawson", "luna.meowington", "oscar.furr", "nala.tabby", "milo.purrs"};
   return out;
+}
+
+std::string cutBetweenCharacters(const std::string& text, std::size_t maxBytes) {
+  if (text.size() <= maxBytes) return text;
+  std::size_t end = maxBytes;
+  // Back off over continuation bytes (10xxxxxx) to the start of the character.
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+  return text.substr(0, end);
 }
 
 LocalStore& localStore() {

@@ -95,8 +95,11 @@ class LocalSocial : public social::SocialNetwork {
   void failInitialization(bool fail) { failInit_ = fail; }
   int activations() const { return activations_; }
   // Friends who do not play yet: friends.txt in the data directory (one per
-  // line), else a small built-in list.
+  // line, each at most kMaxFriendIdBytes, the first kMaxFriends different
+  // ones), else a small built-in list.
   static std::vector<std::string> friends();
+  static constexpr std::size_t kMaxFriendIdBytes = 128;
+  static constexpr std::size_t kMaxFriends = 500;
 
  private:
   bool initialized_ = false;
@@ -106,6 +109,10 @@ class LocalSocial : public social::SocialNetwork {
   std::function<void(bool)> onHide_;
   std::function<void(const social::AppRequestResult&)> pending_;
 };
+
+// At most `maxBytes` of UTF-8 `text`, cut before a character rather than
+// inside it.
+std::string cutBetweenCharacters(const std::string& text, std::size_t maxBytes);
 
 // The stand-ins in use (the services' registries hand these out by default).
 LocalStore& localStore();

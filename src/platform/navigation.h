@@ -1,0 +1,70 @@
+#pragma once
+// Playing without a pointer: the commands of the keyboard and the game pad,
+// and the focus they move over the controls.
+//
+// A command reaches only what a player could touch: a control that is active,
+// interactable and not covered by anything that catches the pointer (a panel,
+// a backdrop). A modal notice or dialog over the run therefore takes the keys
+// the way it takes the clicks, and nothing behind it reacts.
+//
+// Every front end (the window, the web page, scripts) hands its keys and pad
+// buttons in through Keys::press and Navigation::input, and both end in
+// Navigation::input, so a recorder of the player's input has one place to listen.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/object.h"
+#include "platform/ref.h"
+
+namespace pv {
+
+class Engine;
+
+enum class Command { Up, Down, Left, Right, Next, Previous, Confirm, Back, Pause };
+const char* commandName(Command c);
+std::optional<Command> commandNamed(const std::string& name);
+
+// What the player holds: the controls hint and the focus ring follow it.
+enum class InputDevice { Touch, Mouse, Keyboard, Pad };
+
+// Marks a panel that answers Confirm and Back; of several shown at once the
+// one drawn last (on top) gets them.
+class DialogKeys : public Component {
+ public:
+  // Pressed by Enter, Space or the pad's A when no control has the focus.
+  Ref<GameObject> confirm;
+  // Pressed by Esc or the pad's B.
+  Ref<GameObject> back;
+  // The panel closes on a tap anywhere: Confirm and Back tap it.
+  bool tapCloses = false;
+};
+
+namespace Navigation {
+// A command from a player's key or pad: notes the device, then performs it.
+// Every key (Keys::press) and pad button of every front end and script comes
+// through here.
+std::string input(Engine& engine, Command command, InputDevice device);
+// Carries out one command; returns what it did for the log ("" when nothing answered).
+std::string perform(Engine& engine, Command command);
+
+// The control with the keyboard focus (null when none; a pointer press clears it).
+GameObject* focused();
+void setFocused(GameObject* go);
+// The option highlighted in an open drop-down list (-1 when none).
+int focusedOption();
+
+// The controls the focus moves over now: usable and uncovered, top to bottom, left to right.
+std::vector<GameObject*> focusable();
+// Active, interactable and not covered by anything that catches the pointer.
+bool reachable(GameObject* go);
+// Presses a button by name when it is reachable; false when there was nothing to press.
+bool pressIfReachable(Engine& engine, const std::string& name);
+
+InputDevice lastDevice();
+void noteDevice(InputDevice device);
+}  // namespace Navigation
+
+}  // namespace pv

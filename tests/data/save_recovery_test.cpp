@@ -1,0 +1,251 @@
+// The save file's way through trouble: the previous save kept and restored,
+// saves that fail, folders and links in the file's place, leftovers of saves
+// that were killed.
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+
+#include "data/data_controller.h"
+#include "data/data_fixture.h"
+#include "data/game_data.h"
+#include "data/save_file.h"
+#include "platform/log.h"
+
+namespace pv {
+namespace {
+
+using test::DataDirTest;
+using test::readBytes;
+using test::writeBytes;
+
+// The bytes of a whole save holding `treats`, catalogues at the game's lengths.
+std::vector<std::uint8_t> saveWith(int treats) {
+  GameData g;
+  g.treats = treats;
+  g.skins.resize(catalogue::skinEntries.size());
+  g.backgrounds.resize(catalogue::backgroundEntries.size());
+  g.pickups.resize(catalogue::pickupEntries.size());
+  return savedata::serialize(g);
+}
+
+int treatsIn(const std::filesystem::path& file) {
+  GameData g;
+  savedata::deserialize(readBytes(file), g);
+  return g.treats;
+}
+
+std::string allNotices(DataController& d) {
+  std::string all;
+  for (auto& n : d.takeSaveNotices()) all += n + "|";
+  return all;
+}
+
+using SaveRecovery = DataDirTest;
+
+TEST_F(SaveRecovery, EachSaveKeepsTheFileItReplacesAsThePrevious) {
+  writeBytes(dataFile(), saveWith(10));
+  const auto loaded = readBytes(dataFile());
+  Engine engine;
+  runStartScene(engine);
+  DataController* d = DataController::instance;
+  ASSERT_EQ(d->treats, 10);
+  EXPECT_FALSE(std::filesystem::exists(dir / "data.previous"));  // loading alone writes nothing
+
+  d->treats = 20;
+  d->saveToFile();
+  EXPECT_EQ(readBytes(dir / "data.previous"), loaded);
+  EXPECT_EQ(treatsIn(dataFile()), 20);
+  d->treats = 30;
+  d->saveToFile();
+  EXPECT_EQ(treatsIn(dir / "data.previous"), 20);
+  EXPECT_EQ(treatsIn(dataFile()), 30);
+  EXPECT_TRUE(d->takeSaveNotices().empty());
+}
+
+TEST_F(SaveRecovery, AFileThisRunDidNotLoadIsNeverKeptAsThePrevious) {
+  // A controller that never loaded does not know what "data" holds.
+  writeBytes(dataFile(), {1, 2, 3});
+  writeBytes(dir / "data.previous", saveWith(5));
+  DataController d;
+  catalogue::applyCatalogue(d);
+  d.saveToFile();
+  EXPECT_EQ(treatsIn(dir / "data.previous"), 5);
+}
+
+TEST_F(SaveRecovery, ADamagedFileIsKeptAsideAndThePreviousSaveTakesItsPlace) {
+  struct Case {
+    const char* name;
+    std::vector<std::uint8_t> previous;  // empty: no previous save
+    int treats;                          // what the game then plays with
+    const char* told;
+  };
+  const std::vector<Case> cases = {
+      {"a good previous save", saveWith(40), 40, "Your progress was restored from the previous save."},
+      {"no previous save", {}, 0, "The game started with fresh progress."},
+      {"a damaged previous save", {9, 9, 9}, 0, "The game started with fresh progress."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (auto& e : std::filesystem::directory_iterator(dir)) std::filesystem::remove_all(e.path());
+    const std::vector<std::uint8_t> bad = {'n', 'o', 'p', 'e'};
+    writeBytes(dataFile(), bad);
+    if (!c.previous.empty()) writeBytes(dir / "data.previous", c.previous);
+
+    Debug::Capture log;
+    Engine engine;
+    runStartScene(engine);
+    DataController* d = DataController::instance;
+    ASSERT_TRUE(d);
+    EXPECT_EQ(engine.activeScene(), "Menu");
+    EXPECT_EQ(d->treats, c.treats);
+    // The damaged file is kept, byte for byte, and the player is told where.
+    const std::filesystem::path kept = dir / "data.damaged-20260601-120000";
+    EXPECT_EQ(readBytes(kept), bad);
+    const std::string told = allNotices(*d);
+    EXPECT_NE(told.find("Your saved progress was damaged."), std::string::npos) << told;
+    EXPECT_NE(told.find(c.told), std::string::npos) << told;
+    EXPECT_NE(told.find(kept.string()), std::string::npos) << told;
+    // What the game plays with is on disk again.
+    EXPECT_EQ(treatsIn(dataFile()), c.treats);
+    if (c.treats == 40) {
+      EXPECT_EQ(readBytes(dir / "data.previous"), c.previous);
+    }
+    if (c.previous.size() == 3) {
+      EXPECT_EQ(readBytes(dir / "data.previous.damaged-20260601-120000"), c.previous);
+    }
+  }
+}
+
+TEST_F(SaveRecovery, AFolderNamedDataIsMovedAsideLikeADamagedFile) {
+  // At start-up.
+  std::filesystem::create_directories(dataFile() / "inside");
+  writeBytes(dataFile() / "inside" / "note", {7});
+  writeBytes(dir / "data.previous", saveWith(12));
+  Engine engine;
+  runStartScene(engine);
+  DataController* d = DataController::instance;
+  EXPECT_EQ(d->treats, 12);
+  EXPECT_TRUE(std::filesystem::is_regular_file(dataFile()));
+  EXPECT_EQ(readBytes(dir / "data.damaged-20260601-120000" / "inside" / "note"),
+            std::vector<std::uint8_t>{7});
+  EXPECT_EQ(allNotices(*d),
+            "A folder was in the place of your save file. Your progress was restored from the "
+            "previous save. The folder was kept as " +
+                (dir / "data.damaged-20260601-120000").string() + ".|");
+
+  // And when one turns up later.
+  std::filesystem::remove(dataFile());
+  std::filesystem::create_directories(dataFile());
+  Debug::Capture log;
+  d->treats = 13;
+  d->saveToFile();
+  EXPECT_EQ(treatsIn(dataFile()), 13);
+  EXPECT_TRUE(std::filesystem::is_directory(dir / "data.damaged-20260601-120000-2"));
+  EXPECT_NE(allNotices(*d).find("A folder was in the place of the save file."), std::string::npos);
+}
+
+TEST_F(SaveRecovery, AFailedSaveIsToldOnceAndTriedAgainAtTheNextSave) {
+  Engine engine;
+  runStartScene(engine);
+  DataController* d = DataController::instance;
+  ASSERT_TRUE(d);
+  EXPECT_TRUE(d->takeSaveNotices().empty());
+
+  // The data folder turns into a plain file: nothing can be written in it.
+  writeBytes(dir / "blocked", {1});
+  Files::setDataDir(dir / "blocked");
+  Debug::Capture log;
+  d->treats = 50;
+  d->saveToFile();
+  EXPECT_EQ(allNotices(*d), "Progress could not be saved: its folder is missing.|");
+  d->treats = 60;
+  d->saveToFile();
+  EXPECT_TRUE(d->takeSaveNotices().empty());  // told once
+  EXPECT_EQ(log.count(LogLevel::Error), 2);   // the log has each one
+
+  Files::setDataDir(dir);
+  d->treats = 70;
+  d->saveToFile();
+  EXPECT_EQ(treatsIn(dataFile()), 70);
+  EXPECT_TRUE(d->takeSaveNotices().empty());
+  // A new failure after a good save is news again.
+  Files::setDataDir(dir / "blocked");
+  d->saveToFile();
+  EXPECT_EQ(d->takeSaveNotices().size(), 1u);
+}
+
+TEST_F(SaveRecovery, TheFirstSaveIsReportedCreatedOnlyWhenItWasWritten) {
+  for (bool writable : {true, false}) {
+    SCOPED_TRACE(writable ? "writable" : "blocked");
+    for (auto& e : std::filesystem::directory_iterator(dir)) std::filesystem::remove_all(e.path());
+    writeBytes(dir / "blocked", {1});
+    Files::setDataDir(writable ? dir : dir / "blocked");
+    Debug::Capture log;
+    Engine engine;
+    runStartScene(engine);
+    EXPECT_EQ(engine.activeScene(), "Menu");
+    EXPECT_EQ(log.contains(LogLevel::Info, "Created the game data file."), writable);
+    EXPECT_EQ(DataController::instance->takeSaveNotices().size(), writable ? 0u : 1u);
+  }
+}
+
+TEST_F(SaveRecovery, StaleTemporaryFilesOfOurOwnAreRemovedAtStartUp) {
+  const std::vector<std::string> ours = {"data.tmp-AbC123", "data.tmp-zzzzzz", "data.previous.tmp-Q1w2E3",
+                                         "preferences.json.tmp-9x8Y7z"};
+  const std::vector<std::string> notOurs = {"data.tmp-abcde", "data.tmp-abcdefg", "data.tmp-ab.def",
+                                            "notes.tmp-abcdef", "xdata.tmp-abcdef"};
+  for (auto& n : ours) writeBytes(dir / n, {1});
+  for (auto& n : notOurs) writeBytes(dir / n, {2});
+  std::filesystem::create_directories(dir / "data.tmp-folder");
+  Engine engine;
+  runStartScene(engine);
+  for (auto& n : ours) EXPECT_FALSE(std::filesystem::exists(dir / n)) << n;
+  for (auto& n : notOurs) EXPECT_TRUE(std::filesystem::exists(dir / n)) << n;
+  EXPECT_TRUE(std::filesystem::is_directory(dir / "data.tmp-folder"));
+}
+
+TEST_F(SaveRecovery, ASaveGoesThroughASymbolicLinkAndReplacesItsTarget) {
+  std::filesystem::create_directories(dir / "elsewhere");
+  writeBytes(dir / "elsewhere" / "progress", saveWith(8));
+  writeBytes(dir / "elsewhere" / "progress.tmp-Kill3d", {1});  // a save killed earlier
+  std::filesystem::create_symlink("elsewhere/progress", dataFile());
+  Engine engine;
+  runStartScene(engine);
+  DataController* d = DataController::instance;
+  ASSERT_EQ(d->treats, 8);
+  EXPECT_FALSE(std::filesystem::exists(dir / "elsewhere" / "progress.tmp-Kill3d"));
+  d->treats = 9;
+  d->saveToFile();
+  EXPECT_TRUE(std::filesystem::is_symlink(dataFile()));
+  EXPECT_EQ(treatsIn(dir / "elsewhere" / "progress"), 9);
+  EXPECT_EQ(treatsIn(dir / "data.previous"), 8);
+  // The target, and no temporary file beside it.
+  auto left = std::distance(std::filesystem::directory_iterator(dir / "elsewhere"), {});
+  EXPECT_EQ(left, 1);
+}
+
+TEST_F(SaveRecovery, ALinkToAFileNotYetMadeGetsItsFirstSave) {
+  std::filesystem::create_directories(dir / "elsewhere");
+  std::filesystem::create_symlink(dir / "elsewhere" / "progress", dataFile());
+  Debug::Capture log;
+  Engine engine;
+  runStartScene(engine);
+  EXPECT_TRUE(log.contains(LogLevel::Info, "Created the game data file."));
+  EXPECT_TRUE(std::filesystem::is_symlink(dataFile()));
+  EXPECT_EQ(treatsIn(dir / "elsewhere" / "progress"), 0);
+}
+
+TEST(SaveFileReasons, FailuresReadInPlainWords) {
+  struct Case {
+    int code;
+    const char* plain;
+  };
+  for (Case c : {Case{ENOSPC, "the disk is full"}, Case{EDQUOT, "the disk is full"},
+                 Case{EROFS, "the disk is read-only"}, Case{EACCES, "the game may not write to its folder"},
+                 Case{ENOTDIR, "its folder is missing"}})
+    EXPECT_EQ(savefile::plainReason(c.code), c.plain) << c.code;
+}
+
+}  // namespace
+}  // namespace pv

@@ -119,4 +119,43 @@ void applyCatalogue(DataController& data) {
   data.showArrowToPause = startShowArrowToPause;
 }
 
+const std::vector<ItemClassEntry> itemClasses = {
+    {"HPIncrease", ItemClass::Good},  {"BlowDryer", ItemClass::Good},      {"LuckUp", ItemClass::Good},
+    {"ScoreBoost", ItemClass::Good},  {"Fureball", ItemClass::Good},       {"Antidote", ItemClass::Good},
+    {"CatHospital", ItemClass::Good}, {"Lambda", ItemClass::Tricky},       {"ForceUp", ItemClass::Tricky},
+    {"ForceDown", ItemClass::Tricky}, {"RandomCutesy", ItemClass::Tricky}, {"HPDecrease", ItemClass::Bad},
+    {"Lightning", ItemClass::Bad},    {"Water", ItemClass::Bad},           {"LuckDown", ItemClass::Bad},
+    {"Poison", ItemClass::Bad},       {"UpsideDown", ItemClass::Bad},
+};
+
+ItemClass itemClassOf(const std::string& tag) {
+  for (const ItemClassEntry& e : itemClasses)
+    if (tag == e.tag) return e.itemClass;
+  return ItemClass::Tricky;
+}
+
+const char* backingArt(ItemClass c) {
+  switch (c) {
+    case ItemClass::Good:
+      return "backing_good";
+    case ItemClass::Bad:
+      return "backing_bad";
+    case ItemClass::Tricky:
+      break;
+  }
+  return "backing_tricky";
+}
+
+const char* burstArt(ItemClass c) {
+  switch (c) {
+    case ItemClass::Good:
+      return "fx_burst_good";
+    case ItemClass::Bad:
+      return "fx_burst_bad";
+    case ItemClass::Tricky:
+      break;
+  }
+  return "fx_burst_tricky";
+}
+
 }  // namespace pv::catalogue

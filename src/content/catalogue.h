@@ -56,6 +56,26 @@ std::vector<Background> backgrounds();
 std::vector<Pickup> pickups();
 
 // ---------------------------------------------------------------------------
+// Item kinds at a glance: whether an item helps, hurts or plays a trick. One
+// row per tag; the backing drawn behind every item, the burst where one is
+// taken and the grouping of the legend's pictures all read it, so a kind reads
+// the same everywhere. Each class has its own shape, not only its own colour.
+enum class ItemClass { Good, Tricky, Bad };
+struct ItemClassEntry {
+  const char* tag;
+  ItemClass itemClass;
+};
+extern const std::vector<ItemClassEntry> itemClasses;
+// The class of an item tag; Tricky for a tag not in the table.
+ItemClass itemClassOf(const std::string& tag);
+// The backing's art: a soft disc (good), a rounded diamond (tricky), a spiky star (bad).
+const char* backingArt(ItemClass c);
+// The burst shown where an item of the class was taken.
+const char* burstArt(ItemClass c);
+// Backings are this much larger than the item's picture.
+inline constexpr float backingScale = 1.25f;
+
+// ---------------------------------------------------------------------------
 // Unlock schedule: lifetime treats (totalTreats) needed for each step, and the
 // games that must be finished after one step before the next can open.
 inline constexpr int firstUnlockTreats = 150;

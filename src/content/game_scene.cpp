@@ -10,10 +10,16 @@
 #include "content/game_world.h"
 #include "content/ui_kit.h"
 #include "data/data_controller.h"
+#include "fx/hud_pulse.h"
+#include "fx/pickup_bursts.h"
+#include "fx/picture_backings.h"
 #include "menu/disable_enable_some_ui.h"
 #include "menu/volume_slider.h"
 #include "run/controls_hint.h"
 #include "run/game_control.h"
+#include "run/legend_backings.h"
+#include "run/results_card.h"
+#include "tutorial/arrow_follows_pause_button.h"
 #include "tutorial/tutorial_handler.h"
 
 namespace pv {
@@ -99,6 +105,7 @@ Sprite itemSprite(const char* file) { return Sprite{file, catalogue::pickupSprit
 // is locked (empty: always shown), its picture, the picture view's caption and
 // the text view's text (empty where the run writes it at start).
 struct LegendItem {
+  const char* tag;  // the item kind, for its class (good, tricky, bad)
   const char* entry;
   const char* locked;
   const char* picture;
@@ -111,37 +118,38 @@ struct LegendItem {
 // one that is shown fills the same slot.
 const std::vector<LegendItem>& legendItems() {
   static const std::vector<LegendItem> items = {
-      {"Milk", "", "item_milk", "Milk", ""},
-      {"Fish", "LockedFreshFish", "item_fish", "Fresh fish", ""},
-      {"Doggo", "", "item_doggo", "Doggo", ""},
-      {"VacuumCleaner", "LockedVacuumCleaner", "item_vacuum", "Vacuum cleaner", ""},
-      {"Lightning", "", "item_lightning", "Lightning", ""},
-      {"Water", "", "item_water", "Water",
+      {"HPIncrease", "Milk", "", "item_milk", "Milk", ""},
+      {"HPIncrease", "Fish", "LockedFreshFish", "item_fish", "Fresh fish", ""},
+      {"HPDecrease", "Doggo", "", "item_doggo", "Doggo", ""},
+      {"HPDecrease", "VacuumCleaner", "LockedVacuumCleaner", "item_vacuum", "Vacuum cleaner", ""},
+      {"Lightning", "Lightning", "", "item_lightning", "Lightning", ""},
+      {"Water", "Water", "", "item_water", "Water",
        "Water: Makes the cat wet. A wet cat gets hit much harder by lightning. Dry it with a blow dryer."},
-      {"BlowDryer", "", "item_blowdryer", "Blow dryer", "Blow dryer: Dries a wet cat. Hot air, cool cat."},
-      {"Clover", "", "item_clover", "Lucky clover", ""},
-      {"Octopuss", "", "item_octopus", "Octopus", ""},
-      {"Fureball", "", "item_fureball", "Furball",
+      {"BlowDryer", "BlowDryer", "", "item_blowdryer", "Blow dryer",
+       "Blow dryer: Dries a wet cat. Hot air, cool cat."},
+      {"LuckUp", "Clover", "", "item_clover", "Lucky clover", ""},
+      {"LuckDown", "Octopuss", "", "item_octopus", "Octopus", ""},
+      {"Fureball", "Fureball", "", "item_fureball", "Furball",
        "Furball: The cat keeps it for later. The next bad item gets shot down by the furball instead of "
        "hurting "
        "you. Only one fits in a cat."},
-      {"ScoreBoost", "LockedScoreBoost", "item_scoreboost", "Score boost", ""},
-      {"CatHospital", "LockedCatHospital", "item_hospital", "Cat hospital", ""},
-      {"UpsideDown", "LockedUpsideDown", "item_upsidedown", "Upside down",
+      {"ScoreBoost", "ScoreBoost", "LockedScoreBoost", "item_scoreboost", "Score boost", ""},
+      {"CatHospital", "CatHospital", "LockedCatHospital", "item_hospital", "Cat hospital", ""},
+      {"UpsideDown", "UpsideDown", "LockedUpsideDown", "item_upsidedown", "Upside down",
        "Upside down: Turns the cat upside down, and the controls with it. Catch another one to land on your "
        "feet."},
-      {"Lambda", "LockedLambda", "item_lambda", "Lambda",
+      {"Lambda", "Lambda", "LockedLambda", "item_lambda", "Lambda",
        "Lambda: Sets your lives to half of the most you can have. Great when you are low, not so great when "
        "you "
        "are doing fine."},
-      {"ForceUpDown", "LockedForceUpDown", "item_forceup", "Force up / down",
+      {"ForceUp", "ForceUpDown", "LockedForceUpDown", "item_forceup", "Force up / down",
        "Force up and force down: Push the cat one lane up or down, whether it likes it or not."},
-      {"Poison", "LockedPoison", "item_skunk", "Skunk", ""},
-      {"Antidote", "LockedAntidote", "item_freshener", "Air freshener",
+      {"Poison", "Poison", "LockedPoison", "item_skunk", "Skunk", ""},
+      {"Antidote", "Antidote", "LockedAntidote", "item_freshener", "Air freshener",
        "Air freshener: Cures a smelly cat. Everyone around will thank you."},
-      {"RandomCutesy", "", "item_cutesy", "Cute thing",
+      {"RandomCutesy", "RandomCutesy", "", "item_cutesy", "Cute thing",
        "Cute thing: Does nothing at all. Just look at it. It still counts for points."},
-      {"InvisibleBike", "LockedInvisibleBike", "legend_locked", "",
+      {"", "InvisibleBike", "LockedInvisibleBike", "legend_locked", "",
        "Invisible bike: You can't see it. Neither can we.", false},
   };
   return items;
@@ -154,6 +162,7 @@ struct LegendView {
   GameObject* view;
   GameObject* content;
   LegendPager* pager;
+  GameObject* backings;
 };
 
 LegendView makeLegendView(GameObject* canvas, const std::string& name, const std::string& contentName,
@@ -164,6 +173,8 @@ LegendView makeLegendView(GameObject* canvas, const std::string& name, const std
   ui::makeText(view, "Title", title, {0, -30}, {800, 44}, 30, palette::ink, Text::Align::Center,
                Anchor::top())
       ->bold = true;
+  // Backings of the picture view's entries lie under them, in the same place.
+  GameObject* backings = ui::makeGroup(view, "Backings", {0, -30}, {-40, -60}, Anchor::stretch());
   GameObject* content = ui::makeGroup(view, contentName, {0, -30}, {-40, -60}, Anchor::stretch());
   auto* pager = view->addComponent<LegendPager>();
   pager->content = content;
@@ -180,7 +191,7 @@ LegendView makeLegendView(GameObject* canvas, const std::string& name, const std
   pager->nextButton = next->gameObject();
   pager->pageLabel = label;
   view->setActive(false);
-  return {view, content, pager};
+  return {view, content, pager, backings};
 }
 
 // Text view: the entry is the item's picture, child 0 its explanation beside it.
@@ -203,15 +214,61 @@ void makePictureEntry(GameObject* content, const std::string& name, const Sprite
   icon->gameObject()->setActive(shown);
 }
 
+// A key to the backings, left of the picture view's title.
+void makeBackingKey(GameObject* view) {
+  GameObject* key = ui::makeGroup(view, "BackingKey", {250, -30}, {420, 40}, Anchor::topLeft());
+  struct Cue {
+    catalogue::ItemClass cls;
+    const char* label;
+    float x, width;
+  };
+  for (Cue cue : {Cue{catalogue::ItemClass::Good, "helps", -190, 62},
+                  Cue{catalogue::ItemClass::Tricky, "it depends", -84, 120},
+                  Cue{catalogue::ItemClass::Bad, "hurts", 90, 62}}) {
+    const char* art = catalogue::backingArt(cue.cls);
+    ui::makeImage(key, art, uiSprite(art), {cue.x, 0}, {32, 32});
+    Text* label = ui::makeText(key, cue.label, cue.label, {cue.x + 22 + cue.width / 2, 0}, {cue.width, 32},
+                               20, palette::ink, Text::Align::Left);
+    label->bold = true;
+    label->wrap = false;
+  }
+}
+
 void fillLegend(const LegendView& verbose, const LegendView& pictures) {
+  // The explanations keep their order; each picture lies on its backing too.
+  auto* verboseBackings = verbose.view->addComponent<LegendBackings>();
   for (const LegendItem& item : legendItems()) {
     bool lockable = item.locked[0] != '\0';
     makeTextEntry(verbose.content, item.entry, itemSprite(item.picture), item.text, !lockable);
+    if (item.tag[0] != '\0') {
+      const char* art = catalogue::backingArt(catalogue::itemClassOf(item.tag));
+      Image* under = ui::makeImage(verbose.backings, item.entry, uiSprite(art), {0, 0}, {92, 92},
+                                   Color::white(), Anchor::topLeft());
+      under->raycastTarget = false;
+      verboseBackings->pairs.push_back({verbose.content->find(item.entry), under->gameObject()});
+    }
     if (lockable) makeTextEntry(verbose.content, item.locked, uiSprite("legend_locked"), lockedText, true);
-    if (!item.inPictureView) continue;
-    makePictureEntry(pictures.content, item.entry, itemSprite(item.picture), item.caption, !lockable);
-    if (lockable) makePictureEntry(pictures.content, item.locked, uiSprite("legend_locked"), "???", true);
   }
+  // The pictures go by what they do: the good ones first, the tricky ones,
+  // then the bad ones, each on the backing it has in the run.
+  std::vector<const LegendItem*> byClass;
+  for (const LegendItem& item : legendItems())
+    if (item.inPictureView) byClass.push_back(&item);
+  std::stable_sort(byClass.begin(), byClass.end(), [](const LegendItem* a, const LegendItem* b) {
+    return catalogue::itemClassOf(a->tag) < catalogue::itemClassOf(b->tag);
+  });
+  auto* backings = pictures.view->addComponent<LegendBackings>();
+  for (const LegendItem* item : byClass) {
+    bool lockable = item->locked[0] != '\0';
+    makePictureEntry(pictures.content, item->entry, itemSprite(item->picture), item->caption, !lockable);
+    const char* art = catalogue::backingArt(catalogue::itemClassOf(item->tag));
+    Image* under = ui::makeImage(pictures.backings, item->entry, uiSprite(art), {0, 0}, {116, 116},
+                                 Color::white(), Anchor::topLeft());
+    under->raycastTarget = false;
+    backings->pairs.push_back({pictures.content->find(item->entry), under->gameObject()});
+    if (lockable) makePictureEntry(pictures.content, item->locked, uiSprite("legend_locked"), "???", true);
+  }
+  makeBackingKey(pictures.view);
   // Two columns of explanations, three rows a page (room for six lines of
   // 20 units each); six columns of pictures.
   verbose.pager->columns = 2;
@@ -257,6 +314,61 @@ Button* makeMoveButton(GameObject* canvas, const std::string& name, const char* 
   return button;
 }
 
+// The results card beside the game-over texts.
+void makeResultsCard(GameObject* gameOver) {
+  Image* panel = ui::makePanel(gameOver, "ResultsCard", {400, 10}, {400, 340}, palette::panel, 24);
+  GameObject* card = panel->gameObject();
+  auto* results = createObject("Results")->addComponent<ResultsCard>();
+  results->card = card;
+  ui::makeText(card, "Title", "Your run", {0, -34}, {360, 44}, 32, palette::ink, Text::Align::Center,
+               Anchor::top())
+      ->bold = true;
+  auto row = [&](const char* name, const char* label, float y) {
+    ui::makeText(card, std::string(name) + "Label", label, {-70, y}, {220, 36}, 26, palette::ink,
+                 Text::Align::Left);
+    Text* value = ui::makeText(card, std::string(name) + "Value", "0", {100, y}, {160, 36}, 28, palette::ink,
+                               Text::Align::Right);
+    value->bold = true;
+    return value;
+  };
+  results->scoreValue = row("Score", "Score", 90);
+  results->bestValue = row("Best", "Best", 52);
+  results->earnedValue = row("Earned", "Treats earned", 6);
+  results->balanceValue = row("Balance", "New balance", -32);
+  Text* newBest =
+      ui::makeText(card, "NewBest", "New best!", {10, 52}, {150, 32}, 22, Color{0.62f, 0.25f, 0, 1});
+  newBest->bold = true;
+  results->newBest = newBest;
+  results->nextUnlock = ui::makeText(card, "NextUnlock", "", {0, -84}, {360, 52}, 20, palette::ink);
+  ui::makePanel(card, "ProgressTrack", {0, -130}, {300, 16}, Color{0.80f, 0.76f, 0.84f, 1}, 8);
+  Image* fill = ui::makePanel(card, "ProgressFill", {-150, -130}, {0, 16}, palette::buttonGood, 8);
+  auto* fillRect = fill->gameObject()->getComponent<RectTransform>();
+  fillRect->pivot = {0, 0.5f};
+  results->progressFill = fillRect;
+  results->progressWidth = 300;
+  results->stepNames = {"Score boost",
+                        "Cat hospital",
+                        "Fresh fish and vacuum cleaners",
+                        "Upside down",
+                        "Lambda",
+                        "Force up and force down",
+                        "Skunk and air freshener"};
+}
+
+// The status counters pulse when they change; a light wash over each helps.
+void makeHudPulse(const std::vector<std::pair<GameObject*, Text*>>& counters, PickupBursts* bursts) {
+  auto* pulse = createObject("HudPulse")->addComponent<HudPulse>();
+  for (auto [pill, watched] : counters) {
+    Image* wash = ui::makePanel(pill, "Pulse", {0, 0}, {0, 0}, Color{1, 1, 1, 0}, 25, Anchor::stretch());
+    wash->raycastTarget = false;
+    pulse->counters.push_back({pill, wash, watched, "", 1e9f});
+  }
+  if (bursts) {
+    bursts->pulse = pulse;
+    bursts->treatsCounter = static_cast<int>(counters.size()) - 1;
+  }
+}
+
 }  // namespace
 
 void buildGameScene() {
@@ -272,14 +384,16 @@ void buildGameScene() {
   Image* gameOverPanel =
       ui::makePanel(canvas, "GameOverPanel", {0, 0}, {0, 0}, palette::backdrop, 0, Anchor::stretch());
   GameObject* gameOver = gameOverPanel->gameObject();
-  Text* gameOverText = ui::makeText(gameOver, "GameOverText", "This is the end of the run.", {0, 60},
-                                    {1000, 330}, 46, palette::paper);
+  // The texts on the left, the results card on the right.
+  Text* gameOverText = ui::makeText(gameOver, "GameOverText", "This is the end of the run.", {-215, 60},
+                                    {720, 330}, 46, palette::paper);
   gameOverText->bold = true;
   ui::makeText(gameOver, "GameOverTitle", "GAME OVER", {0, -130}, {800, 70}, 56, palette::button,
                Text::Align::Center, Anchor::top())
       ->bold = true;
   Button* playAgain = ui::makeButton(gameOver, "PlayAgainButton", "Play again", {260, 60}, {240, 76},
                                      palette::buttonGood, 30, Anchor::bottom());
+  makeResultsCard(gameOver);
   gameOver->setActive(false);
 
   // Pause menu.
@@ -417,6 +531,11 @@ void buildGameScene() {
   ui::makeText(newItemsUnlocked, "Title", "New items unlocked!", {0, -52}, {600, 60}, 44, palette::ink,
                Text::Align::Center, Anchor::top())
       ->bold = true;
+  // Under each picture the backing of its kind (set once the items exist).
+  Image* firstBacking =
+      ui::makeImage(newItemsUnlocked, "ImageBacking", Sprite{}, {0, 15}, {192, 192}, Color{1, 1, 1, 0});
+  Image* secondBacking =
+      ui::makeImage(newItemsUnlocked, "ImageBacking (1)", Sprite{}, {85, 15}, {192, 192}, Color{1, 1, 1, 0});
   Image* firstPicture =
       ui::makeImage(newItemsUnlocked, "Image", itemSprite("item_scoreboost"), {0, 15}, {160, 160});
   Image* secondPicture = ui::makeImage(newItemsUnlocked, "Image (1)", itemSprite("item_scoreboost"), {85, 15},
@@ -425,6 +544,7 @@ void buildGameScene() {
   pictures->first = firstPicture->gameObject()->getComponent<RectTransform>();
   pictures->second = secondPicture->gameObject()->getComponent<RectTransform>();
   pictures->secondImage = secondPicture;
+  pictures->spacing = 100;  // room for both backings
   ui::makeText(newItemsUnlocked, "Hint", "See what they do in the pause menu.\nTap anywhere to go on.",
                {0, 62}, {600, 80}, 26, palette::ink, Text::Align::Center, Anchor::bottom());
   newItemsUnlocked->setActive(false);
@@ -437,6 +557,20 @@ void buildGameScene() {
   in.HPAmount = hp.amount;
   in.luckAmount = luck.amount;
   GameWorld world = buildGameWorld(in);
+  auto* noticeBackings = newItemsUnlocked->addComponent<PictureBackings>();
+  for (auto [picture, backing] :
+       {std::pair{firstPicture, firstBacking}, std::pair{secondPicture, secondBacking}}) {
+    backing->raycastTarget = false;
+    noticeBackings->pairs.push_back({picture, backing});
+  }
+  for (GameObject* item : world.items)
+    if (auto* r = item->getComponent<SpriteRenderer>())
+      noticeBackings->backingFor.emplace(r->sprite.name,
+                                         uiSprite(catalogue::backingArt(catalogue::itemClassOf(item->tag))));
+  noticeBackings->backingFor.emplace(world.plus50.name,
+                                     uiSprite(catalogue::backingArt(catalogue::ItemClass::Good)));
+  makeHudPulse({{hp.background, hp.amount}, {luck.background, luck.amount}, {treats.background, nullptr}},
+               world.bursts);
 
   GameObject* runObject = createObject("GameControl");
   auto* run = runObject->addComponent<GameControl>();
@@ -488,6 +622,9 @@ void buildGameScene() {
   tutorial->antidote = world.antidote;
   tutorial->scoreToEndTutorial = catalogue::scoreToEndTutorial;
   tutorial->arrowToPause = arrowToPause->gameObject();
+  auto* arrowFollows = createObject("ArrowFollowsPauseButton")->addComponent<ArrowFollowsPauseButton>();
+  arrowFollows->arrow = arrowToPause->gameObject();
+  arrowFollows->pauseButton = buttonPausePlay->gameObject();
 
   SoundFX* soundFX = content::makeSoundFX();
   run->audioSourceFX = soundFX;

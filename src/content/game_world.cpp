@@ -3,6 +3,10 @@
 #include "cat/cat.h"
 #include "content/catalogue.h"
 #include "content/ui_kit.h"
+#include "fx/cat_motion.h"
+#include "fx/feedback_badge.h"
+#include "fx/motion.h"
+#include "fx/pickup_bursts.h"
 #include "platform/physics.h"
 #include "world/pick_up_pool.h"
 #include "world/repeating_bg.h"
@@ -21,7 +25,15 @@ constexpr float catX = -6;
 constexpr float canvasUnitsPerWorldUnit = 64;  // 1280 canvas units over 20 world units
 
 // Drawing order of the world, back to front.
-enum Layer { background = -100, items = 0, projectile = 5, cat = 10, status = 11, feedback = 20 };
+enum Layer {
+  background = -100,
+  backings = -1,
+  items = 0,
+  projectile = 5,
+  cat = 10,
+  status = 11,
+  feedback = 20
+};
 
 Sprite itemSprite(const std::string& file) { return Sprite{file, itemSize, ""}; }
 
@@ -62,7 +74,12 @@ GameObject* makeItem(const ItemKind& kind, GameWorld& world) {
   go->addComponent<Rigidbody2D>();
   go->addComponent<ScrollingObject>();
   go->addComponent<ResetPickup>();
+  // What the item does, at a glance: its class's backing, drawn behind it.
+  Vec2 backing{itemSize.x * catalogue::backingScale, itemSize.y * catalogue::backingScale};
+  ui::makeSprite(go, "Backing", Sprite{catalogue::backingArt(catalogue::itemClassOf(kind.tag)), backing, ""},
+                 {0, 0, 0}, Layer::backings);
   world.itemPictures.emplace(kind.name, r->sprite);
+  world.items.push_back(go);
   return go;
 }
 
@@ -89,6 +106,63 @@ Animator* makeCatAnimation(GameObject* catObject) {
   };
   anim->play("running");
   return anim;
+}
+
+// What makes hits, pickups and lane changes land: the cat's slide and flinch,
+// the wrap arrows, the bursts where items are taken and the feedback badge.
+// All of it is drawn only; see src/fx.
+void buildFeedbackEffects(GameWorld& world, GameObject* effectsCanvas) {
+  Cat* cat = world.cat;
+  auto* motion = createObject("CatMotion")->addComponent<CatMotion>();
+  motion->cat = cat;
+  Sprite wrap{"fx_wrap", {0.8f, 0.8f}, ""};
+  for (auto [name, y] : {std::pair{"WrapCueTop", 5.05f}, std::pair{"WrapCueBottom", -5.05f}}) {
+    GameObject* cue = ui::makeSprite(nullptr, name, wrap, {catX, y, 0}, Layer::feedback)->gameObject();
+    cue->setActive(false);
+    (y > 0 ? motion->wrapCueTop : motion->wrapCueBottom) = cue;
+  }
+
+  auto* bursts = createObject("PickupBursts")->addComponent<PickupBursts>();
+  for (GameObject* item : world.items)
+    bursts->items.push_back(
+        {item,
+         Sprite{catalogue::burstArt(catalogue::itemClassOf(item->tag)),
+                {itemSize.x * catalogue::backingScale, itemSize.y * catalogue::backingScale},
+                ""},
+         item->position()});
+  for (int i = 0; i < 6; ++i) {
+    GameObject* b =
+        ui::makeSprite(nullptr, "PickupBurst", Sprite{}, parkingSpot, Layer::feedback - 1)->gameObject();
+    b->setActive(false);
+    bursts->bursts.emplace_back(b);
+  }
+  world.bursts = bursts;
+
+  if (!effectsCanvas) return;
+  GameObject* badgeObject = ui::makeGroup(effectsCanvas, "FeedbackBadge", {0, 0}, {196, 66});
+  auto* badge = badgeObject->addComponent<FeedbackBadge>();
+  badge->cat = cat;
+  badge->plate = ui::makePanel(badgeObject, "Plate", {0, 0}, {0, 0}, Color{0.13f, 0.10f, 0.18f, 0.9f}, 20,
+                               ui::Anchor::stretch());
+  badge->plate->raycastTarget = false;
+  badge->icon = ui::makeImage(badgeObject, "Icon", Sprite{"ui_heart", {1, 1}, ""}, {-66, 0}, {46, 46});
+  badge->arrow = ui::makeImage(badgeObject, "Direction", Sprite{"fx_dir_up", {1, 1}, ""}, {-24, 0}, {30, 30});
+  badge->cause = ui::makeImage(badgeObject, "Cause", Sprite{"fx_skunktick", {1, 1}, ""}, {82, 0}, {30, 30});
+  badge->cause->enabled = false;
+  Text* number = ui::makeText(badgeObject, "Number", "", {28, 0}, {76, 60}, 40, badge->gainColor);
+  number->bold = true;
+  auto* outline = number->gameObject()->addComponent<TextOutline>();
+  outline->color = Color{0.08f, 0.05f, 0.1f, 1};
+  outline->width = 2;
+  badge->number = number;
+  badge->livesIcon = Sprite{"ui_heart", {1, 1}, ""};
+  badge->luckIcon = Sprite{"ui_clover", {1, 1}, ""};
+  badge->treatsIcon = Sprite{"ui_treat", {1, 1}, ""};
+  badge->upArrow = Sprite{"fx_dir_up", {1, 1}, ""};
+  badge->downArrow = Sprite{"fx_dir_down", {1, 1}, ""};
+  badge->skunkIcon = Sprite{"fx_skunktick", {1, 1}, ""};
+  for (Image* img : {badge->icon.get(), badge->arrow.get(), badge->cause.get()}) img->raycastTarget = false;
+  fx::adjustOf(*badgeObject).hidden = true;
 }
 
 }  // namespace
@@ -237,6 +311,7 @@ GameWorld buildGameWorld(const GameWorldInputs& in) {
     cat->effectMagnitude = magnitude;
   }
   world.cat = cat;
+  buildFeedbackEffects(world, in.canvas ? cat->effectMagnitude->gameObject()->parent() : nullptr);
 
   // The movement buttons step the cat one lane.
   Ref<Cat> steer(cat);

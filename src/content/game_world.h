@@ -8,6 +8,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/engine.h"
 #include "platform/render.h"
@@ -17,6 +18,7 @@ namespace pv {
 
 class Cat;
 class PickUpPool;
+class PickupBursts;
 
 struct GameWorldInputs {
   // The scene's UI canvas. The magnitude text "EffectMagnitude" is placed in
@@ -37,6 +39,7 @@ struct GameWorld {
   GameObject* BG2 = nullptr;           // "BG2", tag "Background2"
   GameObject* fureballCast = nullptr;  // "FureballCast", inactive while waiting
   PickUpPool* pool = nullptr;          // on the object "PickUpPool"
+  PickupBursts* bursts = nullptr;      // on the object "PickupBursts"
 
   // Picture of an upgraded score boost (the pool and the legend use it).
   Sprite plus50;
@@ -46,6 +49,8 @@ struct GameWorld {
   // Every item picture by the item's scene-object name ("Milk", "Doggo", ...),
   // handy for the legend.
   std::map<std::string, Sprite> itemPictures;
+  // Every item object of the scene (each with a "Backing" child of its class).
+  std::vector<GameObject*> items;
 };
 
 // Builds the world objects into the scene being built. Call it from the

@@ -7,18 +7,24 @@
 #include "audio/menu_purring_audio.h"
 #include "audio/sound_fx.h"
 #include "content/audio_content.h"
+#include "content/catalogue.h"
 #include "content/privacy_panel.h"
 #include "content/save_notice.h"
 #include "content/treats_panel.h"
 #include "content/ui_kit.h"
 #include "data/data_controller.h"
+#include "data/preferences.h"
+#include "fx/motion.h"
 #include "menu/backgrounds_shop.h"
+#include "menu/idle_cat.h"
 #include "menu/menu_controller.h"
+#include "menu/panel_transitions.h"
 #include "menu/player_settings.h"
 #include "menu/skins_shop.h"
 #include "menu/upgrades_shop.h"
 #include "menu/volume_slider.h"
 #include "platform/log.h"
+#include "run/legend_backings.h"
 
 namespace pv {
 
@@ -43,28 +49,29 @@ struct PickupLook {
   const char* name;
   const char* title;
   bool hasPower;
+  const char* tag;  // the item kind, for its backing; null for upgrades that are no item
 };
 constexpr PickupLook kPickupLooks[] = {
-    {"Milk", "Milk", true},
-    {"Doggo", "Doggo", true},
-    {"LuckUp", "Lucky clover", true},
-    {"LuckDown", "Octopus", true},
-    {"Lightning", "Lightning", false},
-    {"BlowDryer", "Blow dryer", false},
-    {"Fureball", "Furball", false},
-    {"TreatsGain", "Treats gain", true},
-    {"ScoreBoost", "Score boost", true},
-    {"CatHospital", "Cat hospital", true},
-    {"FreshFish", "Fresh fish", true},
-    {"VacuumCleaner", "Vacuum cleaner", true},
-    {"Poison", "Skunk", true},
-    {"ExtraHP", "Extra life", true},
+    {"Milk", "Milk", true, "HPIncrease"},
+    {"Doggo", "Doggo", true, "HPDecrease"},
+    {"LuckUp", "Lucky clover", true, "LuckUp"},
+    {"LuckDown", "Octopus", true, "LuckDown"},
+    {"Lightning", "Lightning", false, "Lightning"},
+    {"BlowDryer", "Blow dryer", false, "BlowDryer"},
+    {"Fureball", "Furball", false, "Fureball"},
+    {"TreatsGain", "Treats gain", true, nullptr},
+    {"ScoreBoost", "Score boost", true, "ScoreBoost"},
+    {"CatHospital", "Cat hospital", true, "CatHospital"},
+    {"FreshFish", "Fresh fish", true, "HPIncrease"},
+    {"VacuumCleaner", "Vacuum cleaner", true, "HPDecrease"},
+    {"Poison", "Skunk", true, "Poison"},
+    {"ExtraHP", "Extra life", true, nullptr},
 };
 
 PickupLook lookFor(const std::string& name) {
   for (const PickupLook& l : kPickupLooks)
     if (name == l.name) return l;
-  return {nullptr, nullptr, true};
+  return {nullptr, nullptr, true, nullptr};
 }
 
 // The skin's standing picture, for the shop and the home screen.
@@ -143,9 +150,14 @@ struct Home {
 // the same spot.
 void galleryTile(GameObject* gallery, MenuController* menu, int i, const char* field, const char* art,
                  const char* title, Ref<GameObject> MenuController::*entry,
-                 Ref<GameObject> MenuController::*locked) {
+                 Ref<GameObject> MenuController::*locked, const char* tag, LegendBackings* backings) {
   Vec2 pos{-375.0f + 150.0f * static_cast<float>(i), -10};
+  // On the backing it has in the run, shown with it.
+  const char* backingArt = catalogue::backingArt(catalogue::itemClassOf(tag));
+  Image* under = makeImage(gallery, std::string(field) + "Backing", uiSprite(backingArt), pos, {90, 90});
+  under->raycastTarget = false;
   Image* found = makeImage(gallery, field, uiSprite(art), pos, {78, 78});
+  backings->pairs.push_back({found->gameObject(), under->gameObject()});
   makeText(found->gameObject(), "Caption", title, {0, -56}, {150, 28}, 20, palette::paper)->wrap = false;
   found->gameObject()->setActive(false);
   Image* lock = makeImage(gallery, std::string("Locked") + field, uiSprite("legend_locked"), pos, {78, 78});
@@ -164,6 +176,13 @@ Home buildHome(GameObject* canvas, MenuController* menu) {
            {0, 212}, {1000, 40}, 26, kSoft);
 
   Image* hero = makeImage(panel, "HeroCat", selectedCat(), {-430, 40}, {300, 240});
+  // Blinks and tail flicks are drawn by a second picture in the cat's place.
+  Image* pose = makeImage(panel, "HeroCatPose", selectedCat(), {-430, 40}, {300, 240});
+  pose->raycastTarget = false;
+  auto* idle = panel->addComponent<IdleCat>();
+  idle->cat = hero;
+  idle->pose = pose;
+  fx::adjustOf(*pose->gameObject()).hidden = true;
 
   Button* start = makeButton(panel, "StartGameButton", "Play", {0, 40}, {330, 110}, palette::button, 52);
   Button* shop = makeButton(panel, "ShopButton", "Shop", {-230, -100}, {210, 72}, palette::buttonAlt, 32);
@@ -186,18 +205,19 @@ Home buildHome(GameObject* canvas, MenuController* menu) {
   GameObject* gallery =
       makePanel(panel, "ItemGallery", {0, -255}, {1000, 170}, palette::panelDark)->gameObject();
   makeText(gallery, "Heading", "Items to discover", {0, 60}, {600, 34}, 26, palette::paper)->bold = true;
+  auto* backings = gallery->addComponent<LegendBackings>();
   galleryTile(gallery, menu, 0, "ScoreBoost", "item_scoreboost", "Score boost", &MenuController::scoreBoost,
-              &MenuController::lockedScoreBoost);
+              &MenuController::lockedScoreBoost, "ScoreBoost", backings);
   galleryTile(gallery, menu, 1, "CatHospital", "item_hospital", "Cat hospital", &MenuController::catHospital,
-              &MenuController::lockedCatHospital);
+              &MenuController::lockedCatHospital, "CatHospital", backings);
   galleryTile(gallery, menu, 2, "FreshFish", "item_fish", "Fresh fish", &MenuController::freshFish,
-              &MenuController::lockedFreshFish);
+              &MenuController::lockedFreshFish, "HPIncrease", backings);
   galleryTile(gallery, menu, 3, "VacuumCleaner", "item_vacuum", "Vacuum cleaner",
-              &MenuController::vacuumCleaner, &MenuController::lockedVacuumCleaner);
+              &MenuController::vacuumCleaner, &MenuController::lockedVacuumCleaner, "HPDecrease", backings);
   galleryTile(gallery, menu, 4, "Poison", "item_skunk", "Skunk", &MenuController::poison,
-              &MenuController::lockedPoison);
+              &MenuController::lockedPoison, "Poison", backings);
   galleryTile(gallery, menu, 5, "ExtraHP", "item_extralife", "Extra life", &MenuController::extraHP,
-              &MenuController::lockedExtraHP);
+              &MenuController::lockedExtraHP, "HPIncrease", backings);
 
   Ref<MenuController> m(menu);
   Ref<SoundFX> fx = m->audioSource;
@@ -283,6 +303,10 @@ GameObject* upgradeRow(GameObject* tab, int i, const Pickup& pickup, UpgradesSho
   Vec2 pos{column == 0 ? -318.0f : 318.0f, 216.0f - 72.0f * static_cast<float>(i % 7)};
   GameObject* row = makePanel(tab, "Pickup" + std::to_string(i), pos, {626, 64}, kCard, 14)->gameObject();
   GameObject* info = makeGroup(row, "Info", {0, 0}, {0, 0}, Anchor::stretch());
+  if (look.tag) {
+    const char* art = catalogue::backingArt(catalogue::itemClassOf(look.tag));
+    makeImage(info, "Backing", uiSprite(art), {-280, 0}, {56, 56})->raycastTarget = false;
+  }
   makeImage(info, "Picture", pickup.sprite, {-280, 0}, {50, 50});
   Text* name = makeText(info, "Name", look.title ? look.title : pickup.name, {-168, 0}, {170, 56}, 22,
                         palette::paper, Text::Align::Left);
@@ -444,6 +468,13 @@ Toggle* settingToggle(GameObject* card, const char* name, const char* label, flo
   return t;
 }
 
+// Our own preference, kept in the preferences file: no shakes, bursts or slides.
+void addReducedMotionToggle(GameObject* card, float y) {
+  Toggle* t = makeToggle(card, "ReducedMotionToggle", "Reduced motion", {0, y}, {480, 46},
+                         Preferences::shared().getBool(PreferenceKeys::reducedMotion, false));
+  t->onValueChanged.push_back([](bool on) { Preferences::shared().set(PreferenceKeys::reducedMotion, on); });
+}
+
 GameObject* buildSettings(GameObject* canvas, MenuController* menu) {
   GameObject* panel = screenPanel(canvas, "SettingsPanel", "Settings");
   Ref<MenuController> m(menu);
@@ -492,6 +523,7 @@ GameObject* buildSettings(GameObject* canvas, MenuController* menu) {
                                                           -100, &MenuController::toggleOneHandControls, m));
   menu->leftHandedToggle = Ref<Toggle>(settingToggle(play, "LeftHandedToggle", "Left-handed layout", -160,
                                                      &MenuController::toggleLeftHanded, m));
+  addReducedMotionToggle(play, -211);
 
   Button* reset = makeButton(panel, "ResetProgressButton", "Reset progress", {-410, -290}, {320, 64},
                              palette::buttonBad, 28);
@@ -603,6 +635,10 @@ void buildMenuScene() {
   GameObject* treats = buildTreatsPanel(canvas, shop.upgrades);
   menu->ageScreenPanel = Ref<GameObject>(buildAgeQuestion(canvas, menu));
   buildSaveNotice(canvas);  // last, so that it shows above every panel
+
+  auto* transitions = createObject("PanelTransitions")->addComponent<PanelTransitions>();
+  for (GameObject* screen : {home.panel, shop.panel, settings, credits, treats, menu->ageScreenPanel.get()})
+    if (screen) transitions->panels.push_back({screen});
 
   Ref<MenuController> m(menu);
   Ref<Image> hero(home.heroCat);

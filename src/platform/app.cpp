@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <thread>
 
+#include "platform/input_log.h"
 #include "platform/log.h"
 
 extern char** environ;
@@ -63,6 +64,7 @@ void setUrlOpener(std::function<void(const std::string&)> o) { opener = std::mov
 
 void setFocusHandler(std::function<void(bool)> handler) { focusHandler = std::move(handler); }
 void notifyFocus(bool focused) {
+  InputLog::Entry input("focus", {focused ? "on" : "off"});
   if (focusHandler) focusHandler(focused);
 }
 

@@ -4,6 +4,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "platform/input_log.h"
 #include "platform/log.h"
 #include "platform/physics.h"
 #include "platform/render.h"
@@ -80,7 +81,44 @@ void Engine::dontDestroyOnLoad(GameObject* go) {
   go->keepAlive_ = true;
 }
 
+void Engine::setTouches(std::vector<Touch> touches) {
+  if (InputLog::listening()) {
+    auto same = [](const Touch& a, const Touch& b) {
+      return a.fingerId == b.fingerId && a.phase == b.phase && a.position.x == b.position.x &&
+             a.position.y == b.position.y;
+    };
+    bool changed = touches.size() != touches_.size();
+    for (size_t i = 0; !changed && i < touches.size(); ++i) changed = !same(touches[i], touches_[i]);
+    if (changed) {
+      // Only changes are input: the list stays as it is until the next one.
+      std::vector<std::string> words;
+      for (const Touch& t : touches) {
+        words.push_back(std::to_string(t.fingerId));
+        words.push_back(std::to_string(static_cast<int>(t.phase)));
+        words.push_back(InputLog::number(t.position.x));
+        words.push_back(InputLog::number(t.position.y));
+      }
+      InputLog::Entry input("touches", std::move(words));
+    }
+  }
+  touches_ = std::move(touches);
+}
+
+void Engine::setScreenSize(int w, int h) {
+  if (w != screenW_ || h != screenH_) InputLog::Entry input("screen", {std::to_string(w), std::to_string(h)});
+  screenW_ = w;
+  screenH_ = h;
+}
+
 void Engine::step(float dt) {
+  {
+    InputLog::InsideFrame inside;
+    runFrame(dt);
+  }
+  InputLog::frameEnded(*this, dt);
+}
+
+void Engine::runFrame(float dt) {
   unscaledDt_ = dt;
   dt_ = dt * timeScale_;
   time_ += dt_;

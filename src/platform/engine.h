@@ -72,12 +72,9 @@ class Engine {
   void post(std::function<void()> call);
 
   // Input of the coming frame.
-  void setTouches(std::vector<Touch> touches) { touches_ = std::move(touches); }
+  void setTouches(std::vector<Touch> touches);
   const std::vector<Touch>& touches() const { return touches_; }
-  void setScreenSize(int w, int h) {
-    screenW_ = w;
-    screenH_ = h;
-  }
+  void setScreenSize(int w, int h);
   int screenWidth() const { return screenW_; }
   int screenHeight() const { return screenH_; }
 
@@ -123,6 +120,7 @@ class Engine {
     bool stopped = false;
   };
 
+  void runFrame(float dt);
   void physics();
   void runStarts();
   void runRoutines();

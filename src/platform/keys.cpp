@@ -4,6 +4,8 @@
 #include <cctype>
 #include <utility>
 
+#include "platform/input_log.h"
+
 namespace pv::Keys {
 
 namespace {
@@ -124,6 +126,7 @@ void cancelCapture() {
 }
 
 std::string press(Engine& engine, const std::string& key) {
+  InputLog::Entry input("key", {key});
   if (capturing()) {
     auto f = std::exchange(taker(), nullptr);
     if (f(key == "escape" ? std::string() : key))

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/engine.h"
+#include "platform/input_log.h"
 #include "platform/ui.h"
 
 namespace pv {
@@ -130,6 +131,18 @@ std::optional<Command> commandNamed(const std::string& name) {
   return std::nullopt;
 }
 
+namespace {
+constexpr const char* kDeviceNames[] = {"touch", "mouse", "keyboard", "pad"};
+}
+
+const char* deviceName(InputDevice d) { return kDeviceNames[static_cast<int>(d)]; }
+
+std::optional<InputDevice> deviceNamed(const std::string& name) {
+  for (int i = 0; i < 4; ++i)
+    if (name == kDeviceNames[i]) return static_cast<InputDevice>(i);
+  return std::nullopt;
+}
+
 namespace Navigation {
 
 GameObject* focused() {
@@ -198,6 +211,7 @@ bool pressIfReachable(Engine& engine, const std::string& name) {
 }
 
 std::string input(Engine& engine, Command command, InputDevice device) {
+  InputLog::Entry input("command", {commandName(command), deviceName(device)});
   noteDevice(device);
   return perform(engine, command);
 }
@@ -275,6 +289,7 @@ std::string perform(Engine& engine, Command command) {
 
 InputDevice lastDevice() { return device; }
 void noteDevice(InputDevice d) {
+  InputLog::Entry input("device", {deviceName(d)});
   device = d;
   // The ring is for keys and pads; a pointer player does not see it.
   if (d == InputDevice::Touch || d == InputDevice::Mouse) setFocused(nullptr);

@@ -29,6 +29,8 @@ std::optional<Command> commandNamed(const std::string& name);
 
 // What the player holds: the controls hint and the focus ring follow it.
 enum class InputDevice { Touch, Mouse, Keyboard, Pad };
+const char* deviceName(InputDevice d);  // "touch", "mouse", "keyboard", "pad"
+std::optional<InputDevice> deviceNamed(const std::string& name);
 
 // Marks a panel that answers Confirm and Back; of several shown at once the
 // one drawn last (on top) gets them.

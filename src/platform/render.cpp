@@ -10,6 +10,26 @@ Vec2 SpriteRenderer::boundsSize() const {
   return {std::fabs(sprite.size.x * s.x), std::fabs(sprite.size.y * s.y)};
 }
 
+DrawAdjust DrawAdjust::composed(const GameObject& go) {
+  DrawAdjust all;
+  for (const GameObject* g = &go; g; g = g->parent()) {
+    const DrawAdjust* a = g->getComponent<DrawAdjust>();
+    if (!a || !a->enabled) continue;
+    all.offset = all.offset + a->offset;
+    all.scale = {all.scale.x * a->scale.x, all.scale.y * a->scale.y};
+    all.alpha *= a->alpha;
+    all.tint = {all.tint.r * a->tint.r, all.tint.g * a->tint.g, all.tint.b * a->tint.b,
+                all.tint.a * a->tint.a};
+    all.hidden = all.hidden || a->hidden;
+  }
+  return all;
+}
+
+bool DrawAdjust::changesAnything() const {
+  return hidden || offset.x != 0 || offset.y != 0 || scale.x != 1 || scale.y != 1 || alpha != 1 ||
+         !(tint == Color::white());
+}
+
 bool Animator::getBool(const std::string& name) const {
   auto it = flags_.find(name);
   return it != flags_.end() && it->second;

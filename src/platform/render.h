@@ -34,6 +34,24 @@ class SpriteRenderer : public Component {
   Vec2 boundsSize() const;
 };
 
+// How an object and everything under it is drawn, apart from where the game
+// put it: effects slide, shake, fade, pulse or hide what they decorate here, so
+// positions, colours and the rest of the scene's state stay exactly as the
+// game set them. The renderer composes these along the parents; pointer
+// handling ignores hidden user-interface objects.
+class DrawAdjust : public Component {
+ public:
+  Vec2 offset;                  // world units for sprites, canvas units for the user interface
+  Vec2 scale{1, 1};             // user interface only, about the rectangle's pivot
+  float alpha = 1;              // multiplies the opacity
+  Color tint = Color::white();  // multiplies the colour (sprites)
+  bool hidden = false;
+
+  // The adjustments of `go` and its parents together.
+  static DrawAdjust composed(const GameObject& go);
+  bool changesAnything() const;
+};
+
 // A state machine of named states, each a list of frames, with transitions on
 // flags and triggers. It writes the current frame into the SpriteRenderer of
 // its object after the routines of each frame, so lateUpdate sees it.

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/engine.h"
+#include "platform/input_log.h"
 #include "platform/log.h"
 
 namespace pv {
@@ -44,12 +45,17 @@ Rect RectTransform::rect() const {
 }
 
 void Button::pressFromPlayer() {
+  InputLog::Entry input("press", InputLog::listening() ? std::vector<std::string>{gameObject()->path()}
+                                                       : std::vector<std::string>{});
   EventSystem::setCurrentSelected(gameObject());
   auto handlers = onClick;  // a handler may add or remove handlers
   for (auto& h : handlers) callHandler("button", h);
 }
 
 void Toggle::setFromPlayer(bool on) {
+  InputLog::Entry input("toggle", InputLog::listening()
+                                      ? std::vector<std::string>{gameObject()->path(), on ? "on" : "off"}
+                                      : std::vector<std::string>{});
   EventSystem::setCurrentSelected(gameObject());
   if (on == isOn_) return;
   isOn_ = on;
@@ -66,6 +72,9 @@ float Slider::clampValue(float v) const {
 }
 
 void Slider::setFromPlayer(float v) {
+  InputLog::Entry input("slider", InputLog::listening()
+                                      ? std::vector<std::string>{gameObject()->path(), InputLog::number(v)}
+                                      : std::vector<std::string>{});
   EventSystem::setCurrentSelected(gameObject());
   float c = clampValue(v);
   if (c == value_) return;
@@ -80,6 +89,9 @@ void Dropdown::setValue(int v) {
 }
 
 void Dropdown::setFromPlayer(int v) {
+  InputLog::Entry input("dropdown", InputLog::listening()
+                                        ? std::vector<std::string>{gameObject()->path(), std::to_string(v)}
+                                        : std::vector<std::string>{});
   EventSystem::setCurrentSelected(gameObject());
   int old = value_;
   setValue(v);
@@ -155,6 +167,7 @@ GameObject* UiPointer::hit(Vec2 pos) {
     GameObject* g = *it;
     auto* rt = g->getComponent<RectTransform>();
     if (!rt || !rt->rect().contains(pos)) continue;
+    if (DrawAdjust::composed(*g).hidden) continue;  // not drawn, not there for the pointer
     auto* img = g->getComponent<Image>();
     auto* sel = g->getComponent<Selectable>();
     bool catches = (img && img->enabled && img->raycastTarget) || (sel && sel->enabled);
@@ -168,6 +181,10 @@ GameObject* UiPointer::hit(Vec2 pos) {
 }
 
 void UiPointer::down(Vec2 pos) {
+  InputLog::Entry input(
+      "pointer", InputLog::listening()
+                     ? std::vector<std::string>{"down", InputLog::number(pos.x), InputLog::number(pos.y)}
+                     : std::vector<std::string>{});
   if (auto* d = openDropdown()) {
     (void)d;
     return;  // the open list answers on release
@@ -181,10 +198,18 @@ void UiPointer::down(Vec2 pos) {
 }
 
 void UiPointer::move(Vec2 pos) {
+  InputLog::Entry input(
+      "pointer", InputLog::listening()
+                     ? std::vector<std::string>{"move", InputLog::number(pos.x), InputLog::number(pos.y)}
+                     : std::vector<std::string>{});
   if (auto* s = dynamic_cast<Slider*>(livePressed())) slideTo(s, pos);
 }
 
 void UiPointer::up(Vec2 pos) {
+  InputLog::Entry input("pointer",
+                        InputLog::listening()
+                            ? std::vector<std::string>{"up", InputLog::number(pos.x), InputLog::number(pos.y)}
+                            : std::vector<std::string>{});
   if (auto* d = openDropdown()) {
     for (int i = 0; i < static_cast<int>(d->options.size()); ++i) {
       if (d->optionRect(i).contains(pos)) {

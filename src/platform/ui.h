@@ -65,6 +65,14 @@ float scale();
 void setScale(float scale);  // clamped to 0.5 … 2
 }  // namespace UiText
 
+// Draws the Text on the same object with an outline of `color` around its
+// letters, `width` canvas units wide, so it reads on any picture behind it.
+class TextOutline : public Component {
+ public:
+  Color color = Color::black();
+  float width = 2;
+};
+
 class Image : public Component {
  public:
   Sprite sprite;  // empty: a plain rectangle in `color`

@@ -295,15 +295,20 @@ def cat_run(sk, frame):
     return svg(W, H, out)
 
 
-def cat_idle(sk):
+def cat_idle(sk, eyes='open', flick=False):
+    """Sitting; the menu also blinks (eyes closed) and flicks the tail."""
     b = Body(96, 112, 46, 33, -28)
     out = []
     far_col = SUIT_FAR if sk.get('suit') else sk['far']
     fur_leg = '#eef1f8' if sk.get('suit') else sk['fur']
     # tail curling on the floor, in front of the body on the left
     root = b.n(-0.85, 0.45)
-    tail = bez(root, (38, 150), (14, 150), (20, 118), 18)
-    tail += bez((20, 118), (23, 100), (36, 100), (34, 110), 6)[1:]
+    if flick:
+        tail = bez(root, (38, 150), (8, 142), (12, 104), 18)
+        tail += bez((12, 104), (13, 84), (30, 80), (31, 92), 6)[1:]
+    else:
+        tail = bez(root, (38, 150), (14, 150), (20, 118), 18)
+        tail += bez((20, 118), (23, 100), (36, 100), (34, 110), 6)[1:]
     out += draw_tail(tail, sk)
     out += draw_leg(b.n(0.55, 0.35), (122, GROUND), 1, far_col, sk['sock'], L=20)
     inner = [ellipse(0, 0, b.rx, b.ry, body_fill(sk))] + body_patterns(sk, b.rx, b.ry) + [ellipse(0, 0, b.rx, b.ry, None, OL, SW)]
@@ -325,7 +330,7 @@ def cat_idle(sk):
     out += draw_leg(b.n(0.62, 0.42), (134, GROUND), 1, fur_leg, sk['sock'], L=20)
     head = (136, 54, 31)
     out += collar(sk, b, head)
-    out += draw_head(sk, head[0], head[1], head[2], tilt=-4)
+    out += draw_head(sk, head[0], head[1], head[2], tilt=-4, eyes=eyes)
     return svg(W, H, out)
 
 
@@ -380,6 +385,8 @@ def build():
         for i in range(4):
             write('cat_%s_run_%d' % (name, i), cat_run(sk, i)); names.append('cat_%s_run_%d' % (name, i))
         write('cat_%s_idle' % name, cat_idle(sk)); names.append('cat_%s_idle' % name)
+        write('cat_%s_idle_blink' % name, cat_idle(sk, eyes='closed')); names.append('cat_%s_idle_blink' % name)
+        write('cat_%s_idle_flick' % name, cat_idle(sk, flick=True)); names.append('cat_%s_idle_flick' % name)
         for i in range(2):
             write('cat_%s_dead_%d' % (name, i), cat_dead(sk, i)); names.append('cat_%s_dead_%d' % (name, i))
     return names

@@ -146,8 +146,9 @@ def clover(cx=50, cy=44, s=15, stem=True, sw=S):
 
 
 def octopus():
+    """A grumpy ink-squirting octopus: it costs luck, so it must not look sweet."""
     o = []
-    col, col2 = '#f37fa6', '#d85d8a'
+    col, col2 = '#7b5aa6', '#5a3d85'
     tent = []
     for i, (x0, dx, curl) in enumerate([(28, -16, -1), (38, -8, 1), (50, 0, -1), (62, 8, 1), (72, 16, 1)]):
         p0 = (x0, 58)
@@ -162,18 +163,22 @@ def octopus():
         o.append(line(ps, col, 9))
     for ps in tent:
         for j in (5, 9):
-            o.append(circle(ps[j][0], ps[j][1], 1.5, '#ffd0de'))
+            o.append(circle(ps[j][0], ps[j][1], 1.5, '#c9b3ea'))
     o.append(path('M18,56 C14,18 86,18 82,56 C82,66 18,66 18,56 Z', col, OL, S))
-    o.append(ellipse(34, 30, 6, 4, '#ffb3cb', rot=-30))
+    o.append(ellipse(34, 30, 6, 4, '#9c80c6', rot=-30))
     o.append(circle(60, 24, 3, col2))
     o.append(circle(68, 32, 2, col2))
-    for x in (38, 62):
-        o.append(ellipse(x, 46, 6, 7, WHITE, OL, 2.4))
-        o.append(circle(x + 1, 47, 3.4, '#2a1d2a'))
-        o.append(circle(x + 2, 45.4, 1.2, WHITE))
-    o.append(path('M45,56 Q50,60 55,56', None, OL, 2.6))
-    o.append(ellipse(28, 54, 4, 2.6, '#ff5d8a', op=0.5))
-    o.append(ellipse(72, 54, 4, 2.6, '#ff5d8a', op=0.5))
+    for x, k in ((38, 1), (62, -1)):
+        o.append(ellipse(x, 46, 6, 6, WHITE, OL, 2.4))
+        o.append(circle(x + k, 48, 3.2, '#2a1d2a'))
+        # angry brows, slanting down to the middle
+        o.append(line([(x - 8 * k, 35), (x + 7 * k, 40)], OL, 4.2))
+    o.append(path('M43,59 Q50,53 57,59', None, OL, 3))
+    # squirted ink
+    o.append(path(drop_d(88, 40, 9), '#2a1d3a', OL, 2.2))
+    o.append(path(drop_d(12, 38, 7), '#2a1d3a', OL, 2.2))
+    o.append(circle(92, 58, 3.2, '#2a1d3a'))
+    o.append(circle(8, 54, 2.6, '#2a1d3a'))
     return o
 
 
@@ -325,26 +330,23 @@ def lambda_badge():
     return o
 
 
-def big_arrow(up=True, col='#7fd3f7', col2='#4fb0e0'):
-    ps = [(50, 8), (86, 46), (63, 46), (63, 90), (37, 90), (37, 46), (14, 46)]
-    if not up:
-        ps = [(x, 100 - y) for x, y in ps]
+def gust(up=True, col='#dff1ff', cheek='#9fd0f5'):
+    """A puffed-up wind cloud blowing the cat one lane up (or down)."""
     o = []
-    if up:
-        winds = ['M12,88 Q6,72 14,60', 'M22,96 Q16,84 20,76', 'M88,88 Q94,72 86,60', 'M78,96 Q84,84 80,76']
-    else:
-        winds = ['M12,12 Q6,28 14,40', 'M22,4 Q16,16 20,24', 'M88,12 Q94,28 86,40', 'M78,4 Q84,16 80,24']
-    for w in winds:
-        o.append(opath(w, '#e4f6ff', 3.6, olw=3))
-    o.append(poly(ps, col, OL, S))
-    if up:
-        o.append(poly([(50, 18), (74, 43), (56, 43), (56, 84), (50, 84)], col2, op=0.5))
-        o.append(line([(44, 50), (44, 80)], WHITE, 3.4, op=0.8))
-        o.append(line([(24, 42), (42, 22)], WHITE, 3.4, op=0.8))
-    else:
-        o.append(poly([(50, 82), (74, 57), (56, 57), (56, 16), (50, 16)], col2, op=0.5))
-        o.append(line([(44, 20), (44, 48)], WHITE, 3.4, op=0.8))
-        o.append(line([(24, 58), (34, 68)], WHITE, 3.4, op=0.8))
+    cloud = [(30, 64, 15), (50, 58, 21), (70, 64, 15), (40, 74, 13), (60, 74, 13)]
+    o += blob(cloud, col)
+    for x in (41, 59):
+        o.append(circle(x, 62, 3, '#2a1d2a'))
+    o.append(circle(50, 72, 4.2, '#2a1d2a'))  # blowing mouth
+    o.append(ellipse(33, 70, 4, 2.6, cheek, op=0.9))
+    o.append(ellipse(67, 70, 4, 2.6, cheek, op=0.9))
+    # three curls of wind, each ending in a small head
+    for x0, bend in ((30, -6), (50, 0), (70, 6)):
+        d = 'M%s,40 Q%s,26 %s,14' % (f(x0), f(x0 + bend), f(x0))
+        o.append(opath(d, WHITE, 4.4, olw=3))
+        o.append(poly([(x0 - 7, 18), (x0, 6), (x0 + 7, 18)], WHITE, OL, 2.6))
+    if not up:
+        return [group(o, 'translate(0 100) scale(1 -1)')]
     return o
 
 
@@ -390,7 +392,7 @@ def fuzzy_d(cx, cy, r, n=26, amp=3.2, seed=3):
     return d + 'Z'
 
 
-def furball(cx=50, cy=52, r=32, sw=S, seed=3):
+def furball(cx=50, cy=52, r=32, sw=S, seed=3, face=False):
     o = []
     o.append(path(fuzzy_d(cx, cy, r, 17, r * 0.13, seed), '#d3bfa6', OL, sw * 0.9))
     k = r / 32
@@ -403,6 +405,14 @@ def furball(cx=50, cy=52, r=32, sw=S, seed=3):
     o.append(path('M%s,%s q%s,%s %s,%s' % (f(cx - 0.6 * r), f(cy - 0.3 * r), f(0.15 * r), f(-0.35 * r), f(0.5 * r), f(-0.42 * r)), None, '#f1e6d8', 3 * k + 0.4, op=0.9))
     # a stray hair
     o.append(path('M%s,%s q%s,%s %s,%s' % (f(cx + 0.7 * r), f(cy - 0.8 * r), f(0.2 * r), f(-0.3 * r), f(0.05 * r), f(-0.55 * r)), None, OL, 2.2 * k + 0.3))
+    if face:
+        # a happy little face: it is on the cat's side
+        for ex in (-0.32, 0.32):
+            o.append(path('M%s,%s q%s,%s %s,0' % (f(cx + ex * r - 0.14 * r), f(cy + 0.02 * r), f(0.14 * r), f(-0.2 * r), f(0.28 * r)), None, OL, 2.8 * k + 0.4))
+        o.append(path('M%s,%s q%s,%s %s,0' % (f(cx - 0.2 * r), f(cy + 0.26 * r), f(0.2 * r), f(0.24 * r), f(0.4 * r)), '#ff8fab', OL, 2.4 * k + 0.3))
+        for ex in (-0.56, 0.56):
+            o.append(ellipse(cx + ex * r, cy + 0.22 * r, 0.12 * r, 0.08 * r, '#ff8fab', op=0.7))
+        o.append(sparkle(cx + 1.05 * r, cy - 1.0 * r, 0.22 * r))
     return o
 
 
@@ -416,15 +426,20 @@ def drop_d(cx, cy, s):
 
 
 def water():
+    """The spray bottle: the one thing every cat hates."""
     defs = lingrad('wg', [('0%', '#9fdcff'), ('100%', '#3f98e0')])
     o = []
-    o.append(ellipse(50, 91, 30, 5, '#5ab4f0', op=0.35))
-    o.append(path(drop_d(50, 48, 44), 'url(#wg)', OL, S))
-    o.append(path('M34,52 Q33,66 44,72', None, WHITE, 4.2, op=0.85))
-    o.append(circle(36, 44, 2.6, WHITE, op=0.85))
-    o.append(path(drop_d(14, 74, 9), '#7cc8f7', OL, 2.6))
-    o.append(path(drop_d(86, 70, 11), '#7cc8f7', OL, 2.6))
-    o.append(path(drop_d(84, 24, 7), '#7cc8f7', OL, 2.4))
+    o.append(ellipse(58, 93, 24, 4, '#5ab4f0', op=0.35))
+    o.append(rect(42, 40, 32, 52, 8, 'url(#wg)', OL, S))
+    o.append(rect(50, 30, 16, 12, 2, '#e8eef5', OL, S))
+    o.append(path('M40,14 L72,14 Q76,14 76,18 L76,30 L44,30 L36,24 L24,24 L24,17 L40,17 Z', '#f25f6e', OL, S))
+    o.append(path('M50,30 Q44,42 48,54', None, OL, S + 2.6))
+    o.append(path('M50,30 Q44,42 48,54', None, '#f25f6e', 3))
+    o.append(path('M48,52 Q50,64 48,78', None, WHITE, 3.6, op=0.8))
+    # the squirt
+    for x, y, r in [(14, 14, 5.5), (7, 27, 4.5), (15, 35, 4)]:
+        o.append(path(drop_d(x, y, r * 1.4), '#7cc8f7', OL, 2.2))
+    o.append(line([(22, 20), (11, 20)], '#7cc8f7', 3, op=0.9))
     return o, defs
 
 
@@ -706,10 +721,10 @@ def build():
     W('item_freshener', freshener())
     W('item_upsidedown', upsidedown())
     W('item_lambda', lambda_badge())
-    W('item_forceup', big_arrow(True))
-    W('item_forcedown', big_arrow(False, '#ff9a8a', '#e0645a'))
+    W('item_forceup', gust(True))
+    W('item_forcedown', gust(False, '#ffe6dc', '#ffb39c'))
     W('item_blowdryer', blowdryer())
-    W('item_fureball', furball())
+    W('item_fureball', furball(face=True))
     W('item_water', *water())
     W('item_cutesy', yarn())
     W('item_treatsgain', treat_bag())
@@ -726,6 +741,34 @@ def build():
         o += number('+' + t, 50, 52, 34 if len(t) == 2 else 28, WHITE, OL, 0.25)
         W('fx_' + t, o, defs)
     W('fx_skunktick', stink_cloud())
+    # what an item does, at a glance: soft round (good), rounded diamond (tricky), spiky (bad)
+    W('backing_good', [circle(50, 50, 46, '#dcf6d2', '#2f8a3a', 5), circle(50, 50, 39, None, WHITE, 3, op=0.7)])
+    W('backing_tricky', [path('M50,4 Q54,4 57,7 L93,43 Q97,50 93,57 L57,93 Q50,97 43,93 L7,57 Q3,50 7,43 L43,7 Q46,4 50,4 Z', '#fff0bf', '#b87a0a', 5)])
+    W('backing_bad', [poly(star_pts(50, 50, 49, 37, 12, -90), '#ffd6da', '#b8243c', 4.6)])
+    burst = []
+    for i in range(8):
+        a = math.radians(i * 45)
+        burst.append(circle(50 + 36 * math.cos(a), 50 + 36 * math.sin(a), 7, '#c9f5b8', '#2f8a3a', 3))
+    W('fx_burst_good', burst)
+    burst = []
+    for i in range(8):
+        a = math.radians(i * 45 + 22.5)
+        c, s_ = math.cos(a), math.sin(a)
+        tip = (50 + 47 * c, 50 + 47 * s_)
+        l = (50 + 26 * c - 6 * s_, 50 + 26 * s_ + 6 * c)
+        r_ = (50 + 26 * c + 6 * s_, 50 + 26 * s_ - 6 * c)
+        burst.append(poly([l, tip, r_], '#ff9aa6', '#b8243c', 3))
+    W('fx_burst_bad', burst)
+    burst = []
+    for i in range(8):
+        a = math.radians(i * 45)
+        x, y = 50 + 36 * math.cos(a), 50 + 36 * math.sin(a)
+        burst.append(poly([(x, y - 9), (x + 8, y), (x, y + 9), (x - 8, y)], '#ffe38a', '#b87a0a', 3))
+    W('fx_burst_tricky', burst)
+    W('fx_dir_up', [poly([(50, 8), (92, 84), (8, 84)], '#8df58a', OL, 6)])
+    W('fx_dir_down', [poly([(8, 16), (92, 16), (50, 92)], '#ff9a9a', OL, 6)])
+    W('fx_wrap', [poly([(50, 6), (90, 46), (72, 46), (50, 24), (28, 46), (10, 46)], WHITE, OL, 4),
+                  poly([(50, 50), (90, 90), (72, 90), (50, 68), (28, 90), (10, 90)], WHITE, OL, 4, op=0.7)])
     W('status_wet', droplets())
     W('status_fureball', furball(50, 52, 34, S, seed=9))
     W('status_poisoned', poison_lines())

@@ -21,6 +21,8 @@
 #include "app/headless/scene_dump.h"
 #include "app/render/renderer.h"
 #include "app/render/screenshot.h"
+#include "app/replay/player.h"
+#include "app/replay/replay_run.h"
 #include "content/scenes.h"
 #include "platform/app.h"
 #include "platform/clock.h"
@@ -141,7 +143,9 @@ std::string keyName(const SDL_Keysym& k) {
 
 class Window {
  public:
-  Window(const headless::RunOptions& options, Video& video) : options_(options), video_(video) {}
+  // With `watch`, the window shows a replay instead of taking the player's input.
+  Window(const headless::RunOptions& options, Video& video, replay::Player* watch)
+      : options_(options), video_(video), watch_(watch) {}
 
   int run();
 
@@ -156,6 +160,8 @@ class Window {
   // One frame; true when it loaded another scene.
   bool frame(double dt);
   void finish();
+  bool watchKey(SDL_Keycode k);
+  void keepReplay(const std::filesystem::path& file);
 
   const headless::RunOptions& options_;
   Video& video_;
@@ -170,7 +176,46 @@ class Window {
   std::string scene_;
   bool quit_ = false;
   bool fullscreen_ = false;
+  // Every run in the window is recorded, so F9 can keep it.
+  std::unique_ptr<replay::Recorder> recorder_;
+  replay::Player* watch_ = nullptr;
+  bool watchPaused_ = false;
+  int watchSpeed_ = 1;
+  bool watchReported_ = false;
 };
+
+void Window::keepReplay(const std::filesystem::path& file) {
+  std::string error;
+  if (recorder_ && replay::saveRecording(*recorder_, *engine_, file, error))
+    Debug::log("Replay saved to " + file.string());
+  else if (recorder_)
+    Debug::logError(error);
+}
+
+// Watching a replay: Space pauses, "." steps one frame while paused, 1, 2 and 4
+// set the speed, Esc closes.
+bool Window::watchKey(SDL_Keycode k) {
+  switch (k) {
+    case SDLK_SPACE:
+      watchPaused_ = !watchPaused_;
+      return true;
+    case SDLK_1:
+    case SDLK_2:
+    case SDLK_4:
+      watchSpeed_ = k == SDLK_1 ? 1 : k == SDLK_2 ? 2 : 4;
+      Debug::log("Replay speed x" + std::to_string(watchSpeed_));
+      return true;
+    case SDLK_PERIOD:
+      // One frame at a time while paused.
+      if (watchPaused_ && !watch_->done()) watch_->step(*engine_);
+      return true;
+    case SDLK_ESCAPE:
+      quit_ = true;
+      return true;
+    default:
+      return false;
+  }
+}
 
 Vec2 Window::toPixels(float wx, float wy) const {
   int ww = 1, wh = 1, pw = 1, ph = 1;
@@ -207,6 +252,14 @@ void Window::key(const SDL_KeyboardEvent& k) {
     }
     return;
   }
+  if (watch_) {
+    watchKey(k.keysym.sym);
+    return;
+  }
+  if (k.keysym.sym == SDLK_F9) {
+    keepReplay(replay::keptReplayName());
+    return;
+  }
   if (k.keysym.sym == SDLK_F12) {
     std::filesystem::path file = screenshotName();
     if (render::saveScreenshot(*engine_, file, std::max(1, view_.w), std::max(1, view_.h)))
@@ -219,6 +272,12 @@ void Window::key(const SDL_KeyboardEvent& k) {
 
 void Window::handle(const SDL_Event& e) {
   using Kind = TouchTracker::Pointer::Kind;
+  if (watch_) {
+    if (e.type == SDL_QUIT || (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE))
+      quit_ = true;
+    if (e.type == SDL_KEYDOWN) key(e.key);
+    return;
+  }
   switch (e.type) {
     case SDL_QUIT:
       quit_ = true;
@@ -270,19 +329,28 @@ void Window::handle(const SDL_Event& e) {
 }
 
 bool Window::frame(double dt) {
-  engine_->setScreenSize(std::max(1, view_.w), std::max(1, view_.h));
-  engine_->setTouches(touches_.nextFrame());
-  for (const std::string& k : keys_) {
-    std::string did = Keys::press(*engine_, k);
-    if (!did.empty()) Debug::log("key: " + did);
-  }
-  for (Command c : padCommands_) {
-    std::string did = Navigation::input(*engine_, c, InputDevice::Pad);
-    if (!did.empty()) Debug::log("pad: " + did);
+  if (watch_) {
+    for (int i = 0; i < watchSpeed_ && !watchPaused_ && !watch_->done(); ++i) watch_->step(*engine_);
+    if (watch_->done() && !watchReported_) {
+      watchReported_ = true;
+      std::string why = watch_->checkEnd(*engine_);
+      Debug::log(why.empty() ? "Replay finished: the same as the recording" : why);
+    }
+  } else {
+    engine_->setScreenSize(std::max(1, view_.w), std::max(1, view_.h));
+    engine_->setTouches(touches_.nextFrame());
+    for (const std::string& k : keys_) {
+      std::string did = Keys::press(*engine_, k);
+      if (!did.empty()) Debug::log("key: " + did);
+    }
+    for (Command c : padCommands_) {
+      std::string did = Navigation::input(*engine_, c, InputDevice::Pad);
+      if (!did.empty()) Debug::log("pad: " + did);
+    }
+    engine_->step(static_cast<float>(dt));
   }
   keys_.clear();
   padCommands_.clear();
-  engine_->step(static_cast<float>(dt));
   bool loaded = engine_->activeScene() != scene_;
   if (loaded) {
     scene_ = engine_->activeScene();
@@ -298,6 +366,7 @@ bool Window::frame(double dt) {
 }
 
 void Window::finish() {
+  if (!options_.record.empty()) keepReplay(options_.record);
   if (!options_.dump.empty()) {
     std::string error;
     if (!headless::writeSceneDump(*engine_, options_.dump, error)) Debug::logError(error);
@@ -306,6 +375,12 @@ void Window::finish() {
 }
 
 int Window::run() {
+  // The player answers the store, the videos and the friend picker in dialogs
+  // (a replay being watched answers as it was recorded).
+  if (!watch_) {
+    local::setInteractive(true);
+    recorder_ = replay::startRecording(options_, true);
+  }
   engine_ = std::make_unique<Engine>();
   renderer_ = std::make_unique<render::Renderer>(video_.renderer);
   if (video_.name == "software") {
@@ -315,10 +390,8 @@ int Window::run() {
   int w = 1280, h = 720;
   SDL_GetRendererOutputSize(video_.renderer, &w, &h);
   view_ = render::letterbox(w, h);
-  engine_->setScreenSize(std::max(1, view_.w), std::max(1, view_.h));
+  if (!watch_) engine_->setScreenSize(std::max(1, view_.w), std::max(1, view_.h));
   content::registerScenes(*engine_);
-  // The player answers the store, the videos and the friend picker in dialogs.
-  local::setInteractive(true);
   engine_->loadSceneNow(options_.startScene.empty() ? content::firstScene() : options_.startScene);
   scene_ = engine_->activeScene();
   Debug::log("Scene: " + scene_);
@@ -376,12 +449,13 @@ int Window::run() {
                std::to_string(busy * 1000.0 / frames).substr(0, 5) + " ms of work a frame");
   renderer_.reset();
   engine_.reset();
+  recorder_.reset();
   return 0;
 }
 
 }  // namespace
 
-int runWindow(const headless::RunOptions& options) {
+int runWindow(const headless::RunOptions& options, replay::Player* watch) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     Debug::logError(std::string("Couldn't start the video: ") + SDL_GetError());
     return 1;
@@ -392,7 +466,7 @@ int runWindow(const headless::RunOptions& options) {
   int status = 1;
   {
     Video video;
-    if (openVideo(video)) status = Window(options, video).run();
+    if (openVideo(video)) status = Window(options, video, watch).run();
   }
   if (pads) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -404,6 +478,15 @@ int runWindow(const headless::RunOptions& options) {
 namespace pv::headless {
 
 // The window part of the command line (optional_parts.cpp points here).
-int runWindow(const RunOptions& options) { return desktop::runWindow(options); }
+int runWindow(const RunOptions& options) { return desktop::runWindow(options, nullptr); }
 
 }  // namespace pv::headless
+
+namespace pv::replay {
+
+// --replay in the window (replay_run.cpp calls it).
+int watchReplay(const headless::RunOptions& options, Player& player) {
+  return desktop::runWindow(options, &player);
+}
+
+}  // namespace pv::replay

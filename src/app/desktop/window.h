@@ -18,15 +18,25 @@
 //   - Up/W, Down/S and Esc/P press "ButtonUp", "ButtonDown" and
 //     "ButtonPausePlay" when they are on screen and interactable.
 //   - Focus lost/gained reaches Application::notifyFocus.
+//   - Every run is recorded; F9 keeps its replay so far in the data directory
+//     (replay-YYYYMMDD-HHMMSS.json), --record FILE writes it at the end.
+//   - Watching a replay (--replay): Space pauses, "." steps one frame while
+//     paused, 1, 2 and 4 set the speed, Esc closes; the player's own input
+//     does not reach the game.
 //   - $PAWVALE_RENDERER=software|accelerated picks the renderer; by default an
 //     accelerated one is used unless it is OpenGL drawn in software (llvmpipe),
 //     which is slower than SDL's own software renderer.
 
 #include "app/headless/run_options.h"
 
+namespace pv::replay {
+class Player;
+}
+
 namespace pv::desktop {
 
 // The process exit status: 0, or 1 when no window could be opened (why is logged).
-int runWindow(const headless::RunOptions& options);
+// With `watch`, shows that replay instead of taking the player's input.
+int runWindow(const headless::RunOptions& options, replay::Player* watch);
 
 }  // namespace pv::desktop

@@ -135,6 +135,8 @@ void Autoplay::inMenu(FrameContext& ctx) {
 
 void Autoplay::inGame(FrameContext& ctx) {
   Engine& engine = ctx.engine;
+  // Before the cat's first frame the display still shows the scene's placeholder.
+  if (sceneFrames_ <= 1) return;
   int lives = shownNumber(engine, "HPAmount", shownLives_);
   if (shownLives_ >= 0 && lives < shownLives_) current_.livesLost += shownLives_ - lives;
   shownLives_ = lives;

@@ -11,8 +11,10 @@
 #include <optional>
 #include <ostream>
 
+#include "app/balance/balance_run.h"
 #include "app/headless/headless_run.h"
 #include "app/headless/save_tool.h"
+#include "app/replay/replay_run.h"
 #include "platform/app.h"
 #include "platform/clock.h"
 #include "platform/files.h"
@@ -130,6 +132,10 @@ std::string applySharedOptions(const RunOptions& o) {
 }
 
 int runCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+  // The balance report has a command line of its own.
+  if (argc > 1 && std::string(argv[1]) == "balance") return balance::runBalance(argc - 1, argv + 1, out, err);
+  if (argc > 1 && std::string(argv[1]) == "balance-player")
+    return balance::runBalancePlayer(argc - 1, argv + 1, out, err);
   RunOptions o;
   // Numbers are taken as text and read strictly below.
   std::string frames, seconds, dt, seed;
@@ -139,6 +145,9 @@ int runCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
   CLI::App app{"Pawvale: steer the cat between five lanes while items scroll in.", "pawvale"};
   app.get_formatter()->column_width(34);
   app.set_version_flag("--version", std::string("pawvale ") + PAWVALE_VERSION, "Print the version and exit");
+  app.footer(
+      "pawvale balance [--runs N] [--difficulty D|all] [--spawn-mode M|all] [--jobs J] [--out DIR]\n"
+      "  plays many autoplay runs and writes the balance report (see pawvale balance --help)");
   auto* headless = app.add_flag("--headless", o.headless, "Run without a window, sound card or display");
   auto* framesOpt = app.add_option("--frames", frames, "Run this many frames")->type_name("N");
   auto* secondsOpt =
@@ -165,6 +174,12 @@ int runCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
   bool verbose = false;
   app.add_flag("--verbose", verbose,
                "Print the whole debug log on standard error, not only warnings and errors");
+  std::string record, replayFile;
+  auto* recordOpt = app.add_option("--record", record, "Record the run as a replay file")->type_name("FILE");
+  app.add_option("--replay", replayFile, "Play a replay back and check it ends as it was recorded")
+      ->type_name("FILE")
+      ->excludes(scriptOpt, autoplayOpt, seedOpt, clockOpt, recordOpt, framesOpt, secondsOpt, dtOpt,
+                 audioOpt);
 
   auto* save = app.add_subcommand("save", "Inspect a save file");
   save->require_subcommand(1);
@@ -224,10 +239,13 @@ int runCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
   o.audioOut = audioOut;
   o.dataDir = dataDir;
   o.log = log;
+  o.record = record;
+  o.replay = replayFile;
   for (auto [option, file] : {std::pair{"--dump", &o.dump},
                               {"--screenshot", &o.screenshot},
                               {"--audio-out", &o.audioOut},
-                              {"--log", &o.log}})
+                              {"--log", &o.log},
+                              {"--record", &o.record}})
     if (auto e = checkOutput(option, *file); !e.empty()) return bad(e);
   if (!o.script.empty()) {
     std::error_code ec;
@@ -235,6 +253,7 @@ int runCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
   }
 
   Debug::setVerbose(verbose);
+  if (!o.replay.empty()) return replay::runReplay(o, !o.headless && displayAvailable(), out, err);
   bool window = !o.headless;
   ScratchFolder scratch;
   if (window && !displayAvailable()) {
@@ -259,6 +278,8 @@ int runCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
         << where << "\n";
     window = false;
   }
+  // The window always records, so F9 can keep the replay of the run.
+  if (window || !o.record.empty()) replay::fixStartForRecording(o);
   if (auto e = applySharedOptions(o); !e.empty()) return bad(e);
   if (window) {
     auto run = optionalParts().window;

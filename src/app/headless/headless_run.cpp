@@ -7,6 +7,7 @@
 #include "app/headless/headless_game.h"
 #include "app/headless/scene_dump.h"
 #include "app/headless/script.h"
+#include "app/replay/replay_run.h"
 #include "platform/app.h"
 #include "platform/audio.h"
 
@@ -60,6 +61,8 @@ int runHeadless(const RunOptions& options, std::ostream& out, std::ostream& err)
     }
   }
 
+  std::unique_ptr<replay::Recorder> recorder;
+  if (!options.record.empty()) recorder = replay::startRecording(options, false);
   HeadlessGame game(options);
   std::optional<long long> budget;
   if (options.frames)
@@ -111,6 +114,13 @@ int runHeadless(const RunOptions& options, std::ostream& out, std::ostream& err)
     while (game.frame() == HeadlessGame::Frame::Ran) {
     }
 
+  if (recorder) {
+    std::string error;
+    if (!replay::saveRecording(*recorder, game.engine(), options.record, error)) {
+      err << "pawvale: " << error << "\n";
+      status = status ? status : 1;
+    }
+  }
   if (!options.screenshot.empty()) {
     std::string error;
     if (!parts.screenshot(options.screenshot, error)) {

@@ -37,6 +37,8 @@ struct RunOptions {
   std::string clock;                  // --clock YYYY-MM-DDTHH:MM:SS
   std::filesystem::path log;          // --log
   std::string startScene;             // --scene (developer option; empty: the game's first scene)
+  std::filesystem::path record;       // --record, the run's replay
+  std::filesystem::path replay;       // --replay, a replay to play back
 };
 
 // What a hook sees every frame.

@@ -165,8 +165,12 @@ void Renderer::drawWorld(Engine& engine) {
   for (auto& it : items) {
     SpriteRenderer* r = it.r;
     GameObject* go = r->gameObject();
-    Vec3 p = go->position();
+    const DrawAdjust adjust = DrawAdjust::composed(*go);
+    if (adjust.hidden) continue;
+    Vec3 p = go->position() + Vec3{adjust.offset.x, adjust.offset.y, 0};
     Vec3 s = go->lossyScale();
+    Color tinted{r->color.r * adjust.tint.r, r->color.g * adjust.tint.g, r->color.b * adjust.tint.b,
+                 r->color.a * adjust.tint.a * adjust.alpha};
     float w = std::fabs(r->sprite.size.x * s.x) * ppu;
     float h = std::fabs(r->sprite.size.y * s.y) * ppu;
     // Bad numbers draw nothing (a million pixels is no picture either).
@@ -176,7 +180,7 @@ void Renderer::drawWorld(Engine& engine) {
     int y0 = toPixel(c.y - h / 2), y1 = toPixel(c.y + h / 2);
     PixelRect pr{x0, y0, std::max(x1 - x0, w >= 0.5f ? 1 : 0), std::max(y1 - y0, h >= 0.5f ? 1 : 0)};
     if (offscreen(pr, view_)) continue;
-    drawSprite(r->sprite.file(), pr, s.x < 0, s.y < 0, r->color);
+    drawSprite(r->sprite.file(), pr, s.x < 0, s.y < 0, tinted);
     ++stats_.sprites;
   }
 }
@@ -368,6 +372,15 @@ void Renderer::drawUi() {
       st.xf = {st.xf.ox + st.xf.sx * own.ox, st.xf.sx * own.sx, st.xf.oy + st.xf.sy * own.oy,
                st.xf.sy * own.sy};
     }
+    if (auto* adjust = g->getComponent<DrawAdjust>(); adjust && adjust->enabled && rt) {
+      st.hidden = st.hidden || adjust->hidden;
+      st.look.alpha *= adjust->alpha;
+      float px = layout.x + layout.w * rt->pivot.x, py = layout.y + layout.h * rt->pivot.y;
+      Xf own{adjust->offset.x + px - adjust->scale.x * px, adjust->scale.x,
+             adjust->offset.y + py - adjust->scale.y * py, adjust->scale.y};
+      st.xf = {st.xf.ox + st.xf.sx * own.ox, st.xf.sx * own.sx, st.xf.oy + st.xf.sy * own.oy,
+               st.xf.sy * own.sy};
+    }
     states[g] = st;
     if (!rt || st.hidden) continue;
 
@@ -469,6 +482,15 @@ void Renderer::drawUi() {
       }
       if (scaleY > 0 && px < UiText::kMinDrawnSize * scaleY - 0.5f)
         stats_.smallTexts.emplace_back(g->path(), static_cast<float>(px) / scaleY);
+      if (auto* o = g->getComponent<TextOutline>(); o && o->enabled) {
+        // The text in the outline's colour, around the text itself.
+        Color oc = look.apply(o->color);
+        oc.a *= std::clamp(t->color.a, 0.0f, 1.0f);
+        int w = std::max(1, iround(o->width * scaleY));
+        for (auto [dx, dy] : {std::pair{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}})
+          drawText(t->text, {pr.x + dx * w, pr.y + dy * w, pr.w, pr.h}, px, t->bold, t->wrap, t->alignment,
+                   t->verticalAlignment, oc);
+      }
       drawText(t->text, pr, px, t->bold, t->wrap, t->alignment, t->verticalAlignment, look.apply(t->color));
       ++stats_.texts;
     }

@@ -7,6 +7,7 @@
 
 #include "platform/engine.h"
 #include "platform/files.h"
+#include "platform/input_log.h"
 #include "platform/log.h"
 #include "platform/navigation.h"
 #include "platform/time.h"
@@ -304,6 +305,10 @@ void LocalStore::initiatePurchase(const store::Product& product) {
 }
 
 std::string LocalStore::answer(Answer a, store::PurchaseFailureReason reason) {
+  InputLog::Entry input("store", a == Answer::Approve ? std::vector<std::string>{"approve"}
+                                 : a == Answer::Cancel
+                                     ? std::vector<std::string>{"cancel"}
+                                     : std::vector<std::string>{"fail", store::name(reason)});
   if (pending_.empty()) return "no purchase is waiting for an answer";
   std::string id = pending_.front();
   pending_.pop_front();
@@ -368,7 +373,15 @@ void LocalAds::show(const std::string& placementId, const ads::ShowOptions& opti
   if (interactive()) showVideo();
 }
 
+void LocalAds::setReady(bool ready) {
+  InputLog::Entry input("ad", {ready ? "ready" : "notready"});
+  ready_ = ready;
+}
+
 std::string LocalAds::answer(ads::ShowResult result) {
+  InputLog::Entry input("ad", {result == ads::ShowResult::Finished  ? "finished"
+                               : result == ads::ShowResult::Skipped ? "skipped"
+                                                                    : "failed"});
   if (!pending_) return "no video is being shown";
   auto cb = std::move(pending_);
   pending_ = nullptr;
@@ -413,6 +426,9 @@ void LocalSocial::appRequest(const std::string& message, const std::vector<std::
 }
 
 std::string LocalSocial::answer(std::optional<std::vector<std::string>> picked) {
+  std::vector<std::string> words{picked ? "picked" : "cancel"};
+  if (picked) words.insert(words.end(), picked->begin(), picked->end());
+  InputLog::Entry input("invite", std::move(words));
   if (!pending_) return "no friend picker is open";
   auto cb = std::move(pending_);
   pending_ = nullptr;

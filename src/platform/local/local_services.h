@@ -68,7 +68,7 @@ class LocalAds : public ads::AdService {
  public:
   bool isReady(const std::string& placementId) const override;
   void show(const std::string& placementId, const ads::ShowOptions& options) override;
-  void setReady(bool ready) { ready_ = ready; }
+  void setReady(bool ready);
   // Ends the video being shown. Returns an error text ("" when answered).
   std::string answer(ads::ShowResult result);
   bool showing() const { return static_cast<bool>(pending_); }

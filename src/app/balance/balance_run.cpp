@@ -1,0 +1,363 @@
+#include "app/balance/balance_run.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <fstream>
+#include <ostream>
+#include <sstream>
+#include <thread>
+
+#include "app/balance/balance_player.h"
+#include "app/balance/balance_report.h"
+#include "app/balance/progress.h"
+
+extern char** environ;
+
+namespace pv::balance {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string firstLine(std::string s) {
+  auto nl = s.find('\n');
+  if (nl != std::string::npos) s.resize(nl);
+  return s;
+}
+
+// "all", or numbers of the list separated by commas ("0,2").
+bool parseChoice(const std::string& text, int count, std::vector<int>& out) {
+  out.clear();
+  if (text == "all") {
+    for (int i = 0; i < count; ++i) out.push_back(i);
+    return true;
+  }
+  std::stringstream ss(text);
+  for (std::string part; std::getline(ss, part, ',');) {
+    char* end = nullptr;
+    long v = std::strtol(part.c_str(), &end, 10);
+    if (part.empty() || *end || v < 0 || v >= count) return false;
+    if (std::find(out.begin(), out.end(), static_cast<int>(v)) == out.end())
+      out.push_back(static_cast<int>(v));
+  }
+  return !out.empty() && text.back() != ',';
+}
+
+struct Job {
+  int difficulty, spawnMode, player, runs;
+  std::uint64_t seed;
+};
+
+struct Running {
+  Job job;
+  pid_t pid = -1;
+  int fd = -1;
+  std::string pending;  // a line not yet complete
+  int lines = 0;
+  fs::path log;
+};
+
+// A temporary folder for the players' data, removed at the end.
+struct WorkDir {
+  fs::path path;
+  WorkDir() {
+    std::string pattern = (fs::temp_directory_path() / "pawvale-balance-XXXXXX").string();
+    if (mkdtemp(pattern.data())) path = pattern;
+  }
+  ~WorkDir() {
+    std::error_code ec;
+    if (!path.empty()) fs::remove_all(path, ec);
+  }
+};
+
+bool start(Running& r, const fs::path& self, const fs::path& dataDir, const fs::path& save,
+           double maxRunMinutes, std::string& error) {
+  int fds[2];
+  if (pipe(fds) != 0) {
+    error = "cannot make a pipe";
+    return false;
+  }
+  std::vector<std::string> args = {self.string(),
+                                   "balance-player",
+                                   "--difficulty",
+                                   std::to_string(r.job.difficulty),
+                                   "--spawn-mode",
+                                   std::to_string(r.job.spawnMode),
+                                   "--seed",
+                                   std::to_string(r.job.seed),
+                                   "--runs",
+                                   std::to_string(r.job.runs),
+                                   "--max-run-minutes",
+                                   std::to_string(maxRunMinutes),
+                                   "--data-dir",
+                                   dataDir.string()};
+  if (!save.empty()) {
+    args.push_back("--save");
+    args.push_back(save.string());
+  }
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, fds[0]);
+  posix_spawn_file_actions_addclose(&actions, fds[1]);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, r.log.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0644);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  int rc = posix_spawn(&r.pid, self.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(fds[1]);
+  if (rc != 0) {
+    close(fds[0]);
+    error = "cannot start a player: " + std::string(std::strerror(rc));
+    return false;
+  }
+  r.fd = fds[0];
+  return true;
+}
+
+// Ctrl-C or a TERM: the players stop, the temporary folder goes, no report.
+volatile std::sig_atomic_t interrupted = 0;
+void onInterrupt(int) { interrupted = 1; }
+
+std::string lastLineOf(const fs::path& file) {
+  std::ifstream in(file);
+  std::string line, last;
+  while (std::getline(in, line))
+    if (!line.empty()) last = line;
+  return last;
+}
+
+}  // namespace
+
+int runBalancePlayer(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+  PlayerSetup s;
+  std::string dataDir, save;
+  CLI::App app{"One player of the balance report (started by pawvale balance)", "pawvale balance-player"};
+  app.add_option("--difficulty", s.difficulty)->required()->check(CLI::Range(0, kDifficulties - 1));
+  app.add_option("--spawn-mode", s.spawnMode)->required()->check(CLI::Range(0, kSpawnModes - 1));
+  app.add_option("--seed", s.seed)->required();
+  app.add_option("--runs", s.runs)->required()->check(CLI::Range(1, 100000));
+  app.add_option("--max-run-minutes", s.maxRunMinutes)->check(CLI::Range(0.1, 1000.0));
+  app.add_option("--data-dir", dataDir)->required();
+  app.add_option("--save", save);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    if (e.get_exit_code() == 0) return app.exit(e, out, err);
+    err << "pawvale balance-player: " << firstLine(e.what()) << "\n";
+    return 2;
+  }
+  s.dataDir = dataDir;
+  s.save = save;
+  return playBalancePlayer(s, out, err);
+}
+
+int runBalance(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+  int runs = 200, jobs = 0, playerRuns = 60;
+  double maxRunMinutes = 20;
+  std::string difficultyText = "all", spawnText = "0", outDir = "balance-report", save;
+  std::uint64_t seed = 1;
+  CLI::App app{
+      "The balance report: many autoplay runs per setting, summed up as an HTML page with plots and CSV.",
+      "pawvale balance"};
+  app.get_formatter()->column_width(34);
+  app.add_option("--runs", runs, "Runs per setting (default 200)")
+      ->type_name("N")
+      ->check(CLI::Range(1, 1000000));
+  app.add_option("--difficulty", difficultyText,
+                 "0 Easy, 1 Normal, 2 Hard, 3 Zen, 4 Insane: one, a list (0,2) or all (default)")
+      ->type_name("D|all");
+  app.add_option("--spawn-mode", spawnText, "0 scattered (default), 1 neat columns, or all")
+      ->type_name("M|all");
+  app.add_option("--jobs", jobs, "Players played at once (default: half the cores)")
+      ->type_name("J")
+      ->check(CLI::Range(1, 256));
+  app.add_option("--out", outDir, "Folder of the report (default balance-report)")->type_name("DIR");
+  app.add_option("--save", save, "Every player starts from this save file (default: a new player)")
+      ->type_name("FILE")
+      ->check(CLI::ExistingFile);
+  app.add_option("--player-runs", playerRuns, "Runs one player plays, one after the other (default 60)")
+      ->type_name("N")
+      ->check(CLI::Range(1, 100000));
+  app.add_option("--max-run-minutes", maxRunMinutes,
+                 "A run this long is left (default 20; Zen never ends one)")
+      ->type_name("MIN")
+      ->check(CLI::Range(0.1, 1000.0));
+  app.add_option("--seed", seed, "The first player's seed; the others follow (default 1)")->type_name("N");
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    if (e.get_exit_code() == 0) return app.exit(e, out, err);
+    err << "pawvale balance: " << firstLine(e.what()) << " (see pawvale balance --help)\n";
+    return 2;
+  }
+  std::vector<int> difficulties, spawnModes;
+  if (!parseChoice(difficultyText, kDifficulties, difficulties)) {
+    err << "pawvale balance: --difficulty: 0 to 4, a list such as 0,2, or all\n";
+    return 2;
+  }
+  if (!parseChoice(spawnText, kSpawnModes, spawnModes)) {
+    err << "pawvale balance: --spawn-mode: 0, 1, 0,1 or all\n";
+    return 2;
+  }
+  if (jobs == 0) jobs = std::max(1, static_cast<int>(std::thread::hardware_concurrency()) / 2);
+  std::error_code ec;
+  fs::create_directories(outDir, ec);
+  if (!fs::is_directory(outDir, ec)) {
+    err << "pawvale balance: --out: cannot use " << outDir << " as a folder\n";
+    return 2;
+  }
+  fs::path self = fs::read_symlink("/proc/self/exe", ec);
+  if (ec) {
+    err << "pawvale balance: cannot find the game's own binary\n";
+    return 2;
+  }
+  WorkDir work;
+  if (work.path.empty()) {
+    err << "pawvale balance: cannot make a temporary folder\n";
+    return 2;
+  }
+  fs::path savePath = save.empty() ? fs::path() : fs::absolute(save);
+
+  // Players of the same number share a seed across settings, so the settings
+  // are compared on the same luck.
+  std::deque<Job> queue;
+  for (int d : difficulties)
+    for (int m : spawnModes)
+      for (int p = 0, left = runs; left > 0; ++p, left -= playerRuns)
+        queue.push_back({d, m, p, std::min(left, playerRuns), seed + static_cast<std::uint64_t>(p)});
+  long long total =
+      static_cast<long long>(runs) * static_cast<long long>(difficulties.size() * spawnModes.size());
+
+  std::vector<RunRow> rows;
+  rows.reserve(static_cast<size_t>(total));
+  std::vector<Running> running;
+  int status = 0;
+  auto began = std::chrono::steady_clock::now();
+  ProgressBar bar(total, "runs");
+  int started = 0;
+  struct sigaction stop {
+  }, oldInt{}, oldTerm{};
+  stop.sa_handler = onInterrupt;
+  sigaction(SIGINT, &stop, &oldInt);
+  sigaction(SIGTERM, &stop, &oldTerm);
+  while (!queue.empty() || !running.empty()) {
+    if (interrupted) {
+      for (auto& r : running) {
+        kill(r.pid, SIGTERM);
+        close(r.fd);
+        waitpid(r.pid, nullptr, 0);
+      }
+      bar.finish();
+      sigaction(SIGINT, &oldInt, nullptr);
+      sigaction(SIGTERM, &oldTerm, nullptr);
+      err << "pawvale balance: stopped after " << rows.size() << " runs; no report written\n";
+      return 130;
+    }
+    while (!queue.empty() && static_cast<int>(running.size()) < jobs) {
+      Running r;
+      r.job = queue.front();
+      queue.pop_front();
+      std::string name = std::to_string(r.job.difficulty) + "-" + std::to_string(r.job.spawnMode) + "-" +
+                         std::to_string(r.job.player);
+      fs::path dir = work.path / name;
+      fs::create_directories(dir, ec);
+      r.log = work.path / (name + ".log");
+      std::string error;
+      if (!start(r, self, dir, savePath, maxRunMinutes, error)) {
+        err << "pawvale balance: " << error << "\n";
+        status = 1;
+        queue.clear();
+        break;
+      }
+      ++started;
+      running.push_back(std::move(r));
+    }
+    if (running.empty()) break;
+    std::vector<pollfd> fds;
+    for (auto& r : running) fds.push_back({r.fd, POLLIN, 0});
+    poll(fds.data(), fds.size(), 500);
+    for (size_t i = 0; i < running.size();) {
+      Running& r = running[i];
+      bool closed = false;
+      if (fds[i].revents & (POLLIN | POLLHUP | POLLERR)) {
+        char buf[4096];
+        ssize_t n = read(r.fd, buf, sizeof buf);
+        if (n <= 0) {
+          closed = true;
+        } else {
+          r.pending.append(buf, static_cast<size_t>(n));
+          size_t nl;
+          while ((nl = r.pending.find('\n')) != std::string::npos) {
+            RunRow row;
+            if (parseRunLine(r.pending.substr(0, nl), row)) {
+              row.difficulty = r.job.difficulty;
+              row.spawnMode = r.job.spawnMode;
+              row.player = r.job.player;
+              row.seed = r.job.seed;
+              rows.push_back(std::move(row));
+              ++r.lines;
+            }
+            r.pending.erase(0, nl + 1);
+          }
+        }
+      }
+      if (!closed) {
+        ++i;
+        continue;
+      }
+      close(r.fd);
+      int wstatus = 0;
+      waitpid(r.pid, &wstatus, 0);
+      if (!WIFEXITED(wstatus) || WEXITSTATUS(wstatus) != 0 || r.lines < r.job.runs) {
+        bar.finish();
+        err << "pawvale balance: the player " << r.job.player << " (" << difficultyName(r.job.difficulty)
+            << ", " << spawnModeName(r.job.spawnMode) << ", seed " << r.job.seed << ") stopped after "
+            << r.lines << " of " << r.job.runs << " runs";
+        std::string why = lastLineOf(r.log);
+        if (!why.empty()) err << ": " << why;
+        err << "\n";
+        status = 1;
+      }
+      running.erase(running.begin() + static_cast<long>(i));
+      fds.erase(fds.begin() + static_cast<long>(i));
+    }
+    bar.update(static_cast<long long>(rows.size()));
+  }
+  bar.finish();
+  sigaction(SIGINT, &oldInt, nullptr);
+  sigaction(SIGTERM, &oldTerm, nullptr);
+
+  ReportInfo info;
+  info.runsPerSetting = runs;
+  info.playerRuns = playerRuns;
+  info.jobs = jobs;
+  info.seed = seed;
+  info.save = save;
+  info.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+  std::string error;
+  if (!writeReport(outDir, rows, info, error)) {
+    err << "pawvale balance: " << error << "\n";
+    return 1;
+  }
+  out << "balance: " << rows.size() << " runs in " << static_cast<int>(info.wallSeconds) << " s; report in "
+      << (fs::path(outDir) / "report.html").string() << "\n";
+  return status;
+}
+
+}  // namespace pv::balance

@@ -1,0 +1,171 @@
+#include "app/replay/replay_run.h"
+
+#include <chrono>
+#include <cstdio>
+#include <ostream>
+
+#include "app/balance/progress.h"
+#include "app/headless/command_line.h"
+#include "app/headless/headless_game.h"
+#include "app/headless/scene_dump.h"
+#include "app/replay/player.h"
+#include "platform/audio.h"
+#include "platform/clock.h"
+#include "platform/engine.h"
+#include "platform/files.h"
+#include "platform/local/local_services.h"
+#include "platform/random.h"
+
+namespace pv::replay {
+
+namespace fs = std::filesystem;
+
+void fixStartForRecording(headless::RunOptions& o) {
+  if (!o.seed) {
+    auto now = std::chrono::system_clock::now().time_since_epoch().count();
+    o.seed = static_cast<std::uint64_t>(now) & 0xFFFFFFFFu;
+  }
+  if (o.clock.empty()) {
+    int y, mo, d, h, mi, s;
+    Clock::now().toCivil(y, mo, d, h, mi, s);
+    o.clock = DateTime::fromCivil(y, mo, d, h, mi, s).toString();
+  }
+}
+
+std::unique_ptr<Recorder> startRecording(const headless::RunOptions& o, bool interactive) {
+  RecordStart start;
+  start.seed = o.seed.value_or(0);
+  if (auto clock = DateTime::parse(o.clock)) start.clockTicks = clock->ticks;
+  start.startScene = o.startScene;
+  start.interactive = interactive;
+  return std::make_unique<Recorder>(start);
+}
+
+bool saveRecording(const Recorder& recorder, const Engine& engine, const fs::path& file, std::string& error) {
+  return writeFile(recorder.replay(engine), file, error);
+}
+
+fs::path keptReplayName() {
+  auto now = std::chrono::system_clock::now();
+  std::time_t t = std::chrono::system_clock::to_time_t(now);
+  std::tm local{};
+  localtime_r(&t, &local);
+  char name[64];
+  std::snprintf(name, sizeof name, "replay-%04d%02d%02d-%02d%02d%02d.json", local.tm_year + 1900,
+                local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+  return Files::dataPath(name);
+}
+
+namespace {
+// A folder of our own for the replay's data, removed at the end.
+class TempDir {
+ public:
+  TempDir() {
+    std::string pattern = (fs::temp_directory_path() / "pawvale-replay-XXXXXX").string();
+    if (mkdtemp(pattern.data())) path_ = pattern;
+  }
+  ~TempDir() {
+    std::error_code ec;
+    if (!path_.empty()) fs::remove_all(path_, ec);
+  }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+}  // namespace
+
+// In the window (desktop/window.cpp); null until the window is built in.
+int watchReplay(const headless::RunOptions& options, Player& player);
+
+int runReplay(headless::RunOptions o, bool window, std::ostream& out, std::ostream& err) {
+  Replay replay;
+  std::string error;
+  if (!readFile(o.replay, replay, error)) {
+    err << "pawvale: --replay: " << error << "\n";
+    return 2;
+  }
+  if (replay.game != gameVersion())
+    err << "pawvale: the replay was made by version " << replay.game << " of the game, this is "
+        << gameVersion() << "; it may play differently\n";
+
+  // The replay's data lives in a folder of its own: an empty one the player
+  // names, or a temporary one.
+  TempDir temp;
+  if (o.dataDir.empty()) {
+    if (temp.path().empty()) {
+      err << "pawvale: --replay: cannot make a temporary folder\n";
+      return 2;
+    }
+    o.dataDir = temp.path();
+  } else {
+    std::error_code ec;
+    if (fs::exists(o.dataDir, ec) && !fs::is_empty(o.dataDir, ec)) {
+      err << "pawvale: --data-dir: a replay needs an empty folder (it writes its own save file there)\n";
+      return 2;
+    }
+  }
+  std::error_code ec;
+  fs::create_directories(o.dataDir, ec);
+  if (!writeStartFiles(replay, o.dataDir, error)) {
+    err << "pawvale: --replay: " << error << "\n";
+    return 2;
+  }
+
+  o.headless = !window;
+  o.seed = replay.seed;
+  o.clock.clear();
+  o.startScene = replay.startScene;
+  if (auto e = headless::applySharedOptions(o); !e.empty()) {
+    err << "pawvale: " << e << "\n";
+    return 2;
+  }
+  Clock::setFixed(DateTime{replay.clockTicks});
+  local::setInteractive(replay.interactive);
+
+  Player player(replay);
+  if (window) {
+    int status = watchReplay(o, player);
+    if (!player.error().empty()) {
+      err << "pawvale: " << player.error() << "\n";
+      return 1;
+    }
+    return status;
+  }
+
+  headless::HeadlessGame game(o);
+  if (std::string e = game.start(); !e.empty()) {
+    err << "pawvale: --replay: " << e << "\n";
+    return 2;
+  }
+  {
+    // A long recording takes a while: a bar on a terminal.
+    ProgressBar bar(replay.frames, "frames");
+    while (!player.done()) {
+      player.step(game.engine());
+      audioBus().drain();
+      if (player.frame() % 600 == 0) bar.update(player.frame());
+    }
+    bar.update(player.frame());
+  }
+  int status = 0;
+  if (std::string why = player.checkEnd(game.engine()); !why.empty()) {
+    err << "pawvale: " << why << "\n";
+    status = 1;
+  }
+  if (!o.screenshot.empty()) {
+    auto shoot = headless::optionalParts().screenshot;
+    if (!shoot || !shoot(o.screenshot, error)) {
+      err << "pawvale: " << (shoot ? error : std::string("--screenshot is not available")) << "\n";
+      status = status ? status : 1;
+    }
+  }
+  if (!o.dump.empty() && !headless::writeSceneDump(game.engine(), o.dump, error)) {
+    err << "pawvale: " << error << "\n";
+    status = status ? status : 1;
+  }
+  if (status == 0) out << "replay: " << player.frame() << " frames, the same as the recording\n";
+  return status;
+}
+
+}  // namespace pv::replay

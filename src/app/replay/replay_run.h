@@ -1,0 +1,30 @@
+#pragma once
+// --record and --replay on the command line.
+
+#include <iosfwd>
+#include <memory>
+#include <string>
+
+#include "app/headless/run_options.h"
+#include "app/replay/recorder.h"
+
+namespace pv::replay {
+
+// A recorded run needs a seed and a fixed clock: without --seed and --clock
+// the run takes them from the real clock now (so it still plays differently
+// every time) and keeps them in the replay.
+void fixStartForRecording(headless::RunOptions& options);
+// Starts recording (after the shared options are applied).
+std::unique_ptr<Recorder> startRecording(const headless::RunOptions& options, bool interactive);
+// Writes what the recorder holds, ending with the engine's state now.
+bool saveRecording(const Recorder& recorder, const Engine& engine, const std::filesystem::path& file,
+                   std::string& error);
+// The data folder's file name for a replay kept now (the window's F9).
+std::filesystem::path keptReplayName();
+
+// --replay FILE: plays it headless (or in the window to watch) and checks it
+// ends as the recording did. 0 when it does, 1 when it differs, 2 for a bad
+// file or arguments.
+int runReplay(headless::RunOptions options, bool window, std::ostream& out, std::ostream& err);
+
+}  // namespace pv::replay

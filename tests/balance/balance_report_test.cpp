@@ -1,0 +1,220 @@
+// The balance report against the game's own autoplay: the same seeds played
+// directly give the very runs the report lists, and the report's summary is
+// what those runs add up to.
+
+#include "app/balance/balance_report.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Treats bought and Hard picked (the settings open after a first, short run).
+const char* kBuyTreats = R"(scene Menu
+frames 1
+press ConfirmOver13Button
+frames 1
+press StartGameButton
+scene Game
+wait 1
+key pause
+frames 2
+press ButtonMainMenu
+frames 2
+press GoToMainMenuButton
+scene Menu
+frames 1
+press SetScreenGetMoreTreatsButton
+frames 1
+press Buy50
+frames 1
+store approve
+frames 2
+press Canvas/GetMoreTreatsPanel/BackButton
+frames 2
+press SettingsButton
+frames 1
+dropdown DifficultyDropdown 2
+frames 2
+)";
+
+std::string read(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+int run(const std::string& args, const fs::path& out) {
+  std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY '" PAWVALE_BINARY "' " + args;
+  cmd += " >'";
+  cmd += out.string();
+  cmd += "' 2>/dev/null";
+  int status = std::system(cmd.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string quoted(const fs::path& p) {
+  std::string q(1, '\'');
+  q += p.string();
+  q += '\'';
+  return q;
+}
+
+// A CSV file as rows of named fields.
+std::vector<std::map<std::string, std::string>> csv(const fs::path& file) {
+  std::istringstream in(read(file));
+  std::string line;
+  std::vector<std::string> header;
+  std::vector<std::map<std::string, std::string>> rows;
+  auto split = [](const std::string& l) {
+    std::vector<std::string> out;
+    std::stringstream ss(l);
+    for (std::string f; std::getline(ss, f, ',');) out.push_back(f);
+    if (!l.empty() && l.back() == ',') out.push_back("");
+    return out;
+  };
+  while (std::getline(in, line)) {
+    auto fields = split(line);
+    if (header.empty()) {
+      header = fields;
+      continue;
+    }
+    std::map<std::string, std::string> row;
+    for (size_t i = 0; i < header.size() && i < fields.size(); ++i) row[header[i]] = fields[i];
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+struct DirectRun {
+  int score, livesLost, continues, seconds, treats;
+};
+
+// The autoplay's own lines: "run 1: score 233, lives lost 11, ended by game over, 141 s, treats 233".
+std::vector<DirectRun> directRuns(const std::string& text) {
+  std::regex line(
+      R"(run \d+: score (\d+), lives lost (\d+), ended by game over(?: after (\d+) continues?)?, (\d+) s, treats (\d+))");
+  std::vector<DirectRun> out;
+  for (std::sregex_iterator it(text.begin(), text.end(), line), end; it != end; ++it) {
+    const auto& m = *it;
+    out.push_back({std::stoi(m[1]), std::stoi(m[2]), m[3].matched ? std::stoi(m[3]) : 0, std::stoi(m[4]),
+                   std::stoi(m[5])});
+  }
+  return out;
+}
+
+TEST(BalanceReport, ListsTheRunsTheAutoplayPlaysOnTheSameSeedsAndSumsThemUp) {
+  fs::path dir = fs::temp_directory_path() / "pawvale-balance-test";
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  std::ofstream(dir / "buy.pvs") << kBuyTreats;
+  // Players on Hard who bought treats, so continues are paid for from the
+  // first run and the runs stay short.
+  ASSERT_EQ(run("--headless --seed 1 --clock 2026-06-01T12:00:00 --data-dir " + quoted(dir / "start") +
+                    " --script " + quoted(dir / "buy.pvs"),
+                dir / "buy.txt"),
+            0);
+  fs::path save = dir / "start" / "data";
+  ASSERT_TRUE(fs::exists(save));
+
+  const int players = 2, runsEach = 2;
+  ASSERT_EQ(run("balance --runs 4 --player-runs 2 --difficulty 2 --spawn-mode 0 --jobs 2 --seed 5 --save " +
+                    quoted(save) + " --out " + quoted(dir / "report"),
+                dir / "balance.txt"),
+            0)
+      << read(dir / "balance.txt");
+
+  // The same players, played directly.
+  std::vector<std::vector<DirectRun>> direct;
+  for (int p = 0; p < players; ++p) {
+    fs::path data = dir / ("direct" + std::to_string(p));
+    fs::create_directories(data);
+    fs::copy_file(save, data / "data");
+    fs::path out = dir / ("direct" + std::to_string(p) + ".txt");
+    ASSERT_EQ(run("--headless --autoplay --seed " + std::to_string(5 + p) +
+                      " --clock 2026-06-01T12:00:00 --seconds 540 --data-dir " + quoted(data),
+                  out),
+              0);
+    direct.push_back(directRuns(read(out)));
+    ASSERT_GE(direct.back().size(), static_cast<size_t>(runsEach)) << read(out);
+  }
+
+  auto rows = csv(dir / "report" / "runs.csv");
+  ASSERT_EQ(rows.size(), static_cast<size_t>(players * runsEach));
+  std::vector<double> scores;
+  int withContinue = 0;
+  for (const auto& row : rows) {
+    int p = std::stoi(row.at("player")), r = std::stoi(row.at("run"));
+    SCOPED_TRACE("player " + row.at("player") + " run " + row.at("run"));
+    const DirectRun& d = direct[static_cast<size_t>(p)][static_cast<size_t>(r - 1)];
+    EXPECT_EQ(std::stoi(row.at("score")), d.score);
+    EXPECT_EQ(std::stoi(row.at("lives_lost")), d.livesLost);
+    EXPECT_EQ(std::stoi(row.at("continues")), d.continues);
+    EXPECT_EQ(static_cast<int>(std::stod(row.at("seconds"))), d.seconds);
+    EXPECT_EQ(std::stoi(row.at("treats")), d.treats);
+    EXPECT_EQ(row.at("seed"), std::to_string(5 + p));
+    scores.push_back(d.score);
+    withContinue += d.continues > 0 ? 1 : 0;
+  }
+  EXPECT_GT(withContinue, 0) << "no run used a continue; the check of continue use would be empty";
+
+  auto summary = csv(dir / "report" / "summary.csv");
+  ASSERT_EQ(summary.size(), 1u);
+  std::sort(scores.begin(), scores.end());
+  double mean = (scores[0] + scores[1] + scores[2] + scores[3]) / 4, middle = (scores[1] + scores[2]) / 2;
+  EXPECT_NEAR(std::stod(summary[0].at("score_mean")), mean, 0.01);
+  EXPECT_NEAR(std::stod(summary[0].at("score_median")), middle, 0.01);
+  EXPECT_NEAR(std::stod(summary[0].at("continue_0")), (4 - withContinue) / 4.0, 1e-4);
+  // Unlock step 1: lifetime treats (the runs' scores, not the bought ones) reach 150.
+  std::vector<double> stepRuns;
+  for (auto& runs : direct) {
+    int total = 0;
+    for (int r = 0; r < runsEach; ++r)
+      if ((total += runs[static_cast<size_t>(r)].score) >= 150) {
+        stepRuns.push_back(r + 1);
+        break;
+      }
+  }
+  EXPECT_EQ(summary[0].at("step1_reached"), std::to_string(stepRuns.size()) + "/2");
+  EXPECT_NEAR(std::stod(summary[0].at("step1_runs_median")), pv::balance::median(stepRuns), 0.01);
+
+  std::string html = read(dir / "report" / "report.html");
+  for (const char* section :
+       {"Score per run", "Run length", "Treats earned per minute", "Lives lost per item kind", "Continue use",
+        "Minutes until each step", "Runs until each step"})
+    EXPECT_NE(html.find(section), std::string::npos) << section;
+  size_t svgs = 0;
+  for (size_t at = html.find("<svg"); at != std::string::npos; at = html.find("<svg", at + 1)) ++svgs;
+  EXPECT_EQ(svgs, 7u);
+  fs::remove_all(dir);
+}
+
+TEST(BalanceReport, BadArgumentsGiveOneLineAndExitTwo) {
+  fs::path out = fs::temp_directory_path() / "pawvale-balance-args.txt";
+  for (const char* args : {"balance --difficulty 7", "balance --spawn-mode x", "balance --runs 0",
+                           "balance --save /no/such/file"}) {
+    std::string cmd = "env -u DISPLAY '" PAWVALE_BINARY "' ";
+    cmd += args;
+    cmd += " 2>'";
+    cmd += out.string();
+    cmd += "'";
+    int status = std::system(cmd.c_str());
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 2) << args;
+    std::string err = read(out);
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << args << ": " << err;
+  }
+  fs::remove(out);
+}
+
+}  // namespace

@@ -1,0 +1,23 @@
+// Any bytes as a replay file: the reader either accepts it, with every input
+// event well formed and one scene hash per check, or gives one line saying
+// why. Seed corpus: tests/fuzz/corpus_replay/ (a replay the game wrote).
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "app/replay/replay_file.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  std::string text(reinterpret_cast<const char*>(data), size);
+  pv::replay::Replay replay;
+  std::string error;
+  if (pv::replay::fromText(text, replay, error)) {
+    for (const auto& e : replay.events)
+      if (!pv::replay::checkEvent(e).empty()) __builtin_trap();
+    if (replay.checks.size() != static_cast<std::size_t>(replay.frames / replay.checkEvery)) __builtin_trap();
+  } else if (error.empty() || error.find('\n') != std::string::npos) {
+    __builtin_trap();
+  }
+  return 0;
+}

@@ -5,6 +5,7 @@
 #include "app/balance/balance_report.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -115,7 +116,8 @@ std::vector<DirectRun> directRuns(const std::string& text) {
 }
 
 TEST(BalanceReport, ListsTheRunsTheAutoplayPlaysOnTheSameSeedsAndSumsThemUp) {
-  fs::path dir = fs::temp_directory_path() / "pawvale-balance-test";
+  // Per process: other test runs on this machine use the same temporary folder.
+  fs::path dir = fs::temp_directory_path() / ("pawvale-balance-test-" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
   std::ofstream(dir / "buy.pvs") << kBuyTreats;
@@ -201,7 +203,7 @@ TEST(BalanceReport, ListsTheRunsTheAutoplayPlaysOnTheSameSeedsAndSumsThemUp) {
 }
 
 TEST(BalanceReport, BadArgumentsGiveOneLineAndExitTwo) {
-  fs::path out = fs::temp_directory_path() / "pawvale-balance-args.txt";
+  fs::path out = fs::temp_directory_path() / ("pawvale-balance-args-" + std::to_string(::getpid()) + ".txt");
   for (const char* args : {"balance --difficulty 7", "balance --spawn-mode x", "balance --runs 0",
                            "balance --save /no/such/file"}) {
     std::string cmd = "env -u DISPLAY '" PAWVALE_BINARY "' ";

@@ -29,7 +29,6 @@
 #include "platform/physics.h"
 #include "platform/random.h"
 #include "platform/ui.h"
-#include "run/controls_hint.h"
 #include "run/game_control.h"
 
 namespace pv::test {
@@ -91,9 +90,6 @@ class RunLooks : public ::testing::Test {
     std::filesystem::remove_all(dataDir);
     std::filesystem::create_directories(dataDir);
     Files::setDataDir(dataDir);
-    // A player who has learned the controls: the reference pictures show the
-    // run's look, not the first-run controls hint over it.
-    Preferences::shared().set(PreferenceKeys::controlsHintMoves, ControlsHint::kMovesToLearn);
     Clock::setFixed(DateTime::fromCivil(2026, 6, 1, 12, 0, 0));
     // The same draws every time (the game-over text, the cat's luck).
     Seeds::setMaster(7);

@@ -521,10 +521,10 @@ GameObject* buildSettings(GameObject* canvas, MenuController* menu) {
            Text::Align::Left)
       ->bold = true;
   menu->oneHandControlsToggle = Ref<Toggle>(settingToggle(play, "OneHandControlsToggle", "One-hand controls",
-                                                          -100, &MenuController::toggleOneHandControls, m));
-  menu->leftHandedToggle = Ref<Toggle>(settingToggle(play, "LeftHandedToggle", "Left-handed layout", -160,
+                                                          -92, &MenuController::toggleOneHandControls, m));
+  menu->leftHandedToggle = Ref<Toggle>(settingToggle(play, "LeftHandedToggle", "Left-handed layout", -144,
                                                      &MenuController::toggleLeftHanded, m));
-  addReducedMotionToggle(play, -211);
+  addReducedMotionToggle(play, -196);
 
   Button* reset = makeButton(panel, "ResetProgressButton", "Reset progress", {-410, -290}, {320, 64},
                              palette::buttonBad, 28);

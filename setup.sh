@@ -27,6 +27,7 @@ test_packages=(
   xvfb xauth xdotool imagemagick               # the real-window test on a virtual screen
   sox                                          # sound checks of headless recordings
   clang libclang-rt-14-dev                     # fuzz targets (libFuzzer)
+  clang-format                                 # the layout check (tools/check-format.sh)
   desktop-file-utils appstream man-db          # checks of the installed menu entry, metainfo, manual
 )
 [ "$with_tests" = 1 ] && packages+=("${test_packages[@]}")

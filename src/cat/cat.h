@@ -22,6 +22,10 @@ class Cat : public Behaviour {
   float verticalMoveDistance = 2;
   Ref<Button> buttonDown, buttonUp;
   Ref<GameObject> wetEffect;
+  // "Fureball" (not "Furball") and "Tik" (not "Tick") are spelt so on purpose
+  // in these names, their objects ("FureballEffect", "FureballCast",
+  // "EffectSkunkTik") and the item tag "Fureball": the scene dumps and the
+  // scripts rely on them. Do not correct them.
   Ref<GameObject> fureballEffect;
   Ref<GameObject> poisonedEffect;
   Ref<Text> luckAmount;
@@ -71,7 +75,7 @@ class Cat : public Behaviour {
   int HP = 9;
   bool isWet = false;
   bool isUpsideDown = false;
-  bool hasFureball = false;
+  bool hasFureball = false;  // spelt so on purpose (see fureballEffect): the scene dumps show it
   SystemRandom rand = clockSeededRandom();
   int luck = 0;
   bool poisoned = false;

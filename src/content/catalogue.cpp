@@ -36,7 +36,7 @@ const std::vector<PickupEntry> pickupEntries = {
     {"LuckDown", "item_octopus", 350, 700},
     {"Lightning", "item_lightning", 450, 900},
     {"BlowDryer", "item_blowdryer", 300, 600},
-    {"Fureball", "item_fureball", 500, 1000},
+    {"Fureball", "item_fureball", 500, 1000},  // spelt so on purpose: code and scripts look it up so
     {"TreatsGain", "item_treatsgain", 800, 1600},
     {"ScoreBoost", "item_scoreboost", 600, 1200},  // unlock step 1
     {"CatHospital", "item_hospital", 700, 1400},   // step 2

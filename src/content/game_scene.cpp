@@ -128,6 +128,8 @@ const std::vector<LegendItem>& legendItems() {
       {"BlowDryer", "BlowDryer", "", "item_blowdryer", "Blow dryer",
        "Blow dryer: Dries a wet cat. Hot air, cool cat."},
       {"LuckUp", "Clover", "", "item_clover", "Lucky clover", ""},
+      // "Octopuss" and "Fureball" are spelt so on purpose: the scene dumps and
+      // the scripts name these legend entries so. Do not correct them.
       {"LuckDown", "Octopuss", "", "item_octopus", "Octopus", ""},
       {"Fureball", "Fureball", "", "item_fureball", "Furball",
        "Furball: The cat keeps it for later. The next bad item gets shot down by the furball instead of "

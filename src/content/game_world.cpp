@@ -62,6 +62,8 @@ const ItemKind lambda{"Lambda", "Lambda", "item_lambda"};
 const ItemKind forceUp{"ForceUp", "ForceUp", "item_forceup"};
 const ItemKind forceDown{"ForceDown", "ForceDown", "item_forcedown"};
 const ItemKind blowDryer{"BlowDryer", "BlowDryer", "item_blowdryer"};
+// "Fureball" is spelt so on purpose: the catalogue, the scene dumps and the
+// scripts use this tag and name. Do not correct it.
 const ItemKind fureball{"Fureball", "Fureball", "item_fureball"};
 const ItemKind water{"Water", "Water", "item_water"};
 const ItemKind cutesy{"RandomCutesy", "RandomCutesy", "item_cutesy"};

@@ -37,7 +37,7 @@ struct GameWorld {
   Cat* cat = nullptr;                  // on the object "Cat" (tag "Player")
   GameObject* BG1 = nullptr;           // "BG1", tag "Background1"
   GameObject* BG2 = nullptr;           // "BG2", tag "Background2"
-  GameObject* fureballCast = nullptr;  // "FureballCast", inactive while waiting
+  GameObject* fureballCast = nullptr;  // "FureballCast" (spelt so on purpose), inactive while waiting
   PickUpPool* pool = nullptr;          // on the object "PickUpPool"
   PickupBursts* bursts = nullptr;      // on the object "PickupBursts"
 

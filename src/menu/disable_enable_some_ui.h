@@ -9,6 +9,8 @@ namespace pv {
 
 class DisableEnableSomeUI : public Behaviour {
  public:
+  // "PauseUnpase" is spelt so on purpose: the scene dumps and the scripts
+  // know the pause/resume button by this name. Do not correct it.
   Ref<GameObject> PauseUnpase;
   Ref<GameObject> MainMenu;
   Ref<GameObject> Confirmation;

@@ -5,11 +5,10 @@
 // member names and values); it never trusts a length further than the bytes
 // left can hold, never takes more memory than the stream's size allows
 // (ReadOptions), never recurses without bound and never builds anything but
-// these records. What a read gives depends on its bytes alone. The writer lays such a graph out exactly the way .NET's
-// BinaryFormatter does: ids handed out as objects are first met (a repeated
-// reference still uses up a number), breadth first, value types inline with
-// negative ids, metadata reused through ClassWithId, runs of nulls folded.
-// Nothing here knows any particular class.
+// these records. What a read gives depends on its bytes alone. The writer lays such a graph out exactly the
+// way .NET's BinaryFormatter does: ids handed out as objects are first met (a repeated reference still uses
+// up a number), breadth first, value types inline with negative ids, metadata reused through ClassWithId,
+// runs of nulls folded. Nothing here knows any particular class.
 
 #include <cstddef>
 #include <cstdint>

@@ -571,6 +571,8 @@ void GameControl::setUpLegend() {
           "Lucky clover: Increases luck by " + n(upgradedPower("LuckUp") ? 5 : 2) +
               " up to 25 maximum. Lucky cat has a chance to double the effects of good items, and to "
               "avoid effects of bad ones. Cancells the effect of octopuss.");
+  // The legend entry "Octopuss" is spelt so on purpose: scene dumps and
+  // scripts name it so.
   explain(
       "Octopuss",
       "Octopuss: Gets startled easily and inks whatever startled it. The ink makes you an unlucky black cat. "

@@ -44,7 +44,7 @@ class GameControl : public Behaviour {
   Ref<GameObject> saveMePanel;
   Ref<GameObject> statusBGHP, statusBGLuck, statusBGTreats, statusHP, statusLuck, statusTreats;
   Ref<GameObject> BG1, BG2;
-  Ref<GameObject> fureballCast;
+  Ref<GameObject> fureballCast;  // "Fureball" spelt so on purpose: dumps and scripts name "FureballCast"
   Ref<GameObject> legendContentVerbose, legendContentImages, legendScrollviewVerbose, legendScrollviewImages;
   Ref<Button> switchLegendType;
   bool isVerboseLegend = false;

@@ -18,6 +18,7 @@ class PickUpPool : public Behaviour {
   float spawnDelay = 4;
   std::vector<Ref<GameObject>> pickUps;
   std::vector<Ref<GameObject>> pickupsToAdd;
+  // fureballDup: "Fureball" is spelt so on purpose, like the item tag it copies.
   Ref<GameObject> scoreBoostDup, milkDup, freshFishDup, blowDryerDup, luckUpDup, fureballDup, catHospitalDup;
   Ref<GameObject> luckDown2Remove, lightning2Remove, doggo2Remove, vacuumCleaner2Remove, poison2Remove;
   Sprite plus50;

@@ -477,7 +477,7 @@ int runWindow(const headless::RunOptions& options, replay::Player* watch) {
 
 namespace pv::headless {
 
-// The window part of the command line (optional_parts.cpp points here).
+// The window of the command line (no --headless).
 int runWindow(const RunOptions& options) { return desktop::runWindow(options, nullptr); }
 
 }  // namespace pv::headless

@@ -650,6 +650,122 @@ NewItemsNotice buildNewItemsNotice(GameObject* canvas) {
           secondPicture,           secondBacking};
 }
 
+// The run itself, with every part of the scene it shows and hides.
+GameControl* makeGameControl(const GameOverPanel& over, const PauseMenu& pause, const Hud& hud,
+                             const MoveButtons& move, const PauseButton& pauseButton,
+                             const LeaveConfirmation& leaveRun, const SaveMePanel& offer,
+                             const SettingsMenu& settings, const GameWorld& world) {
+  GameObject* gameOver = over.panel;
+  GameObject* pauseMenuBG = pause.backdrop;
+  const LegendView& legendVerbose = pause.legend.verbose;
+  const LegendView& legendImages = pause.legend.images;
+  Button* switchLegendType = pause.legend.switchType;
+  Button* buttonMainMenu = pause.mainMenu;
+  Button* buttonSettings = pause.settings;
+  const Status &hp = hud.hp, &luck = hud.luck, &treats = hud.treats;
+  Button* buttonUp = move.up;
+  Button* buttonDown = move.down;
+  Button* buttonPausePlay = pauseButton.button;
+  GameObject* confirmation = leaveRun.panel;
+  GameObject* saveMe = offer.panel;
+  Toggle* soundFXToggle = settings.soundFX;
+  GameObject* runObject = createObject("GameControl");
+  auto* run = runObject->addComponent<GameControl>();
+  run->gameOverPanel = gameOver;
+  run->scoreText = treats.amount;
+  run->buttonPausePlay = buttonPausePlay->gameObject();
+  run->playSprite = pauseButton.playSprite;
+  run->pauseSprite = pauseButton.pauseSprite;
+  run->pauseMenuBG = pauseMenuBG;
+  run->buttonMainMenu = buttonMainMenu->gameObject();
+  run->buttonSettings = buttonSettings->gameObject();
+  run->confirmation = confirmation;
+  run->buttonUp = buttonUp->gameObject();
+  run->buttonDown = buttonDown->gameObject();
+  run->saveMePanel = saveMe;
+  run->statusBGHP = hp.background;
+  run->statusBGLuck = luck.background;
+  run->statusBGTreats = treats.background;
+  run->statusHP = hp.icon;
+  run->statusLuck = luck.icon;
+  run->statusTreats = treats.icon;
+  run->BG1 = world.BG1;
+  run->BG2 = world.BG2;
+  run->fureballCast = world.fureballCast;
+  run->legendContentVerbose = legendVerbose.content;
+  run->legendContentImages = legendImages.content;
+  run->legendScrollviewVerbose = legendVerbose.view;
+  run->legendScrollviewImages = legendImages.view;
+  run->switchLegendType = switchLegendType;
+  run->isVerboseLegend = false;
+  run->plus50 = world.plus50;
+  run->cat = world.cat;
+  run->baseDifficulty = 5;
+  run->soundFXToggle = soundFXToggle;
+
+  return run;
+}
+
+// The lessons of the first runs: the new-items notice and the arrow to the pause button.
+TutorialHandler* makeTutorialHandler(const NewItemsNotice& notice, const PauseButton& pauseButton,
+                                     const GameWorld& world) {
+  GameObject* newItemsUnlocked = notice.card;
+  Button* buttonPausePlay = pauseButton.button;
+  GameObject* tutorialObject = createObject("TutorialHandler");
+  auto* tutorial = tutorialObject->addComponent<TutorialHandler>();
+  tutorial->newItemBG = notice.backdrop;
+  tutorial->newItemsUnlocked = newItemsUnlocked;
+  tutorial->scoreBoost = world.scoreBoost;
+  tutorial->catHospital = world.catHospital;
+  tutorial->fish = world.fish;
+  tutorial->vacuumCleaner = world.vacuumCleaner;
+  tutorial->upsideDown = world.upsideDown;
+  tutorial->lambda = world.lambda;
+  tutorial->forceUp = world.forceUp;
+  tutorial->forceDown = world.forceDown;
+  tutorial->poison = world.poison;
+  tutorial->antidote = world.antidote;
+  tutorial->scoreToEndTutorial = catalogue::scoreToEndTutorial;
+  tutorial->arrowToPause = pauseButton.arrow;
+  auto* arrowFollows = createObject("ArrowFollowsPauseButton")->addComponent<ArrowFollowsPauseButton>();
+  arrowFollows->arrow = pauseButton.arrow;
+  arrowFollows->pauseButton = buttonPausePlay->gameObject();
+
+  return tutorial;
+}
+
+// What the pause menu and its panels show and hide of each other.
+DisableEnableSomeUI* makePanelSwitcher(const GameOverPanel& over, const PauseMenu& pause,
+                                       const PauseButton& pauseButton, const LeaveConfirmation& leaveRun,
+                                       const SettingsMenu& settings) {
+  GameObject* pauseMenuBG = pause.backdrop;
+  const LegendView& legendVerbose = pause.legend.verbose;
+  const LegendView& legendImages = pause.legend.images;
+  Button* switchLegendType = pause.legend.switchType;
+  Button* buttonMainMenu = pause.mainMenu;
+  Button* buttonSettings = pause.settings;
+  Button* buttonPausePlay = pauseButton.button;
+  GameObject* confirmation = leaveRun.panel;
+  GameObject* settingsMenu = settings.panel;
+  Button* playAgain = over.playAgain;
+  Text* gameOverText = over.text;
+  GameObject* panelsObject = createObject("DisableEnableSomeUI");
+  auto* panels = panelsObject->addComponent<DisableEnableSomeUI>();
+  panels->PauseUnpase = buttonPausePlay->gameObject();
+  panels->MainMenu = buttonMainMenu->gameObject();
+  panels->Confirmation = confirmation;
+  panels->Settings = buttonSettings->gameObject();
+  panels->SettingsMenu = settingsMenu;
+  panels->mainMenuPanel = pauseMenuBG;
+  panels->playAgain = playAgain->gameObject();
+  panels->gameOverText = gameOverText->gameObject();
+  panels->legendScrollviewVerbose = legendVerbose.view;
+  panels->legendScrollviewImages = legendImages.view;
+  panels->switchLegendTypeButton = switchLegendType->gameObject();
+
+  return panels;
+}
+
 }  // namespace
 
 void buildGameScene() {
@@ -663,13 +779,10 @@ void buildGameScene() {
 
   GameOverPanel over = buildGameOverPanel(canvas);
   GameObject* gameOver = over.panel;
-  Text* gameOverText = over.text;
   Button* playAgain = over.playAgain;
 
   PauseMenu pause = buildPauseMenu(canvas);
   GameObject* pauseMenuBG = pause.backdrop;
-  LegendView legendVerbose = pause.legend.verbose;
-  LegendView legendImages = pause.legend.images;
   Button* switchLegendType = pause.legend.switchType;
   Button* buttonMainMenu = pause.mainMenu;
   Button* buttonSettings = pause.settings;
@@ -730,59 +843,8 @@ void buildGameScene() {
   makeHudPulse({{hp.background, hp.amount}, {luck.background, luck.amount}, {treats.background, nullptr}},
                world.bursts);
 
-  GameObject* runObject = createObject("GameControl");
-  auto* run = runObject->addComponent<GameControl>();
-  run->gameOverPanel = gameOver;
-  run->scoreText = treats.amount;
-  run->buttonPausePlay = buttonPausePlay->gameObject();
-  run->playSprite = pauseButton.playSprite;
-  run->pauseSprite = pauseButton.pauseSprite;
-  run->pauseMenuBG = pauseMenuBG;
-  run->buttonMainMenu = buttonMainMenu->gameObject();
-  run->buttonSettings = buttonSettings->gameObject();
-  run->confirmation = confirmation;
-  run->buttonUp = buttonUp->gameObject();
-  run->buttonDown = buttonDown->gameObject();
-  run->saveMePanel = saveMe;
-  run->statusBGHP = hp.background;
-  run->statusBGLuck = luck.background;
-  run->statusBGTreats = treats.background;
-  run->statusHP = hp.icon;
-  run->statusLuck = luck.icon;
-  run->statusTreats = treats.icon;
-  run->BG1 = world.BG1;
-  run->BG2 = world.BG2;
-  run->fureballCast = world.fureballCast;
-  run->legendContentVerbose = legendVerbose.content;
-  run->legendContentImages = legendImages.content;
-  run->legendScrollviewVerbose = legendVerbose.view;
-  run->legendScrollviewImages = legendImages.view;
-  run->switchLegendType = switchLegendType;
-  run->isVerboseLegend = false;
-  run->plus50 = world.plus50;
-  run->cat = world.cat;
-  run->baseDifficulty = 5;
-  run->soundFXToggle = soundFXToggle;
-
-  GameObject* tutorialObject = createObject("TutorialHandler");
-  auto* tutorial = tutorialObject->addComponent<TutorialHandler>();
-  tutorial->newItemBG = notice.backdrop;
-  tutorial->newItemsUnlocked = newItemsUnlocked;
-  tutorial->scoreBoost = world.scoreBoost;
-  tutorial->catHospital = world.catHospital;
-  tutorial->fish = world.fish;
-  tutorial->vacuumCleaner = world.vacuumCleaner;
-  tutorial->upsideDown = world.upsideDown;
-  tutorial->lambda = world.lambda;
-  tutorial->forceUp = world.forceUp;
-  tutorial->forceDown = world.forceDown;
-  tutorial->poison = world.poison;
-  tutorial->antidote = world.antidote;
-  tutorial->scoreToEndTutorial = catalogue::scoreToEndTutorial;
-  tutorial->arrowToPause = pauseButton.arrow;
-  auto* arrowFollows = createObject("ArrowFollowsPauseButton")->addComponent<ArrowFollowsPauseButton>();
-  arrowFollows->arrow = pauseButton.arrow;
-  arrowFollows->pauseButton = buttonPausePlay->gameObject();
+  GameControl* run = makeGameControl(over, pause, hud, move, pauseButton, leaveRun, offer, settings, world);
+  TutorialHandler* tutorial = makeTutorialHandler(notice, pauseButton, world);
 
   SoundFX* soundFX = content::makeSoundFX();
   run->audioSourceFX = soundFX;
@@ -791,19 +853,7 @@ void buildGameScene() {
   music->volumeSlider = volumeSlider;
   music->songNumberText = songNumber->gameObject();
 
-  GameObject* panelsObject = createObject("DisableEnableSomeUI");
-  auto* panels = panelsObject->addComponent<DisableEnableSomeUI>();
-  panels->PauseUnpase = buttonPausePlay->gameObject();
-  panels->MainMenu = buttonMainMenu->gameObject();
-  panels->Confirmation = confirmation;
-  panels->Settings = buttonSettings->gameObject();
-  panels->SettingsMenu = settingsMenu;
-  panels->mainMenuPanel = pauseMenuBG;
-  panels->playAgain = playAgain->gameObject();
-  panels->gameOverText = gameOverText->gameObject();
-  panels->legendScrollviewVerbose = legendVerbose.view;
-  panels->legendScrollviewImages = legendImages.view;
-  panels->switchLegendTypeButton = switchLegendType->gameObject();
+  DisableEnableSomeUI* panels = makePanelSwitcher(over, pause, pauseButton, leaveRun, settings);
 
   // Keys and pads: what Enter and Esc press on each panel.
   ui::dialogKeys(gameOver, playAgain, buttonMainMenu);

@@ -371,18 +371,14 @@ void makeHudPulse(const std::vector<std::pair<GameObject*, Text*>>& counters, Pi
   }
 }
 
-}  // namespace
+struct GameOverPanel {
+  GameObject* panel;
+  Text* text;
+  Button* playAgain;
+};
 
-void buildGameScene() {
-  DataController* data = DataController::instance;
-
-  // Music first: on the very first launch it must see the first-launch flag
-  // before the run controller clears it.
-  RandomSongPicker* music = content::makeSongPicker(nullptr, nullptr);
-
-  GameObject* canvas = ui::makeCanvas("Canvas");
-
-  // Game over: the text is child 0; play again shows with the panel.
+// Game over: the text is child 0; play again shows with the panel.
+GameOverPanel buildGameOverPanel(GameObject* canvas) {
   Image* gameOverPanel =
       ui::makePanel(canvas, "GameOverPanel", {0, 0}, {0, 0}, palette::backdrop, 0, Anchor::stretch());
   GameObject* gameOver = gameOverPanel->gameObject();
@@ -397,11 +393,17 @@ void buildGameScene() {
                                      palette::buttonGood, 30, Anchor::bottom());
   makeResultsCard(gameOver);
   gameOver->setActive(false);
+  return {gameOver, gameOverText, playAgain};
+}
 
-  // Pause menu.
-  Image* pauseMenuBG =
-      ui::makePanel(canvas, "PauseMenuBG", {0, 0}, {0, 0}, palette::backdrop, 0, Anchor::stretch());
-  pauseMenuBG->gameObject()->setActive(false);
+struct Legend {
+  LegendView verbose;
+  LegendView images;
+  Button* switchType;
+};
+
+// The two views of the items' legend and the button that switches between them.
+Legend buildLegend(GameObject* canvas) {
   LegendView legendVerbose =
       makeLegendView(canvas, "LegendScrollviewVerbose", "LegendContentVerbose", "Paused - what the items do");
   LegendView legendImages =
@@ -411,14 +413,40 @@ void buildGameScene() {
   Button* switchLegendType = ui::makeButton(canvas, "SwitchLegendType", "Show details", {260, 60}, {240, 76},
                                             palette::buttonAlt, 26, Anchor::bottom());
   switchLegendType->gameObject()->setActive(false);
+  return {legendVerbose, legendImages, switchLegendType};
+}
+
+struct PauseMenu {
+  GameObject* backdrop;
+  Legend legend;
+  Button* mainMenu;
+  Button* settings;
+};
+
+// Pause menu: the backdrop, the legend, and the way to the main menu and the settings.
+PauseMenu buildPauseMenu(GameObject* canvas) {
+  Image* pauseMenuBG =
+      ui::makePanel(canvas, "PauseMenuBG", {0, 0}, {0, 0}, palette::backdrop, 0, Anchor::stretch());
+  pauseMenuBG->gameObject()->setActive(false);
+  Legend legend = buildLegend(canvas);
   Button* buttonMainMenu = ui::makeButton(canvas, "ButtonMainMenu", "Main menu", {-260, 60}, {240, 76},
                                           palette::button, 30, Anchor::bottom());
   buttonMainMenu->gameObject()->setActive(false);
   Button* buttonSettings = ui::makeButton(canvas, "ButtonSettings", "Settings", {0, 60}, {240, 76},
                                           palette::button, 30, Anchor::bottom());
   buttonSettings->gameObject()->setActive(false);
+  return {pauseMenuBG->gameObject(), legend, buttonMainMenu, buttonSettings};
+}
 
-  // Status displays of lives, luck and treats.
+struct Hud {
+  Status hp;
+  Status luck;
+  Status treats;
+  Text* songNumber;
+};
+
+// Status displays of lives, luck and treats, and the track that plays.
+Hud buildHud(GameObject* canvas, const DataController* data) {
   Status hp = makeStatus(canvas, "StatusBGHP", "StatusHP", "ui_heart", "HPAmount", 120, 200);
   hp.amount->text = " 9";
   Status luck = makeStatus(canvas, "StatusBGLuck", "StatusLuck", "ui_clover", "LuckAmount", 336, 200);
@@ -435,20 +463,48 @@ void buildGameScene() {
   Text* songNumber =
       ui::makeText(songPill->gameObject(), "SongNumberText", anyPack ? "Tutorial track" : "Music off", {0, 0},
                    {0, 0}, 20, palette::paper, Text::Align::Center, Anchor::stretch());
+  return {hp, luck, treats, songNumber};
+}
 
-  // Movement buttons: up on the right, down on the left, clear of the cat.
+struct MoveButtons {
+  Button* up;
+  Button* down;
+};
+
+// Movement buttons: up on the right, down on the left, clear of the cat.
+MoveButtons buildMoveButtons(GameObject* canvas) {
   Button* buttonUp = makeMoveButton(canvas, "ButtonUp", "ui_arrow_up", {540, 37.8f});
   Button* buttonDown = makeMoveButton(canvas, "ButtonDown", "ui_arrow_down", {-540, 37.8f});
+  return {buttonUp, buttonDown};
+}
 
-  // How to change lanes, for the first runs: in the strip under the bottom
-  // lane's items, between the arrows.
+struct ControlsHintPill {
+  Image* pill;
+  Text* line;
+};
+
+// How to change lanes, for the first runs: in the strip under the bottom
+// lane's items, between the arrows.
+ControlsHintPill buildControlsHint(GameObject* canvas) {
   Image* hintPill =
       ui::makePanel(canvas, "ControlsHint", {0, 21}, {760, 38}, palette::panelDark, 19, Anchor::bottom());
   hintPill->raycastTarget = false;
   Text* hintLine = ui::makeText(hintPill->gameObject(), "Text", "", {0, 0}, {-24, 0}, 22, palette::paper,
                                 Text::Align::Center, Anchor::stretch());
+  return {hintPill, hintLine};
+}
 
-  // Pause button: its picture is the face (pause while running, play while paused).
+struct PauseButton {
+  Sprite pauseSprite;
+  Sprite playSprite;
+  Button* button;
+  GameObject* arrow;
+  Button* arrowButton;
+};
+
+// Pause button: its picture is the face (pause while running, play while
+// paused); the arrow that points at it for the first runs.
+PauseButton buildPauseButton(GameObject* canvas) {
   Sprite pauseSprite = uiSprite("ui_pause"), playSprite = uiSprite("ui_play");
   Image* pauseFace = ui::makeImage(canvas, "ButtonPausePlay", pauseSprite, {-60, -56}, {88, 88},
                                    Color::white(), Anchor::topRight());
@@ -460,8 +516,17 @@ void buildGameScene() {
   arrowToPause->raycastTarget = true;
   Button* arrowButton = arrowToPause->gameObject()->addComponent<Button>();
   arrowToPause->gameObject()->setActive(false);
+  return {pauseSprite, playSprite, buttonPausePlay, arrowToPause->gameObject(), arrowButton};
+}
 
-  // The continue offer.
+struct SaveMePanel {
+  GameObject* panel;
+  Button* saveMe;
+  Button* noThanks;
+};
+
+// The continue offer.
+SaveMePanel buildSaveMePanel(GameObject* canvas) {
   // Opaque, so the frozen world does not show through the offer.
   Color offerCard = palette::panelDark;
   offerCard.a = 1;
@@ -488,8 +553,17 @@ void buildGameScene() {
   Button* noThanks = ui::makeButton(saveMe, "DontSaveMeButton", "No thanks", {0, 45}, {220, 56},
                                     palette::buttonBad, 26, Anchor::bottom());
   saveMe->setActive(false);
+  return {saveMe, saveMeButton, noThanks};
+}
 
-  // Leave-run confirmation.
+struct LeaveConfirmation {
+  GameObject* panel;
+  Button* leave;
+  Button* stay;
+};
+
+// Leave-run confirmation.
+LeaveConfirmation buildLeaveConfirmation(GameObject* canvas) {
   Image* confirmationPanel = ui::makePanel(canvas, "Confirmation", {0, 20}, {600, 300}, palette::panel, 26);
   GameObject* confirmation = confirmationPanel->gameObject();
   ui::makeText(confirmation, "Question", "Leave this run?", {0, -56}, {540, 56}, 38, palette::ink,
@@ -502,8 +576,19 @@ void buildGameScene() {
   Button* stay = ui::makeButton(confirmation, "EnableForConfirmationButton", "Stay", {130, 60}, {220, 72},
                                 palette::buttonGood, 30, Anchor::bottom());
   confirmation->setActive(false);
+  return {confirmation, leave, stay};
+}
 
-  // Settings of the pause menu: music volume and sound effects.
+struct SettingsMenu {
+  GameObject* panel;
+  Slider* volumeSlider;
+  VolumeSlider* volume;
+  Toggle* soundFX;
+  Button* close;
+};
+
+// Settings of the pause menu: music volume and sound effects.
+SettingsMenu buildSettingsMenu(GameObject* canvas, const DataController* data) {
   Image* settingsPanel = ui::makePanel(canvas, "SettingsMenu", {0, 20}, {640, 400}, palette::panel, 26);
   GameObject* settingsMenu = settingsPanel->gameObject();
   ui::makeText(settingsMenu, "Title", "Settings", {0, -46}, {500, 56}, 40, palette::ink, Text::Align::Center,
@@ -524,8 +609,20 @@ void buildGameScene() {
   Button* closeSettings = ui::makeButton(settingsMenu, "EnableForSettingsMenuButton", "Done", {0, 55},
                                          {220, 70}, palette::buttonGood, 30, Anchor::bottom());
   settingsMenu->setActive(false);
+  return {settingsMenu, volumeSlider, volumeBehaviour, soundFXToggle, closeSettings};
+}
 
-  // New-items notice, above everything; a tap anywhere closes it.
+struct NewItemsNotice {
+  GameObject* backdrop;
+  GameObject* card;
+  Image* firstPicture;
+  Image* firstBacking;
+  Image* secondPicture;
+  Image* secondBacking;
+};
+
+// New-items notice, above everything; a tap anywhere closes it.
+NewItemsNotice buildNewItemsNotice(GameObject* canvas) {
   Image* newItemBG =
       ui::makePanel(canvas, "NewItemBG", {0, 0}, {0, 0}, palette::backdrop, 0, Anchor::stretch());
   newItemBG->gameObject()->setActive(false);
@@ -551,38 +648,37 @@ void buildGameScene() {
   ui::makeText(newItemsUnlocked, "Hint", "See what they do in the pause menu.\nTap anywhere to go on.",
                {0, 62}, {600, 80}, 26, palette::ink, Text::Align::Center, Anchor::bottom());
   newItemsUnlocked->setActive(false);
+  return {newItemBG->gameObject(), newItemsUnlocked, firstPicture, firstBacking,
+          secondPicture,           secondBacking};
+}
 
-  // The world, then the run and its helpers.
-  GameWorldInputs in;
-  in.canvas = canvas;
-  in.buttonUp = buttonUp;
-  in.buttonDown = buttonDown;
-  in.HPAmount = hp.amount;
-  in.luckAmount = luck.amount;
-  GameWorld world = buildGameWorld(in);
-  auto* noticeBackings = newItemsUnlocked->addComponent<PictureBackings>();
-  for (auto [picture, backing] :
-       {std::pair{firstPicture, firstBacking}, std::pair{secondPicture, secondBacking}}) {
-    backing->raycastTarget = false;
-    noticeBackings->pairs.push_back({picture, backing});
-  }
-  for (GameObject* item : world.items)
-    if (auto* r = item->getComponent<SpriteRenderer>())
-      noticeBackings->backingFor.emplace(r->sprite.name,
-                                         uiSprite(catalogue::backingArt(catalogue::itemClassOf(item->tag))));
-  noticeBackings->backingFor.emplace(world.plus50.name,
-                                     uiSprite(catalogue::backingArt(catalogue::ItemClass::Good)));
-  makeHudPulse({{hp.background, hp.amount}, {luck.background, luck.amount}, {treats.background, nullptr}},
-               world.bursts);
-
+// The run itself, with every part of the scene it shows and hides.
+GameControl* makeGameControl(const GameOverPanel& over, const PauseMenu& pause, const Hud& hud,
+                             const MoveButtons& move, const PauseButton& pauseButton,
+                             const LeaveConfirmation& leaveRun, const SaveMePanel& offer,
+                             const SettingsMenu& settings, const GameWorld& world) {
+  GameObject* gameOver = over.panel;
+  GameObject* pauseMenuBG = pause.backdrop;
+  const LegendView& legendVerbose = pause.legend.verbose;
+  const LegendView& legendImages = pause.legend.images;
+  Button* switchLegendType = pause.legend.switchType;
+  Button* buttonMainMenu = pause.mainMenu;
+  Button* buttonSettings = pause.settings;
+  const Status &hp = hud.hp, &luck = hud.luck, &treats = hud.treats;
+  Button* buttonUp = move.up;
+  Button* buttonDown = move.down;
+  Button* buttonPausePlay = pauseButton.button;
+  GameObject* confirmation = leaveRun.panel;
+  GameObject* saveMe = offer.panel;
+  Toggle* soundFXToggle = settings.soundFX;
   GameObject* runObject = createObject("GameControl");
   auto* run = runObject->addComponent<GameControl>();
   run->gameOverPanel = gameOver;
   run->scoreText = treats.amount;
   run->buttonPausePlay = buttonPausePlay->gameObject();
-  run->playSprite = playSprite;
-  run->pauseSprite = pauseSprite;
-  run->pauseMenuBG = pauseMenuBG->gameObject();
+  run->playSprite = pauseButton.playSprite;
+  run->pauseSprite = pauseButton.pauseSprite;
+  run->pauseMenuBG = pauseMenuBG;
   run->buttonMainMenu = buttonMainMenu->gameObject();
   run->buttonSettings = buttonSettings->gameObject();
   run->confirmation = confirmation;
@@ -609,9 +705,17 @@ void buildGameScene() {
   run->baseDifficulty = 5;
   run->soundFXToggle = soundFXToggle;
 
+  return run;
+}
+
+// The lessons of the first runs: the new-items notice and the arrow to the pause button.
+TutorialHandler* makeTutorialHandler(const NewItemsNotice& notice, const PauseButton& pauseButton,
+                                     const GameWorld& world) {
+  GameObject* newItemsUnlocked = notice.card;
+  Button* buttonPausePlay = pauseButton.button;
   GameObject* tutorialObject = createObject("TutorialHandler");
   auto* tutorial = tutorialObject->addComponent<TutorialHandler>();
-  tutorial->newItemBG = newItemBG->gameObject();
+  tutorial->newItemBG = notice.backdrop;
   tutorial->newItemsUnlocked = newItemsUnlocked;
   tutorial->scoreBoost = world.scoreBoost;
   tutorial->catHospital = world.catHospital;
@@ -624,10 +728,125 @@ void buildGameScene() {
   tutorial->poison = world.poison;
   tutorial->antidote = world.antidote;
   tutorial->scoreToEndTutorial = catalogue::scoreToEndTutorial;
-  tutorial->arrowToPause = arrowToPause->gameObject();
+  tutorial->arrowToPause = pauseButton.arrow;
   auto* arrowFollows = createObject("ArrowFollowsPauseButton")->addComponent<ArrowFollowsPauseButton>();
-  arrowFollows->arrow = arrowToPause->gameObject();
+  arrowFollows->arrow = pauseButton.arrow;
   arrowFollows->pauseButton = buttonPausePlay->gameObject();
+
+  return tutorial;
+}
+
+// What the pause menu and its panels show and hide of each other.
+DisableEnableSomeUI* makePanelSwitcher(const GameOverPanel& over, const PauseMenu& pause,
+                                       const PauseButton& pauseButton, const LeaveConfirmation& leaveRun,
+                                       const SettingsMenu& settings) {
+  GameObject* pauseMenuBG = pause.backdrop;
+  const LegendView& legendVerbose = pause.legend.verbose;
+  const LegendView& legendImages = pause.legend.images;
+  Button* switchLegendType = pause.legend.switchType;
+  Button* buttonMainMenu = pause.mainMenu;
+  Button* buttonSettings = pause.settings;
+  Button* buttonPausePlay = pauseButton.button;
+  GameObject* confirmation = leaveRun.panel;
+  GameObject* settingsMenu = settings.panel;
+  Button* playAgain = over.playAgain;
+  Text* gameOverText = over.text;
+  GameObject* panelsObject = createObject("DisableEnableSomeUI");
+  auto* panels = panelsObject->addComponent<DisableEnableSomeUI>();
+  panels->PauseUnpase = buttonPausePlay->gameObject();
+  panels->MainMenu = buttonMainMenu->gameObject();
+  panels->Confirmation = confirmation;
+  panels->Settings = buttonSettings->gameObject();
+  panels->SettingsMenu = settingsMenu;
+  panels->mainMenuPanel = pauseMenuBG;
+  panels->playAgain = playAgain->gameObject();
+  panels->gameOverText = gameOverText->gameObject();
+  panels->legendScrollviewVerbose = legendVerbose.view;
+  panels->legendScrollviewImages = legendImages.view;
+  panels->switchLegendTypeButton = switchLegendType->gameObject();
+
+  return panels;
+}
+
+}  // namespace
+
+void buildGameScene() {
+  DataController* data = DataController::instance;
+
+  // Music first: on the very first launch it must see the first-launch flag
+  // before the run controller clears it.
+  RandomSongPicker* music = content::makeSongPicker(nullptr, nullptr);
+
+  GameObject* canvas = ui::makeCanvas("Canvas");
+
+  GameOverPanel over = buildGameOverPanel(canvas);
+  GameObject* gameOver = over.panel;
+  Button* playAgain = over.playAgain;
+
+  PauseMenu pause = buildPauseMenu(canvas);
+  GameObject* pauseMenuBG = pause.backdrop;
+  Button* switchLegendType = pause.legend.switchType;
+  Button* buttonMainMenu = pause.mainMenu;
+  Button* buttonSettings = pause.settings;
+
+  Hud hud = buildHud(canvas, data);
+  Status hp = hud.hp, luck = hud.luck, treats = hud.treats;
+  Text* songNumber = hud.songNumber;
+
+  MoveButtons move = buildMoveButtons(canvas);
+  Button* buttonUp = move.up;
+  Button* buttonDown = move.down;
+
+  ControlsHintPill hintPill = buildControlsHint(canvas);
+
+  PauseButton pauseButton = buildPauseButton(canvas);
+  Button* buttonPausePlay = pauseButton.button;
+  Button* arrowButton = pauseButton.arrowButton;
+
+  SaveMePanel offer = buildSaveMePanel(canvas);
+  GameObject* saveMe = offer.panel;
+  Button* saveMeButton = offer.saveMe;
+  Button* noThanks = offer.noThanks;
+
+  LeaveConfirmation leaveRun = buildLeaveConfirmation(canvas);
+  GameObject* confirmation = leaveRun.panel;
+  Button* leave = leaveRun.leave;
+  Button* stay = leaveRun.stay;
+
+  SettingsMenu settings = buildSettingsMenu(canvas, data);
+  GameObject* settingsMenu = settings.panel;
+  Slider* volumeSlider = settings.volumeSlider;
+  Toggle* soundFXToggle = settings.soundFX;
+  Button* closeSettings = settings.close;
+
+  NewItemsNotice notice = buildNewItemsNotice(canvas);
+  GameObject* newItemsUnlocked = notice.card;
+
+  // The world, then the run and its helpers.
+  GameWorldInputs in;
+  in.canvas = canvas;
+  in.buttonUp = buttonUp;
+  in.buttonDown = buttonDown;
+  in.HPAmount = hp.amount;
+  in.luckAmount = luck.amount;
+  GameWorld world = buildGameWorld(in);
+  auto* noticeBackings = newItemsUnlocked->addComponent<PictureBackings>();
+  for (auto [picture, backing] : {std::pair{notice.firstPicture, notice.firstBacking},
+                                  std::pair{notice.secondPicture, notice.secondBacking}}) {
+    backing->raycastTarget = false;
+    noticeBackings->pairs.push_back({picture, backing});
+  }
+  for (GameObject* item : world.items)
+    if (auto* r = item->getComponent<SpriteRenderer>())
+      noticeBackings->backingFor.emplace(r->sprite.name,
+                                         uiSprite(catalogue::backingArt(catalogue::itemClassOf(item->tag))));
+  noticeBackings->backingFor.emplace(world.plus50.name,
+                                     uiSprite(catalogue::backingArt(catalogue::ItemClass::Good)));
+  makeHudPulse({{hp.background, hp.amount}, {luck.background, luck.amount}, {treats.background, nullptr}},
+               world.bursts);
+
+  GameControl* run = makeGameControl(over, pause, hud, move, pauseButton, leaveRun, offer, settings, world);
+  TutorialHandler* tutorial = makeTutorialHandler(notice, pauseButton, world);
 
   SoundFX* soundFX = content::makeSoundFX();
   run->audioSourceFX = soundFX;
@@ -636,42 +855,30 @@ void buildGameScene() {
   music->volumeSlider = volumeSlider;
   music->songNumberText = songNumber->gameObject();
 
-  GameObject* panelsObject = createObject("DisableEnableSomeUI");
-  auto* panels = panelsObject->addComponent<DisableEnableSomeUI>();
-  panels->PauseUnpase = buttonPausePlay->gameObject();
-  panels->MainMenu = buttonMainMenu->gameObject();
-  panels->Confirmation = confirmation;
-  panels->Settings = buttonSettings->gameObject();
-  panels->SettingsMenu = settingsMenu;
-  panels->mainMenuPanel = pauseMenuBG->gameObject();
-  panels->playAgain = playAgain->gameObject();
-  panels->gameOverText = gameOverText->gameObject();
-  panels->legendScrollviewVerbose = legendVerbose.view;
-  panels->legendScrollviewImages = legendImages.view;
-  panels->switchLegendTypeButton = switchLegendType->gameObject();
+  DisableEnableSomeUI* panels = makePanelSwitcher(over, pause, pauseButton, leaveRun, settings);
 
   // Keys and pads: what Enter and Esc press on each panel.
   ui::dialogKeys(gameOver, playAgain, buttonMainMenu);
-  ui::dialogKeys(pauseMenuBG->gameObject(), nullptr, buttonPausePlay);
+  ui::dialogKeys(pauseMenuBG, nullptr, buttonPausePlay);
   ui::dialogKeys(saveMe, saveMeButton, noThanks);
   ui::dialogKeys(confirmation, stay, stay);
   ui::dialogKeys(settingsMenu, closeSettings, closeSettings);
-  ui::dialogKeys(newItemBG->gameObject(), nullptr, nullptr)->tapCloses = true;
+  ui::dialogKeys(notice.backdrop, nullptr, nullptr)->tapCloses = true;
 
   // Wiring.
   Ref<GameControl> r(run);
   Ref<TutorialHandler> tut(tutorial);
   Ref<DisableEnableSomeUI> p(panels);
   Ref<GameObject> confirmationRef(confirmation), settingsRef(settingsMenu);
-  Ref<VolumeSlider> volumeRef(volumeBehaviour);
+  Ref<VolumeSlider> volumeRef(settings.volume);
 
   // The arrow teaches the pause button; pressing either ends the lesson.
   buttonPausePlay->addListener([tut] { tut->stopShowingArrowToPause(); });
   arrowButton->addListener([tut] { tut->stopShowingArrowToPause(); });
   // The hint counts lane changes; a key or a swipe fades the buttons (they stay usable).
   auto* hint = createObject("ControlsHintController")->addComponent<ControlsHint>();
-  hint->hint = Ref<GameObject>(hintPill->gameObject());
-  hint->hintText = Ref<Text>(hintLine);
+  hint->hint = Ref<GameObject>(hintPill.pill->gameObject());
+  hint->hintText = Ref<Text>(hintPill.line);
   Ref<ControlsHint> hintRef(hint);
   buttonUp->addListener([hintRef] { hintRef->buttonPressed(); });
   buttonDown->addListener([hintRef] { hintRef->buttonPressed(); });

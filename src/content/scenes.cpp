@@ -8,14 +8,14 @@
 
 namespace pv::content {
 
-void registerScenes(Engine& engine) {
+void registerScenes(Engine& engine, const std::string& startScene) {
   // The keys and the text size of this computer, from the preferences.
   PlayerSettings::apply();
   engine.registerScene(kStartScene, buildStartScene);
   engine.registerScene("Menu", buildMenuScene);
   engine.registerScene("Game", buildGameScene);
   // Small scenes that prove the engine loop (tests and the window check).
-  registerPlaceholderScenes(engine);
+  if (startScene == kPlaceholderScene || startScene == kSecondScene) registerPlaceholderScenes(engine);
 }
 
 std::string firstScene() { return kStartScene; }

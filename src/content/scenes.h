@@ -7,8 +7,9 @@
 
 namespace pv::content {
 
-// Registers the game's scenes (and the small test scenes) with the engine.
-void registerScenes(Engine& engine);
+// Registers the game's scenes with the engine. The small test scenes join them
+// only when `startScene` (the developer option --scene) names one of them.
+void registerScenes(Engine& engine, const std::string& startScene = {});
 // The scene the game starts at.
 std::string firstScene();
 

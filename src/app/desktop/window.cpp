@@ -391,7 +391,7 @@ int Window::run() {
   SDL_GetRendererOutputSize(video_.renderer, &w, &h);
   view_ = render::letterbox(w, h);
   if (!watch_) engine_->setScreenSize(std::max(1, view_.w), std::max(1, view_.h));
-  content::registerScenes(*engine_);
+  content::registerScenes(*engine_, options_.startScene);
   engine_->loadSceneNow(options_.startScene.empty() ? content::firstScene() : options_.startScene);
   scene_ = engine_->activeScene();
   Debug::log("Scene: " + scene_);
@@ -477,7 +477,7 @@ int runWindow(const headless::RunOptions& options, replay::Player* watch) {
 
 namespace pv::headless {
 
-// The window part of the command line (optional_parts.cpp points here).
+// The window of the command line (no --headless).
 int runWindow(const RunOptions& options) { return desktop::runWindow(options, nullptr); }
 
 }  // namespace pv::headless

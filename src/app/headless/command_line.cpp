@@ -281,14 +281,7 @@ int runCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
   // The window always records, so F9 can keep the replay of the run.
   if (window || !o.record.empty()) replay::fixStartForRecording(o);
   if (auto e = applySharedOptions(o); !e.empty()) return bad(e);
-  if (window) {
-    auto run = optionalParts().window;
-    if (!run) {
-      err << "pawvale: the window is not available yet; use --headless\n";
-      return 2;
-    }
-    return run(o);
-  }
+  if (window) return runWindow(o);
   return runHeadless(o, out, err);
 }
 

@@ -14,7 +14,7 @@ HeadlessGame::HeadlessGame(const RunOptions& options)
       dt_(options.dt) {
   engine_->setScreenSize(1280, 720);
   Application::clearQuit();
-  content::registerScenes(*engine_);
+  content::registerScenes(*engine_, startScene_);
 }
 
 std::string HeadlessGame::start() {

@@ -38,15 +38,6 @@ void report(std::ostream& err, const RunOptions& o, const Script::Failure& f) {
 }  // namespace
 
 int runHeadless(const RunOptions& options, std::ostream& out, std::ostream& err) {
-  const OptionalParts& parts = optionalParts();
-  auto unavailable = [&](const char* option) {
-    err << "pawvale: " << option << " is not available yet\n";
-    return 2;
-  };
-  if (options.autoplay && !parts.autoplay) return unavailable("--autoplay");
-  if (!options.screenshot.empty() && !parts.screenshot) return unavailable("--screenshot");
-  if (!options.audioOut.empty() && !parts.audioOut) return unavailable("--audio-out");
-
   Script script;
   if (!options.script.empty()) {
     std::string text;
@@ -81,11 +72,11 @@ int runHeadless(const RunOptions& options, std::ostream& out, std::ostream& err)
     return error.empty();
   };
   if (!options.audioOut.empty()) {
-    if (!addPart(parts.audioOut)) return 2;
+    if (!addPart(makeAudioOut)) return 2;
   } else {
     game.addHook(std::make_unique<DiscardSound>());
   }
-  if (options.autoplay && !addPart(parts.autoplay)) return 2;
+  if (options.autoplay && !addPart(makeAutoplay)) return 2;
 
   if (std::string e = game.start(); !e.empty()) {
     err << "pawvale: " << e << "\n";
@@ -123,7 +114,7 @@ int runHeadless(const RunOptions& options, std::ostream& out, std::ostream& err)
   }
   if (!options.screenshot.empty()) {
     std::string error;
-    if (!parts.screenshot(options.screenshot, error)) {
+    if (!writeScreenshot(options.screenshot, error)) {
       err << "pawvale: " << (error.empty() ? "the screenshot failed" : error) << "\n";
       status = status ? status : 1;
     }

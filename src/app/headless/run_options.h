@@ -1,11 +1,6 @@
 #pragma once
-// What the command line asks of a run, and the points where the optional parts
-// of the front ends plug in.
-//
-// Adding an optional part (autoplay, screenshot, audio out, window) takes its own
-// .cpp file that defines the factory declared below, and one line in
-// optionalParts() (src/app/headless/optional_parts.cpp) that points at it.
-// Until that line is there the option answers "not available yet" (exit 2).
+// What the command line asks of a run, and the front ends that serve it: the
+// autoplay, the audio out, the screenshot and the window.
 
 #include <cstdint>
 #include <filesystem>
@@ -72,33 +67,21 @@ class FrameHook {
   }
 };
 
-// Makes a part's hook for a run. On failure returns null and sets `error` to
-// one line for standard error (the run then exits with 2).
+// Makes a hook for a run. On failure returns null and sets `error` to one line
+// for standard error (the run then exits with 2).
 using HookFactory = std::unique_ptr<FrameHook> (*)(const RunOptions& options, std::string& error);
 
-// Renders the current frame of Engine::current() to a PNG file. False, with
-// `error` set, when it could not.
-using ScreenshotWriter = bool (*)(const std::filesystem::path& png, std::string& error);
-
-// Runs the game in a window until the player quits; returns the exit status.
-// The shared options (seed, clock, data dir, log) are already applied.
-using WindowRunner = int (*)(const RunOptions& options);
-
-struct OptionalParts {
-  HookFactory autoplay = nullptr;         // --autoplay: plays the game; its finish() prints the result
-  HookFactory audioOut = nullptr;         // --audio-out: fed every frame with the frame's duration
-  ScreenshotWriter screenshot = nullptr;  // --screenshot: called once, after the last frame
-  WindowRunner window = nullptr;          // the game in a window (no --headless)
-};
-
-// The parts built into this binary.
-const OptionalParts& optionalParts();
-
-// The factories the parts define (declared here so the one line in
-// optional_parts.cpp needs no include of its own).
+// --autoplay (autoplay.cpp): plays the game; its finish() prints the result.
 std::unique_ptr<FrameHook> makeAutoplay(const RunOptions& options, std::string& error);
+// --audio-out (audio_out.cpp): fed every frame with the frame's duration.
 std::unique_ptr<FrameHook> makeAudioOut(const RunOptions& options, std::string& error);
+// --screenshot (screenshot_writer.cpp): renders the current frame of
+// Engine::current() to a PNG file, after the last frame. False, with `error`
+// set, when it could not.
 bool writeScreenshot(const std::filesystem::path& png, std::string& error);
+// The game in a window until the player quits (src/app/desktop/window.cpp);
+// returns the exit status. The shared options (seed, clock, data dir, log) are
+// already applied.
 int runWindow(const RunOptions& options);
 
 }  // namespace pv::headless

@@ -334,6 +334,300 @@ std::string compareProperty(GameObject* go, const Expected& e) {
   return "";
 }
 
+namespace {
+
+// One line of a script, split into its verb and the verb's arguments.
+struct StepWords {
+  const std::string& verb;
+  const std::vector<std::string>& args;
+  int line;
+};
+
+using StepRun = std::function<std::string(HeadlessGame&, bool& stopped)>;
+// Reads a step's arguments and sets `run` to what the step does; returns why
+// the line is wrong, "" when it is right.
+using VerbParser = std::string (*)(const StepWords& w, StepRun& run);
+
+std::string count(const std::vector<std::string>& args, size_t lo, size_t hi, const char* usage) {
+  if (args.size() < lo || args.size() > hi) return std::string("usage: ") + usage;
+  return "";
+}
+
+std::string seconds(const std::string& s, double& out) {
+  if (!parseNumber(s, out) || out < 0) return "\"" + s + "\" is not a number of seconds";
+  if (out > kMaxStepSeconds) return "at most " + number(kMaxStepSeconds) + " seconds in one step";
+  return "";
+}
+
+std::string pixels(const std::vector<std::string>& args, size_t i, Vec2& out) {
+  double x, y;
+  if (!parseNumber(args[i], x)) return "\"" + args[i] + "\" is not a number of pixels";
+  if (!parseNumber(args[i + 1], y)) return "\"" + args[i + 1] + "\" is not a number of pixels";
+  out = {static_cast<float>(x), static_cast<float>(y)};
+  return "";
+}
+
+// wait SECONDS, frames N
+std::string parseWait(const StepWords& w, StepRun& run) {
+  const auto& args = w.args;
+  bool isWait = w.verb == "wait";
+  if (auto e = count(args, 1, 1, isWait ? "wait SECONDS" : "frames N"); !e.empty()) return e;
+  double s = 0;
+  long long n = 0;
+  if (isWait) {
+    if (auto e = seconds(args[0], s); !e.empty()) return e;
+  } else if (!parseInteger(args[0], n) || n < 0) {
+    return "\"" + args[0] + "\" is not a number of frames";
+  } else if (n > kMaxStepFrames) {
+    return "at most " + std::to_string(kMaxStepFrames) + " frames in one step";
+  }
+  run = [isWait, s, n](HeadlessGame& game, bool& stopped) {
+    long long frames = isWait ? game.framesFor(s) : n;
+    Ran ran;
+    runUntil(
+        game, frames, [] { return false; }, ran);
+    return stepResult(ran, stopped);
+  };
+  return "";
+}
+
+std::string parseScene(const StepWords& w, StepRun& run) {
+  if (auto e = count(w.args, 1, 1, "scene NAME"); !e.empty()) return e;
+  std::string name = w.args[0];
+  run = [name](HeadlessGame& game, bool& stopped) -> std::string {
+    Engine& engine = game.engine();
+    if (!engine.hasScene(name)) return "there is no scene \"" + name + "\"";
+    Ran ran;
+    bool done = runUntil(
+        game, game.framesFor(kSceneTimeout),
+        [&] { return engine.activeScene() == name && !engine.loadPending(); }, ran);
+    if (done) return "";
+    if (ran != Ran::Ok) return stepResult(ran, stopped);
+    return "still in scene \"" + engine.activeScene() + "\" after " + number(kSceneTimeout) + " s";
+  };
+  return "";
+}
+
+std::string parsePress(const StepWords& w, StepRun& run) {
+  if (auto e = count(w.args, 1, 1, "press NAME_OR_PATH"); !e.empty()) return e;
+  std::string target = w.args[0];
+  int line = w.line;
+  run = [target, line](HeadlessGame& game, bool&) {
+    game.input().press(target, line);
+    return std::string();
+  };
+  return "";
+}
+
+std::string parseToggle(const StepWords& w, StepRun& run) {
+  const auto& args = w.args;
+  if (auto e = count(args, 2, 2, "toggle NAME_OR_PATH on|off"); !e.empty()) return e;
+  if (args[1] != "on" && args[1] != "off") return "toggle takes on or off, not \"" + args[1] + "\"";
+  std::string target = args[0];
+  bool on = args[1] == "on";
+  int line = w.line;
+  run = [target, on, line](HeadlessGame& game, bool&) {
+    game.input().toggle(target, on, line);
+    return std::string();
+  };
+  return "";
+}
+
+std::string parseSlider(const StepWords& w, StepRun& run) {
+  const auto& args = w.args;
+  if (auto e = count(args, 2, 2, "slider NAME_OR_PATH VALUE"); !e.empty()) return e;
+  double v;
+  if (!parseNumber(args[1], v)) return "\"" + args[1] + "\" is not a number";
+  std::string target = args[0];
+  int line = w.line;
+  run = [target, v, line](HeadlessGame& game, bool&) {
+    game.input().slider(target, static_cast<float>(v), line);
+    return std::string();
+  };
+  return "";
+}
+
+std::string parseDropdown(const StepWords& w, StepRun& run) {
+  const auto& args = w.args;
+  if (auto e = count(args, 2, 2, "dropdown NAME_OR_PATH INDEX"); !e.empty()) return e;
+  long long k;
+  if (!parseInteger(args[1], k) || k < 0 || k > 1'000'000)
+    return "\"" + args[1] + "\" is not an option number (0, 1, ...)";
+  std::string target = args[0];
+  int line = w.line;
+  run = [target, k, line](HeadlessGame& game, bool&) {
+    game.input().dropdown(target, static_cast<int>(k), line);
+    return std::string();
+  };
+  return "";
+}
+
+std::string parseTap(const StepWords& w, StepRun& run) {
+  if (auto e = count(w.args, 2, 2, "tap X Y"); !e.empty()) return e;
+  Vec2 p;
+  if (auto e = pixels(w.args, 0, p); !e.empty()) return e;
+  int line = w.line;
+  run = [p, line](HeadlessGame& game, bool&) {
+    game.input().tap(p, line);
+    return std::string();
+  };
+  return "";
+}
+
+std::string parseTouch(const StepWords& w, StepRun& run) {
+  const auto& args = w.args;
+  if (auto e = count(args, 3, 3, "touch began|moved|ended X Y"); !e.empty()) return e;
+  static const std::map<std::string, TouchPhase> phases{
+      {"began", TouchPhase::Began}, {"moved", TouchPhase::Moved}, {"ended", TouchPhase::Ended}};
+  auto ph = phases.find(args[0]);
+  if (ph == phases.end()) return "touch takes began, moved or ended, not \"" + args[0] + "\"";
+  Vec2 p;
+  if (auto e = pixels(args, 1, p); !e.empty()) return e;
+  TouchPhase phase = ph->second;
+  int line = w.line;
+  run = [phase, p, line](HeadlessGame& game, bool&) {
+    game.input().touch(phase, p, line);
+    return std::string();
+  };
+  return "";
+}
+
+std::string parseSwipe(const StepWords& w, StepRun& run) {
+  const auto& args = w.args;
+  if (auto e = count(args, 1, 1, "swipe up|down"); !e.empty()) return e;
+  if (args[0] != "up" && args[0] != "down") return "swipe takes up or down, not \"" + args[0] + "\"";
+  bool up = args[0] == "up";
+  int line = w.line;
+  run = [up, line](HeadlessGame& game, bool&) {
+    game.input().swipe(up, line);
+    return std::string();
+  };
+  return "";
+}
+
+std::string parseKey(const StepWords& w, StepRun& run) {
+  const auto& args = w.args;
+  if (auto e =
+          count(args, 1, 1,
+                "key NAME (up, down, pause, escape, enter, space, tab, shift+tab, left, right, a letter)");
+      !e.empty())
+    return e;
+  std::string name = args[0];
+  if (name == "enter") name = "return";
+  if (name == "esc") name = "escape";
+  bool named = !name.empty() && std::all_of(name.begin(), name.end(), [](unsigned char c) {
+    return std::islower(c) || std::isdigit(c) || c == '_' || c == '+';
+  });
+  if (!named)
+    return "key takes a key name in lower case (up, escape, enter, tab, w, ...), not \"" + args[0] + "\"";
+  int line = w.line;
+  if (name == "pause") {
+    // The pause shortcut itself, whichever key it is on.
+    run = [line](HeadlessGame& game, bool&) {
+      game.input().command(Command::Pause, InputDevice::Keyboard, line);
+      return std::string();
+    };
+  } else {
+    run = [name, line](HeadlessGame& game, bool&) {
+      game.input().key(name, line);
+      return std::string();
+    };
+  }
+  return "";
+}
+
+std::string parsePad(const StepWords& w, StepRun& run) {
+  const auto& args = w.args;
+  if (auto e = count(args, 1, 1, "pad up|down|left|right|a|b|start"); !e.empty()) return e;
+  static const std::map<std::string, Command> buttons{
+      {"up", Command::Up},     {"down", Command::Down}, {"left", Command::Left},  {"right", Command::Right},
+      {"a", Command::Confirm}, {"b", Command::Back},    {"start", Command::Pause}};
+  auto b = buttons.find(args[0]);
+  if (b == buttons.end()) return "pad takes up, down, left, right, a, b or start, not \"" + args[0] + "\"";
+  Command command = b->second;
+  int line = w.line;
+  run = [command, line](HeadlessGame& game, bool&) {
+    game.input().command(command, InputDevice::Pad, line);
+    return std::string();
+  };
+  return "";
+}
+
+// store ..., ad ..., invite ...: answers of the services' stand-ins.
+std::string parseService(const StepWords& w, StepRun& run) {
+  const std::string& verb = w.verb;
+  const ServiceStep* step = serviceStep(verb);
+  if (!step) return std::string("no ") + (verb == "invite" ? "social" : verb) + " stand-in";
+  if (step->check)
+    if (auto e = step->check(w.args); !e.empty()) return e;
+  int line = w.line;
+  run = [verb, args = w.args, line](HeadlessGame& game, bool&) {
+    game.input().call(
+        [verb, args] {
+          const ServiceStep* s = serviceStep(verb);
+          return s ? s->answer(args) : "no " + verb + " stand-in";
+        },
+        line);
+    return std::string();
+  };
+  return "";
+}
+
+// expect NAME_OR_PATH PROPERTY VALUE, until ... [SECONDS]
+std::string parseExpect(const StepWords& w, StepRun& run) {
+  const auto& args = w.args;
+  bool isUntil = w.verb == "until";
+  if (auto e = isUntil ? count(args, 3, 4, "until NAME_OR_PATH PROPERTY VALUE [SECONDS]")
+                       : count(args, 3, 3, "expect NAME_OR_PATH PROPERTY VALUE");
+      !e.empty())
+    return e;
+  Expected expected;
+  if (auto e = parseExpected(args[1], args[2], expected); !e.empty()) return e;
+  double limit = kUntilTimeout;
+  if (args.size() == 4)
+    if (auto e = seconds(args[3], limit); !e.empty()) return e;
+  std::string target = args[0];
+  run = [isUntil, target, expected, limit](HeadlessGame& game, bool& stopped) -> std::string {
+    std::string why;
+    auto check = [&] {
+      GameObject* go = findForPlayer(game.engine(), target, why);
+      if (go) why = compareProperty(go, expected);
+      return why.empty();
+    };
+    if (!isUntil) {
+      check();
+      return why;
+    }
+    Ran ran;
+    if (runUntil(game, game.framesFor(limit), check, ran)) return "";
+    if (ran != Ran::Ok) return stepResult(ran, stopped);
+    return why + " after " + number(limit) + " s";
+  };
+  return "";
+}
+
+std::string parseDump(const StepWords& w, StepRun& run) {
+  if (auto e = count(w.args, 1, 1, "dump FILE"); !e.empty()) return e;
+  std::string file = w.args[0];
+  run = [file](HeadlessGame& game, bool&) {
+    std::string error;
+    writeSceneDump(game.engine(), file, error);
+    return error;
+  };
+  return "";
+}
+
+// Every step a script can take, by its verb.
+const std::pair<std::string_view, VerbParser> kVerbs[] = {
+    {"wait", parseWait},     {"frames", parseWait},   {"scene", parseScene},       {"press", parsePress},
+    {"toggle", parseToggle}, {"slider", parseSlider}, {"dropdown", parseDropdown}, {"tap", parseTap},
+    {"touch", parseTouch},   {"swipe", parseSwipe},   {"key", parseKey},           {"pad", parsePad},
+    {"store", parseService}, {"ad", parseService},    {"invite", parseService},    {"expect", parseExpect},
+    {"until", parseExpect},  {"dump", parseDump},
+};
+
+}  // namespace
+
 std::string Script::parse(std::string_view source, Script& script, Failure& failure) {
   script = Script{};
   // Editors on some systems begin a UTF-8 file with a byte-order mark.
@@ -359,220 +653,15 @@ std::string Script::parse(std::string_view source, Script& script, Failure& fail
     if (words.empty()) continue;
     std::string verb = words[0];
     std::vector<std::string> args(words.begin() + 1, words.end());
-    auto count = [&](size_t lo, size_t hi, const char* usage) -> std::string {
-      if (args.size() < lo || args.size() > hi) return std::string("usage: ") + usage;
-      return "";
-    };
-    auto seconds = [&](const std::string& s, double& out) -> std::string {
-      if (!parseNumber(s, out) || out < 0) return "\"" + s + "\" is not a number of seconds";
-      if (out > kMaxStepSeconds) return "at most " + number(kMaxStepSeconds) + " seconds in one step";
-      return "";
-    };
-    auto pixels = [&](size_t i, Vec2& out) -> std::string {
-      double x, y;
-      if (!parseNumber(args[i], x)) return "\"" + args[i] + "\" is not a number of pixels";
-      if (!parseNumber(args[i + 1], y)) return "\"" + args[i + 1] + "\" is not a number of pixels";
-      out = {static_cast<float>(x), static_cast<float>(y)};
-      return "";
-    };
-    const int line_ = lineNo;
-    std::function<std::string(HeadlessGame&, bool&)> run;
-
-    if (verb == "wait" || verb == "frames") {
-      bool isWait = verb == "wait";
-      if (auto e = count(1, 1, isWait ? "wait SECONDS" : "frames N"); !e.empty()) return fail(e);
-      double s = 0;
-      long long n = 0;
-      if (isWait) {
-        if (auto e = seconds(args[0], s); !e.empty()) return fail(e);
-      } else if (!parseInteger(args[0], n) || n < 0) {
-        return fail("\"" + args[0] + "\" is not a number of frames");
-      } else if (n > kMaxStepFrames) {
-        return fail("at most " + std::to_string(kMaxStepFrames) + " frames in one step");
-      }
-      run = [isWait, s, n](HeadlessGame& game, bool& stopped) {
-        long long frames = isWait ? game.framesFor(s) : n;
-        Ran ran;
-        runUntil(
-            game, frames, [] { return false; }, ran);
-        return stepResult(ran, stopped);
-      };
-    } else if (verb == "scene") {
-      if (auto e = count(1, 1, "scene NAME"); !e.empty()) return fail(e);
-      std::string name = args[0];
-      run = [name](HeadlessGame& game, bool& stopped) -> std::string {
-        Engine& engine = game.engine();
-        if (!engine.hasScene(name)) return "there is no scene \"" + name + "\"";
-        Ran ran;
-        bool done = runUntil(
-            game, game.framesFor(kSceneTimeout),
-            [&] { return engine.activeScene() == name && !engine.loadPending(); }, ran);
-        if (done) return "";
-        if (ran != Ran::Ok) return stepResult(ran, stopped);
-        return "still in scene \"" + engine.activeScene() + "\" after " + number(kSceneTimeout) + " s";
-      };
-    } else if (verb == "press") {
-      if (auto e = count(1, 1, "press NAME_OR_PATH"); !e.empty()) return fail(e);
-      std::string target = args[0];
-      run = [target, line_](HeadlessGame& game, bool&) {
-        game.input().press(target, line_);
-        return std::string();
-      };
-    } else if (verb == "toggle") {
-      if (auto e = count(2, 2, "toggle NAME_OR_PATH on|off"); !e.empty()) return fail(e);
-      if (args[1] != "on" && args[1] != "off") return fail("toggle takes on or off, not \"" + args[1] + "\"");
-      std::string target = args[0];
-      bool on = args[1] == "on";
-      run = [target, on, line_](HeadlessGame& game, bool&) {
-        game.input().toggle(target, on, line_);
-        return std::string();
-      };
-    } else if (verb == "slider") {
-      if (auto e = count(2, 2, "slider NAME_OR_PATH VALUE"); !e.empty()) return fail(e);
-      double v;
-      if (!parseNumber(args[1], v)) return fail("\"" + args[1] + "\" is not a number");
-      std::string target = args[0];
-      run = [target, v, line_](HeadlessGame& game, bool&) {
-        game.input().slider(target, static_cast<float>(v), line_);
-        return std::string();
-      };
-    } else if (verb == "dropdown") {
-      if (auto e = count(2, 2, "dropdown NAME_OR_PATH INDEX"); !e.empty()) return fail(e);
-      long long k;
-      if (!parseInteger(args[1], k) || k < 0 || k > 1'000'000)
-        return fail("\"" + args[1] + "\" is not an option number (0, 1, ...)");
-      std::string target = args[0];
-      run = [target, k, line_](HeadlessGame& game, bool&) {
-        game.input().dropdown(target, static_cast<int>(k), line_);
-        return std::string();
-      };
-    } else if (verb == "tap") {
-      if (auto e = count(2, 2, "tap X Y"); !e.empty()) return fail(e);
-      Vec2 p;
-      if (auto e = pixels(0, p); !e.empty()) return fail(e);
-      run = [p, line_](HeadlessGame& game, bool&) {
-        game.input().tap(p, line_);
-        return std::string();
-      };
-    } else if (verb == "touch") {
-      if (auto e = count(3, 3, "touch began|moved|ended X Y"); !e.empty()) return fail(e);
-      static const std::map<std::string, TouchPhase> phases{
-          {"began", TouchPhase::Began}, {"moved", TouchPhase::Moved}, {"ended", TouchPhase::Ended}};
-      auto ph = phases.find(args[0]);
-      if (ph == phases.end()) return fail("touch takes began, moved or ended, not \"" + args[0] + "\"");
-      Vec2 p;
-      if (auto e = pixels(1, p); !e.empty()) return fail(e);
-      TouchPhase phase = ph->second;
-      run = [phase, p, line_](HeadlessGame& game, bool&) {
-        game.input().touch(phase, p, line_);
-        return std::string();
-      };
-    } else if (verb == "swipe") {
-      if (auto e = count(1, 1, "swipe up|down"); !e.empty()) return fail(e);
-      if (args[0] != "up" && args[0] != "down")
-        return fail("swipe takes up or down, not \"" + args[0] + "\"");
-      bool up = args[0] == "up";
-      run = [up, line_](HeadlessGame& game, bool&) {
-        game.input().swipe(up, line_);
-        return std::string();
-      };
-    } else if (verb == "key") {
-      if (auto e = count(
-              1, 1,
-              "key NAME (up, down, pause, escape, enter, space, tab, shift+tab, left, right, a letter)");
-          !e.empty())
-        return fail(e);
-      std::string name = args[0];
-      if (name == "enter") name = "return";
-      if (name == "esc") name = "escape";
-      bool named = !name.empty() && std::all_of(name.begin(), name.end(), [](unsigned char c) {
-        return std::islower(c) || std::isdigit(c) || c == '_' || c == '+';
-      });
-      if (!named)
-        return fail("key takes a key name in lower case (up, escape, enter, tab, w, ...), not \"" + args[0] +
-                    "\"");
-      if (name == "pause") {
-        // The pause shortcut itself, whichever key it is on.
-        run = [line_](HeadlessGame& game, bool&) {
-          game.input().command(Command::Pause, InputDevice::Keyboard, line_);
-          return std::string();
-        };
-      } else {
-        run = [name, line_](HeadlessGame& game, bool&) {
-          game.input().key(name, line_);
-          return std::string();
-        };
-      }
-    } else if (verb == "pad") {
-      if (auto e = count(1, 1, "pad up|down|left|right|a|b|start"); !e.empty()) return fail(e);
-      static const std::map<std::string, Command> buttons{{"up", Command::Up},      {"down", Command::Down},
-                                                          {"left", Command::Left},  {"right", Command::Right},
-                                                          {"a", Command::Confirm},  {"b", Command::Back},
-                                                          {"start", Command::Pause}};
-      auto b = buttons.find(args[0]);
-      if (b == buttons.end())
-        return fail("pad takes up, down, left, right, a, b or start, not \"" + args[0] + "\"");
-      Command command = b->second;
-      run = [command, line_](HeadlessGame& game, bool&) {
-        game.input().command(command, InputDevice::Pad, line_);
-        return std::string();
-      };
-    } else if (verb == "store" || verb == "ad" || verb == "invite") {
-      const ServiceStep* step = serviceStep(verb);
-      if (!step) return fail(std::string("no ") + (verb == "invite" ? "social" : verb) + " stand-in");
-      if (step->check)
-        if (auto e = step->check(args); !e.empty()) return fail(e);
-      run = [verb, args, line_](HeadlessGame& game, bool&) {
-        game.input().call(
-            [verb, args] {
-              const ServiceStep* s = serviceStep(verb);
-              return s ? s->answer(args) : "no " + verb + " stand-in";
-            },
-            line_);
-        return std::string();
-      };
-    } else if (verb == "expect" || verb == "until") {
-      bool isUntil = verb == "until";
-      if (auto e = isUntil ? count(3, 4, "until NAME_OR_PATH PROPERTY VALUE [SECONDS]")
-                           : count(3, 3, "expect NAME_OR_PATH PROPERTY VALUE");
-          !e.empty())
-        return fail(e);
-      Expected expected;
-      if (auto e = parseExpected(args[1], args[2], expected); !e.empty()) return fail(e);
-      double limit = kUntilTimeout;
-      if (args.size() == 4)
-        if (auto e = seconds(args[3], limit); !e.empty()) return fail(e);
-      std::string target = args[0];
-      run = [isUntil, target, expected, limit](HeadlessGame& game, bool& stopped) -> std::string {
-        std::string why;
-        auto check = [&] {
-          GameObject* go = findForPlayer(game.engine(), target, why);
-          if (go) why = compareProperty(go, expected);
-          return why.empty();
-        };
-        if (!isUntil) {
-          check();
-          return why;
-        }
-        Ran ran;
-        if (runUntil(game, game.framesFor(limit), check, ran)) return "";
-        if (ran != Ran::Ok) return stepResult(ran, stopped);
-        return why + " after " + number(limit) + " s";
-      };
-    } else if (verb == "dump") {
-      if (auto e = count(1, 1, "dump FILE"); !e.empty()) return fail(e);
-      std::string file = args[0];
-      run = [file](HeadlessGame& game, bool&) {
-        std::string error;
-        writeSceneDump(game.engine(), file, error);
-        return error;
-      };
-    } else {
+    auto parser =
+        std::find_if(std::begin(kVerbs), std::end(kVerbs), [&](const auto& v) { return v.first == verb; });
+    if (parser == std::end(kVerbs))
       return fail(
           "unknown step \"" + verb +
           "\" (wait, frames, scene, press, toggle, slider, dropdown, tap, touch, swipe, key, pad, store, ad, "
           "invite, expect, until, dump)");
-    }
+    StepRun run;
+    if (std::string e = parser->second(StepWords{verb, args, lineNo}, run); !e.empty()) return fail(e);
     script.steps_.push_back({lineNo, std::move(run)});
     if (end == source.size()) break;
   }

@@ -343,6 +343,140 @@ void Renderer::drawText(const std::string& text, const PixelRect& r, int pixelSi
   blit(d.texture, {0, 0, d.w, d.h}, {x, y, d.w, d.h});
 }
 
+void Renderer::drawImage(const Image& img, const PixelRect& pr, const Look& look, float scale, bool flipX,
+                         bool flipY) {
+  Color c = look.apply(img.color);
+  if (!img.sprite.empty())
+    drawSprite(img.sprite.file(), pr, flipX, flipY, c);
+  else
+    fillRounded(pr, img.cornerRadius * scale, c);
+  ++stats_.images;
+}
+
+void Renderer::drawToggle(const Toggle& t, const PixelRect& pr, const Look& look) {
+  // The box at the left, as tall as the control; the label is a child Text.
+  int side = std::min(pr.h, pr.w);
+  int pad = std::max(1, side / 10);
+  PixelRect box{pr.x + pad, pr.y + (pr.h - side) / 2 + pad, side - 2 * pad, side - 2 * pad};
+  float rad = box.w * 0.2f, edge = std::max(2.0f, box.w * 0.08f);
+  if (t.isOn()) {
+    framed(box, rad, edge, look.apply(kOnFill), look.apply(kOnEdge));
+    drawGlyph("check", inset(box, box.w / 8), look.apply({1, 1, 1, 1}));
+  } else {
+    framed(box, rad, edge, look.apply(kBoxFill), look.apply(kInk));
+  }
+  ++stats_.controls;
+}
+
+void Renderer::drawSlider(const Slider& s, const PixelRect& pr, const Look& look) {
+  float span = s.maxValue - s.minValue;
+  float f = span != 0 ? std::clamp((s.value() - s.minValue) / span, 0.0f, 1.0f) : 0.0f;
+  int th = std::max(4, pr.h * 3 / 10);
+  PixelRect track{pr.x, pr.y + (pr.h - th) / 2, pr.w, th};
+  float hx = pr.x + f * pr.w;
+  framed(track, th / 2.0f, std::max(1.0f, th / 6.0f), look.apply(kTrack), look.apply(kTrackEdge));
+  PixelRect filled{track.x, track.y, iround(hx) - track.x, track.h};
+  fillRounded(filled, th / 2.0f, look.apply(kFill));
+  float hd = std::max(10.0f, pr.h * 0.9f);
+  float cy = pr.y + pr.h / 2.0f;
+  fillCircle(hx, cy, hd, look.apply(kInk));
+  fillCircle(hx, cy, hd - 2 * std::max(2.0f, hd / 9), look.apply({1, 1, 1, 1}));
+  ++stats_.controls;
+}
+
+void Renderer::drawDropdown(const Dropdown& d, const PixelRect& pr, const Look& look) {
+  float rad = pr.h * 0.2f, edge = std::max(2.0f, pr.h / 22.0f);
+  framed(pr, rad, edge, look.apply(kBoxFill), look.apply(kInk));
+  int v = d.value();
+  std::string label = v >= 0 && v < static_cast<int>(d.options.size()) ? d.options[v] : "";
+  int padX = pr.h * 3 / 10;
+  int chev = pr.h * 2 / 5;
+  PixelRect textRect{pr.x + padX, pr.y, pr.w - 2 * padX - chev, pr.h};
+  drawText(label, textRect, iround(pr.h * 0.48f), false, false, Text::Align::Left, Text::VAlign::Middle,
+           look.apply(kInk));
+  PixelRect chevRect{pr.x + pr.w - padX - chev, pr.y + (pr.h - chev) / 2, chev, chev};
+  drawGlyph(d.expanded ? "chevronUp" : "chevronDown", chevRect, look.apply(kInk));
+  ++stats_.controls;
+}
+
+void Renderer::drawScrollbar(const Scrollbar& sb, const PixelRect& pr, const Look& look) {
+  bool vertical = pr.h > pr.w;
+  int thick = vertical ? pr.w : pr.h;
+  fillRounded(pr, thick / 2.0f, look.apply(kScrollTrack));
+  float value = std::clamp(sb.value, 0.0f, 1.0f);
+  int len = vertical ? pr.h : pr.w;
+  int hl = std::max(std::min(thick, len), iround(sb.size() * len));
+  int free = len - hl;
+  PixelRect handle = vertical
+                         // value 1 is the top, as in a list scrolled to its start
+                         ? PixelRect{pr.x, pr.y + iround((1 - value) * free), pr.w, hl}
+                         : PixelRect{pr.x + iround(value * free), pr.y, hl, pr.h};
+  fillRounded(inset(handle, std::max(1, thick / 8)), thick / 2.0f, look.apply(kScrollHandle));
+  ++stats_.controls;
+}
+
+void Renderer::drawUiText(const GameObject& g, const Text& t, const PixelRect& pr, const Look& look,
+                          float scaleY) {
+  // Drawn at least at the smallest readable size and the player's text
+  // size, then as large as fits its box (a long number shrinks instead of
+  // running out of its card; a line never wraps where it fitted on one).
+  float designed = static_cast<float>(t.fontSize);
+  float wanted = std::max(designed, static_cast<float>(UiText::kMinDrawnSize)) * UiText::scale();
+  int px = iround(std::min(wanted * scaleY, 1e6f));
+  int designedPx = iround(std::min(designed * scaleY, 1e6f));
+  if (pr.w > 0 && px > 0) {
+    TextCache::Style st;
+    st.bold = t.bold;
+    st.wrapWidth = t.wrap ? std::max(1, pr.w) : 0;
+    st.pixelSize = designedPx;
+    // A box lower than one line of the designed size may hold that line.
+    int oneLine = texts_->measure("Ag", st).h;
+    px = texts_->fit(t.text, st, px, pr.w, std::max(pr.h, oneLine));
+  }
+  if (scaleY > 0 && px < UiText::kMinDrawnSize * scaleY - 0.5f)
+    stats_.smallTexts.emplace_back(g.path(), static_cast<float>(px) / scaleY);
+  if (auto* o = g.getComponent<TextOutline>(); o && o->enabled) {
+    // The text in the outline's colour, around the text itself.
+    Color oc = look.apply(o->color);
+    oc.a *= std::clamp(t.color.a, 0.0f, 1.0f);
+    int w = std::max(1, iround(o->width * scaleY));
+    for (auto [dx, dy] : {std::pair{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}})
+      drawText(t.text, {pr.x + dx * w, pr.y + dy * w, pr.w, pr.h}, px, t.bold, t.wrap, t.alignment,
+               t.verticalAlignment, oc);
+  }
+  drawText(t.text, pr, px, t.bold, t.wrap, t.alignment, t.verticalAlignment, look.apply(t.color));
+  ++stats_.texts;
+}
+
+void Renderer::drawOpenList(const Dropdown& d, const Look& look, const Xf& xf, Vec2 ref) {
+  int n = static_cast<int>(d.options.size());
+  if (n == 0) return;
+  std::vector<PixelRect> rows;
+  int top = 1 << 30, bottom = -(1 << 30);
+  for (int i = 0; i < n; ++i) {
+    PixelRect r = canvasRectToTarget(view_, xf.apply(d.optionRect(i)), ref);
+    rows.push_back(r);
+    top = std::min(top, r.y);
+    bottom = std::max(bottom, r.y + r.h);
+  }
+  PixelRect all{rows[0].x, top, rows[0].w, bottom - top};
+  float edge = std::max(2.0f, rows[0].h / 22.0f);
+  framed(all, rows[0].h * 0.2f, edge, look.apply(kBoxFill), look.apply(kInk));
+  int e = iround(edge);
+  for (int i = 0; i < n; ++i) {
+    PixelRect r = rows[i];
+    bool current = i == d.value();
+    if (current)
+      fillRect({r.x + e, std::max(r.y, top + e), r.w - 2 * e, std::min(r.h, bottom - e - r.y)},
+               look.apply(kHighlight));
+    if (i > 0) fillRect({r.x + e, r.y, r.w - 2 * e, 1}, look.apply({kInk.r, kInk.g, kInk.b, 0.25f}));
+    int padX = r.h * 3 / 10;
+    drawText(d.options[i], {r.x + padX, r.y, r.w - 2 * padX, r.h}, iround(r.h * 0.48f), current, false,
+             Text::Align::Left, Text::VAlign::Middle, look.apply(kInk));
+    if (i == Navigation::focusedOption()) drawFocusRing(inset(r, e));
+  }
+}
+
 void Renderer::drawUi() {
   std::unordered_map<const GameObject*, UiState> states;
   struct OpenList {
@@ -391,140 +525,26 @@ void Renderer::drawUi() {
     const Look look = sel && sel->enabled ? composeLook(st.look, pressedLook(*sel)) : st.look;
     if (g == focus) focusRing = pr;
 
-    if (auto* img = g->getComponent<Image>(); img && img->enabled && !offscreen(pr, view_)) {
-      Color c = look.apply(img->color);
-      if (!img->sprite.empty())
-        drawSprite(img->sprite.file(), pr, st.xf.sx < 0, st.xf.sy < 0, c);
-      else
-        fillRounded(pr, img->cornerRadius * scale, c);
-      ++stats_.images;
-    }
+    if (auto* img = g->getComponent<Image>(); img && img->enabled && !offscreen(pr, view_))
+      drawImage(*img, pr, look, scale, st.xf.sx < 0, st.xf.sy < 0);
 
-    if (auto* t = g->getComponent<Toggle>(); t && t->enabled) {
-      // The box at the left, as tall as the control; the label is a child Text.
-      int side = std::min(pr.h, pr.w);
-      int pad = std::max(1, side / 10);
-      PixelRect box{pr.x + pad, pr.y + (pr.h - side) / 2 + pad, side - 2 * pad, side - 2 * pad};
-      float rad = box.w * 0.2f, edge = std::max(2.0f, box.w * 0.08f);
-      if (t->isOn()) {
-        framed(box, rad, edge, look.apply(kOnFill), look.apply(kOnEdge));
-        drawGlyph("check", inset(box, box.w / 8), look.apply({1, 1, 1, 1}));
-      } else {
-        framed(box, rad, edge, look.apply(kBoxFill), look.apply(kInk));
-      }
-      ++stats_.controls;
-    }
+    if (auto* t = g->getComponent<Toggle>(); t && t->enabled) drawToggle(*t, pr, look);
 
-    if (auto* s = g->getComponent<Slider>(); s && s->enabled) {
-      float span = s->maxValue - s->minValue;
-      float f = span != 0 ? std::clamp((s->value() - s->minValue) / span, 0.0f, 1.0f) : 0.0f;
-      int th = std::max(4, pr.h * 3 / 10);
-      PixelRect track{pr.x, pr.y + (pr.h - th) / 2, pr.w, th};
-      float hx = pr.x + f * pr.w;
-      framed(track, th / 2.0f, std::max(1.0f, th / 6.0f), look.apply(kTrack), look.apply(kTrackEdge));
-      PixelRect filled{track.x, track.y, iround(hx) - track.x, track.h};
-      fillRounded(filled, th / 2.0f, look.apply(kFill));
-      float hd = std::max(10.0f, pr.h * 0.9f);
-      float cy = pr.y + pr.h / 2.0f;
-      fillCircle(hx, cy, hd, look.apply(kInk));
-      fillCircle(hx, cy, hd - 2 * std::max(2.0f, hd / 9), look.apply({1, 1, 1, 1}));
-      ++stats_.controls;
-    }
+    if (auto* s = g->getComponent<Slider>(); s && s->enabled) drawSlider(*s, pr, look);
 
     if (auto* d = g->getComponent<Dropdown>(); d && d->enabled) {
-      float rad = pr.h * 0.2f, edge = std::max(2.0f, pr.h / 22.0f);
-      framed(pr, rad, edge, look.apply(kBoxFill), look.apply(kInk));
-      int v = d->value();
-      std::string label = v >= 0 && v < static_cast<int>(d->options.size()) ? d->options[v] : "";
-      int padX = pr.h * 3 / 10;
-      int chev = pr.h * 2 / 5;
-      PixelRect textRect{pr.x + padX, pr.y, pr.w - 2 * padX - chev, pr.h};
-      drawText(label, textRect, iround(pr.h * 0.48f), false, false, Text::Align::Left, Text::VAlign::Middle,
-               look.apply(kInk));
-      PixelRect chevRect{pr.x + pr.w - padX - chev, pr.y + (pr.h - chev) / 2, chev, chev};
-      drawGlyph(d->expanded ? "chevronUp" : "chevronDown", chevRect, look.apply(kInk));
+      drawDropdown(*d, pr, look);
       if (d->expanded) openLists.push_back({d, st});
-      ++stats_.controls;
     }
 
-    if (auto* sb = g->getComponent<Scrollbar>(); sb && sb->enabled) {
-      bool vertical = pr.h > pr.w;
-      int thick = vertical ? pr.w : pr.h;
-      fillRounded(pr, thick / 2.0f, look.apply(kScrollTrack));
-      float value = std::clamp(sb->value, 0.0f, 1.0f);
-      int len = vertical ? pr.h : pr.w;
-      int hl = std::max(std::min(thick, len), iround(sb->size() * len));
-      int free = len - hl;
-      PixelRect handle = vertical
-                             // value 1 is the top, as in a list scrolled to its start
-                             ? PixelRect{pr.x, pr.y + iround((1 - value) * free), pr.w, hl}
-                             : PixelRect{pr.x + iround(value * free), pr.y, hl, pr.h};
-      fillRounded(inset(handle, std::max(1, thick / 8)), thick / 2.0f, look.apply(kScrollHandle));
-      ++stats_.controls;
-    }
+    if (auto* sb = g->getComponent<Scrollbar>(); sb && sb->enabled) drawScrollbar(*sb, pr, look);
 
-    if (auto* t = g->getComponent<Text>(); t && t->enabled && !t->text.empty()) {
-      // Drawn at least at the smallest readable size and the player's text
-      // size, then as large as fits its box (a long number shrinks instead of
-      // running out of its card; a line never wraps where it fitted on one).
-      float designed = static_cast<float>(t->fontSize);
-      float wanted = std::max(designed, static_cast<float>(UiText::kMinDrawnSize)) * UiText::scale();
-      int px = iround(std::min(wanted * scaleY, 1e6f));
-      int designedPx = iround(std::min(designed * scaleY, 1e6f));
-      if (pr.w > 0 && px > 0) {
-        TextCache::Style st;
-        st.bold = t->bold;
-        st.wrapWidth = t->wrap ? std::max(1, pr.w) : 0;
-        st.pixelSize = designedPx;
-        // A box lower than one line of the designed size may hold that line.
-        int oneLine = texts_->measure("Ag", st).h;
-        px = texts_->fit(t->text, st, px, pr.w, std::max(pr.h, oneLine));
-      }
-      if (scaleY > 0 && px < UiText::kMinDrawnSize * scaleY - 0.5f)
-        stats_.smallTexts.emplace_back(g->path(), static_cast<float>(px) / scaleY);
-      if (auto* o = g->getComponent<TextOutline>(); o && o->enabled) {
-        // The text in the outline's colour, around the text itself.
-        Color oc = look.apply(o->color);
-        oc.a *= std::clamp(t->color.a, 0.0f, 1.0f);
-        int w = std::max(1, iround(o->width * scaleY));
-        for (auto [dx, dy] : {std::pair{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}})
-          drawText(t->text, {pr.x + dx * w, pr.y + dy * w, pr.w, pr.h}, px, t->bold, t->wrap, t->alignment,
-                   t->verticalAlignment, oc);
-      }
-      drawText(t->text, pr, px, t->bold, t->wrap, t->alignment, t->verticalAlignment, look.apply(t->color));
-      ++stats_.texts;
-    }
+    if (auto* t = g->getComponent<Text>(); t && t->enabled && !t->text.empty())
+      drawUiText(*g, *t, pr, look, scaleY);
   }
 
   // The open list of a drop-down covers everything under it.
-  for (auto& [d, st] : openLists) {
-    int n = static_cast<int>(d->options.size());
-    if (n == 0) continue;
-    std::vector<PixelRect> rows;
-    int top = 1 << 30, bottom = -(1 << 30);
-    for (int i = 0; i < n; ++i) {
-      PixelRect r = canvasRectToTarget(view_, st.xf.apply(d->optionRect(i)), st.ref);
-      rows.push_back(r);
-      top = std::min(top, r.y);
-      bottom = std::max(bottom, r.y + r.h);
-    }
-    PixelRect all{rows[0].x, top, rows[0].w, bottom - top};
-    float edge = std::max(2.0f, rows[0].h / 22.0f);
-    framed(all, rows[0].h * 0.2f, edge, st.look.apply(kBoxFill), st.look.apply(kInk));
-    int e = iround(edge);
-    for (int i = 0; i < n; ++i) {
-      PixelRect r = rows[i];
-      bool current = i == d->value();
-      if (current)
-        fillRect({r.x + e, std::max(r.y, top + e), r.w - 2 * e, std::min(r.h, bottom - e - r.y)},
-                 st.look.apply(kHighlight));
-      if (i > 0) fillRect({r.x + e, r.y, r.w - 2 * e, 1}, st.look.apply({kInk.r, kInk.g, kInk.b, 0.25f}));
-      int padX = r.h * 3 / 10;
-      drawText(d->options[i], {r.x + padX, r.y, r.w - 2 * padX, r.h}, iround(r.h * 0.48f), current, false,
-               Text::Align::Left, Text::VAlign::Middle, st.look.apply(kInk));
-      if (i == Navigation::focusedOption()) drawFocusRing(inset(r, e));
-    }
-  }
+  for (auto& [d, st] : openLists) drawOpenList(*d, st.look, st.xf, st.ref);
 
   // The keyboard's focus, drawn over everything so it is never hidden.
   if (focusRing) drawFocusRing(*focusRing);

@@ -24,6 +24,7 @@
 #include "app/render/view.h"
 #include "platform/engine.h"
 #include "platform/files.h"
+#include "platform/ui.h"
 
 namespace pv::render {
 
@@ -79,6 +80,17 @@ class Renderer {
  private:
   void drawWorld(Engine& engine);
   void drawUi();
+  // One control of the UI, in its pixel rectangle `pr` with the look it
+  // inherits; `scale` is the canvas's pixels per unit.
+  void drawImage(const Image& img, const PixelRect& pr, const Look& look, float scale, bool flipX,
+                 bool flipY);
+  void drawToggle(const Toggle& t, const PixelRect& pr, const Look& look);
+  void drawSlider(const Slider& s, const PixelRect& pr, const Look& look);
+  void drawDropdown(const Dropdown& d, const PixelRect& pr, const Look& look);
+  void drawScrollbar(const Scrollbar& sb, const PixelRect& pr, const Look& look);
+  void drawUiText(const GameObject& g, const Text& t, const PixelRect& pr, const Look& look, float scaleY);
+  // The open list of a drop-down, over everything under it.
+  void drawOpenList(const Dropdown& d, const Look& look, const Xf& xf, Vec2 ref);
 
   // Copies (part of) a texture to a target rectangle, clipped to the view
   // first: SDL's software renderer allocates the whole destination of a

@@ -154,9 +154,8 @@ int runReplay(headless::RunOptions o, bool window, std::ostream& out, std::ostre
     status = 1;
   }
   if (!o.screenshot.empty()) {
-    auto shoot = headless::optionalParts().screenshot;
-    if (!shoot || !shoot(o.screenshot, error)) {
-      err << "pawvale: " << (shoot ? error : std::string("--screenshot is not available")) << "\n";
+    if (!headless::writeScreenshot(o.screenshot, error)) {
+      err << "pawvale: " << error << "\n";
       status = status ? status : 1;
     }
   }

@@ -163,17 +163,21 @@ std::optional<std::vector<std::uint8_t>> readAll(const std::filesystem::path& pa
   return bytes;
 }
 
-std::filesystem::path damagedPath(const std::filesystem::path& path, DateTime now) {
+std::filesystem::path asidePath(const std::filesystem::path& path, const std::string& why, DateTime now) {
   int y, mo, d, h, mi, s;
   now.toCivil(y, mo, d, h, mi, s);
   char stamp[32];
   std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d", y, mo, d, h, mi, s);
-  std::string base = path.filename().string() + ".damaged-" + stamp;
+  std::string base = path.filename().string() + "." + why + "-" + stamp;
   std::filesystem::path candidate = path.parent_path() / base;
   std::error_code ec;
   for (int n = 2; std::filesystem::exists(candidate, ec); ++n)
     candidate = path.parent_path() / (base + "-" + std::to_string(n));
   return candidate;
+}
+
+std::filesystem::path damagedPath(const std::filesystem::path& path, DateTime now) {
+  return asidePath(path, "damaged", now);
 }
 
 std::string plainReason(int code) {

@@ -46,6 +46,8 @@ std::optional<std::vector<std::uint8_t>> readAll(const std::filesystem::path& pa
 // Where a damaged save is kept: "<name>.damaged-YYYYMMDD-HHMMSS" beside it
 // (with "-2", "-3", ... when that name is taken).
 std::filesystem::path damagedPath(const std::filesystem::path& path, DateTime now);
+// The same for any reason a file is kept aside: "<name>.<why>-YYYYMMDD-HHMMSS[-N]".
+std::filesystem::path asidePath(const std::filesystem::path& path, const std::string& why, DateTime now);
 
 // A failure's errno in plain words for the player ("the disk is full").
 std::string plainReason(int code);

@@ -1,6 +1,5 @@
 #include "menu/progress_transfer.h"
 
-#include <cstdio>
 #include <system_error>
 
 #include "data/game_data.h"
@@ -13,19 +12,6 @@ namespace {
 Transfer current;
 bool offered = false;
 std::string lastStatus;
-
-std::filesystem::path asidePath(const std::filesystem::path& file, DateTime now) {
-  int y, mo, d, h, mi, s;
-  now.toCivil(y, mo, d, h, mi, s);
-  char stamp[32];
-  std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d", y, mo, d, h, mi, s);
-  std::string base = file.filename().string() + ".before-import-" + stamp;
-  std::filesystem::path candidate = file.parent_path() / base;
-  std::error_code ec;
-  for (int n = 2; std::filesystem::exists(candidate, ec); ++n)
-    candidate = file.parent_path() / (base + "-" + std::to_string(n));
-  return candidate;
-}
 }  // namespace
 
 void setTransfer(Transfer transfer) {
@@ -49,7 +35,7 @@ ImportResult importSave(std::span<const std::uint8_t> bytes, const std::filesyst
 
   std::error_code ec;
   if (std::filesystem::exists(saveFile, ec)) {
-    std::filesystem::path aside = asidePath(saveFile, now);
+    std::filesystem::path aside = savefile::asidePath(saveFile, "before-import", now);
     std::filesystem::copy_file(saveFile, aside, ec);
     if (ec) {
       result.message = "Could not keep the current progress aside; nothing was changed.";

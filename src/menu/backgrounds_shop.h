@@ -1,7 +1,7 @@
 #pragma once
 // The backgrounds shop: buy backgrounds with treats and pick the one runs show.
-// Same row convention as the skins shop (0 row image, 1 lock image, 2 price
-// text, 3 preview frame); row i stands for background record i.
+// Row i stands for background record i; the rows work as menu/shop_rows.h
+// describes. Buying keeps a running "not enough treats" flash red.
 
 #include <vector>
 
@@ -11,6 +11,9 @@
 namespace pv {
 
 class SoundFX;
+namespace menu {
+struct ShopParts;
+}
 
 class BackgroundsShop : public Behaviour {
  public:
@@ -29,7 +32,7 @@ class BackgroundsShop : public Behaviour {
   void buyOrSelect(int BGIndex);
 
  private:
-  void markSelection(int s);
+  menu::ShopParts parts();
 };
 
 }  // namespace pv

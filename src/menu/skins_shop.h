@@ -1,8 +1,6 @@
 #pragma once
 // The skins shop: buy cat skins with treats and pick the one the cat wears.
-//
-// Rows are addressed by child number: 0 row image, 1 lock image, 2 price text,
-// 3 preview frame. Row i stands for skin record i.
+// Row i stands for skin record i; the rows work as menu/shop_rows.h describes.
 
 #include <vector>
 
@@ -12,6 +10,9 @@
 namespace pv {
 
 class SoundFX;
+namespace menu {
+struct ShopParts;
+}
 
 class SkinsShop : public Behaviour {
  public:
@@ -30,7 +31,7 @@ class SkinsShop : public Behaviour {
   void BuyOrSelect(int skinIndex);
 
  private:
-  void markSelection(int s);
+  menu::ShopParts parts();
 };
 
 }  // namespace pv

@@ -15,8 +15,8 @@
 
 #include "app/desktop/audio_device.h"
 #include "app/desktop/game_pads.h"
+#include "app/desktop/pointer_input.h"
 #include "app/desktop/renderer_choice.h"
-#include "app/desktop/touch_tracker.h"
 #include "app/headless/player_input.h"
 #include "app/headless/scene_dump.h"
 #include "app/render/renderer.h"
@@ -151,11 +151,6 @@ class Window {
 
  private:
   void handle(const SDL_Event& e);
-  // Window coordinates → renderer pixels (they differ on high-density screens).
-  Vec2 toPixels(float wx, float wy) const;
-  void pointerDown(TouchTracker::Pointer p, Vec2 windowPx);
-  void pointerMove(TouchTracker::Pointer p, Vec2 windowPx);
-  void pointerUp(TouchTracker::Pointer p, Vec2 windowPx);
   void key(const SDL_KeyboardEvent& k);
   // One frame; true when it loaded another scene.
   bool frame(double dt);
@@ -167,7 +162,7 @@ class Window {
   Video& video_;
   std::unique_ptr<Engine> engine_;
   std::unique_ptr<render::Renderer> renderer_;
-  TouchTracker touches_;
+  PointerInput pointer_;
   GamePads pads_;
   // Keys and pad commands of this frame, handed in after the touches.
   std::vector<std::string> keys_;
@@ -217,31 +212,6 @@ bool Window::watchKey(SDL_Keycode k) {
   }
 }
 
-Vec2 Window::toPixels(float wx, float wy) const {
-  int ww = 1, wh = 1, pw = 1, ph = 1;
-  SDL_GetWindowSize(video_.window, &ww, &wh);
-  SDL_GetRendererOutputSize(video_.renderer, &pw, &ph);
-  return {wx * pw / std::max(1, ww), wy * ph / std::max(1, wh)};
-}
-
-void Window::pointerDown(TouchTracker::Pointer p, Vec2 px) {
-  if (!render::insideView(view_, px)) return;  // a press on the bars is not in the game
-  Vec2 v = render::targetToView(view_, px);
-  Navigation::noteDevice(p.kind == TouchTracker::Pointer::Kind::Finger ? InputDevice::Touch
-                                                                       : InputDevice::Mouse);
-  if (touches_.press(p, v)) UiPointer::down(render::viewToCanvas(view_, v));
-}
-
-void Window::pointerMove(TouchTracker::Pointer p, Vec2 px) {
-  Vec2 v = render::targetToView(view_, px);
-  if (touches_.move(p, v)) UiPointer::move(render::viewToCanvas(view_, v));
-}
-
-void Window::pointerUp(TouchTracker::Pointer p, Vec2 px) {
-  Vec2 v = render::targetToView(view_, px);
-  if (touches_.release(p, v)) UiPointer::up(render::viewToCanvas(view_, v));
-}
-
 void Window::key(const SDL_KeyboardEvent& k) {
   if (k.repeat) return;
   if (k.keysym.sym == SDLK_F11) {
@@ -271,13 +241,13 @@ void Window::key(const SDL_KeyboardEvent& k) {
 }
 
 void Window::handle(const SDL_Event& e) {
-  using Kind = TouchTracker::Pointer::Kind;
   if (watch_) {
     if (e.type == SDL_QUIT || (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE))
       quit_ = true;
     if (e.type == SDL_KEYDOWN) key(e.key);
     return;
   }
+  if (pointer_.handle(e, video_.window, video_.renderer, view_)) return;
   switch (e.type) {
     case SDL_QUIT:
       quit_ = true;
@@ -286,39 +256,10 @@ void Window::handle(const SDL_Event& e) {
       if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) Application::notifyFocus(true);
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-        if (touches_.cancel()) UiPointer::up({-1e6f, -1e6f});  // lets go of a held control
+        pointer_.cancel();
         Application::notifyFocus(false);
       }
       break;
-    // Touch screens make both finger and mouse events; the mouse events they
-    // make carry SDL_TOUCH_MOUSEID and are skipped, so each press counts once.
-    case SDL_MOUSEBUTTONDOWN:
-      if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-        pointerDown({Kind::Mouse, 0},
-                    toPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
-      break;
-    case SDL_MOUSEMOTION:
-      if (e.motion.which != SDL_TOUCH_MOUSEID)
-        pointerMove({Kind::Mouse, 0},
-                    toPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
-      break;
-    case SDL_MOUSEBUTTONUP:
-      if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-        pointerUp({Kind::Mouse, 0}, toPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
-      break;
-    case SDL_FINGERDOWN:
-    case SDL_FINGERMOTION:
-    case SDL_FINGERUP: {
-      if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;  // made from the mouse: already handled
-      int ww = 1, wh = 1;
-      SDL_GetWindowSize(video_.window, &ww, &wh);
-      Vec2 px = toPixels(e.tfinger.x * ww, e.tfinger.y * wh);
-      TouchTracker::Pointer p{Kind::Finger, static_cast<std::int64_t>(e.tfinger.fingerId)};
-      if (e.type == SDL_FINGERDOWN) pointerDown(p, px);
-      if (e.type == SDL_FINGERMOTION) pointerMove(p, px);
-      if (e.type == SDL_FINGERUP) pointerUp(p, px);
-      break;
-    }
     case SDL_KEYDOWN:
       key(e.key);
       break;
@@ -338,7 +279,7 @@ bool Window::frame(double dt) {
     }
   } else {
     engine_->setScreenSize(std::max(1, view_.w), std::max(1, view_.h));
-    engine_->setTouches(touches_.nextFrame());
+    engine_->setTouches(pointer_.nextFrame());
     for (const std::string& k : keys_) {
       std::string did = Keys::press(*engine_, k);
       if (!did.empty()) Debug::log("key: " + did);

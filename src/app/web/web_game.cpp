@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "app/desktop/audio_device.h"
-#include "app/desktop/touch_tracker.h"
+#include "app/desktop/pointer_input.h"
 #include "app/headless/autoplay.h"
 #include "app/headless/player_input.h"
 #include "app/headless/scene_dump.h"
@@ -78,10 +78,6 @@ class WebGame {
 
  private:
   void handle(const SDL_Event& e);
-  Vec2 toPixels(float wx, float wy) const;
-  void pointerDown(desktop::TouchTracker::Pointer p, Vec2 px);
-  void pointerMove(desktop::TouchTracker::Pointer p, Vec2 px);
-  void pointerUp(desktop::TouchTracker::Pointer p, Vec2 px);
   void step(double dt);
   void loseTouch();
 
@@ -90,7 +86,7 @@ class WebGame {
   std::unique_ptr<Engine> engine_;
   std::unique_ptr<render::Renderer> renderer_;
   desktop::AudioDevice audio_;
-  desktop::TouchTracker touches_;
+  desktop::PointerInput pointer_;
   render::ViewRect view_;
   std::string scene_;
   std::vector<std::string> keys_;  // pressed since the last frame
@@ -106,34 +102,7 @@ class WebGame {
   long long autoRun_ = 0;
 };
 
-Vec2 WebGame::toPixels(float wx, float wy) const {
-  int ww = 1, wh = 1, pw = 1, ph = 1;
-  SDL_GetWindowSize(window_, &ww, &wh);
-  SDL_GetRendererOutputSize(sdlRenderer_, &pw, &ph);
-  return {wx * pw / std::max(1, ww), wy * ph / std::max(1, wh)};
-}
-
-void WebGame::pointerDown(desktop::TouchTracker::Pointer p, Vec2 px) {
-  if (!render::insideView(view_, px)) return;  // a press on the bars is not in the game
-  Vec2 v = render::targetToView(view_, px);
-  Navigation::noteDevice(p.kind == desktop::TouchTracker::Pointer::Kind::Finger ? InputDevice::Touch
-                                                                                : InputDevice::Mouse);
-  if (touches_.press(p, v)) UiPointer::down(render::viewToCanvas(view_, v));
-}
-
-void WebGame::pointerMove(desktop::TouchTracker::Pointer p, Vec2 px) {
-  Vec2 v = render::targetToView(view_, px);
-  if (touches_.move(p, v)) UiPointer::move(render::viewToCanvas(view_, v));
-}
-
-void WebGame::pointerUp(desktop::TouchTracker::Pointer p, Vec2 px) {
-  Vec2 v = render::targetToView(view_, px);
-  if (touches_.release(p, v)) UiPointer::up(render::viewToCanvas(view_, v));
-}
-
-void WebGame::loseTouch() {
-  if (touches_.cancel()) UiPointer::up({-1e6f, -1e6f});  // lets go of a held control
-}
+void WebGame::loseTouch() { pointer_.cancel(); }
 
 void WebGame::setCovered(bool covered) {
   // The "turn your phone" screen or a hidden tab: like the window losing focus.
@@ -142,7 +111,7 @@ void WebGame::setCovered(bool covered) {
 }
 
 void WebGame::handle(const SDL_Event& e) {
-  using Kind = desktop::TouchTracker::Pointer::Kind;
+  if (pointer_.handle(e, window_, sdlRenderer_, view_)) return;
   switch (e.type) {
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) Application::notifyFocus(true);
@@ -151,34 +120,6 @@ void WebGame::handle(const SDL_Event& e) {
         Application::notifyFocus(false);
       }
       break;
-    // Fingers make mouse events too (marked SDL_TOUCH_MOUSEID); each press counts once.
-    case SDL_MOUSEBUTTONDOWN:
-      if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-        pointerDown({Kind::Mouse, 0},
-                    toPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
-      break;
-    case SDL_MOUSEMOTION:
-      if (e.motion.which != SDL_TOUCH_MOUSEID)
-        pointerMove({Kind::Mouse, 0},
-                    toPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
-      break;
-    case SDL_MOUSEBUTTONUP:
-      if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-        pointerUp({Kind::Mouse, 0}, toPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
-      break;
-    case SDL_FINGERDOWN:
-    case SDL_FINGERMOTION:
-    case SDL_FINGERUP: {
-      if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
-      int ww = 1, wh = 1;
-      SDL_GetWindowSize(window_, &ww, &wh);
-      Vec2 px = toPixels(e.tfinger.x * ww, e.tfinger.y * wh);
-      desktop::TouchTracker::Pointer p{Kind::Finger, static_cast<std::int64_t>(e.tfinger.fingerId)};
-      if (e.type == SDL_FINGERDOWN) pointerDown(p, px);
-      if (e.type == SDL_FINGERMOTION) pointerMove(p, px);
-      if (e.type == SDL_FINGERUP) pointerUp(p, px);
-      break;
-    }
     case SDL_KEYDOWN:
       if (e.key.repeat) break;
       if (std::string name = keyName(e.key.keysym); !name.empty()) keys_.push_back(name);
@@ -233,7 +174,7 @@ void WebGame::step(double dt) {
       ++autoRun_;
     }
   } else {
-    engine_->setTouches(touches_.nextFrame());
+    engine_->setTouches(pointer_.nextFrame());
     for (const std::string& k : keys_) {
       std::string did = Keys::press(*engine_, k);
       if (!did.empty()) Debug::log("key: " + did);

@@ -81,6 +81,7 @@ const server = await serve(site);
 const profile = mkdtempSync(join(tmpdir(), "pawvale-profile-"));
 const { browser, close } = await launch(profile);
 const outside = [];
+const storeFailures = [];
 async function newPhonePage() {
   const page = await browser.newPage();
   await page.emulate({
@@ -92,7 +93,10 @@ async function newPhonePage() {
     if (!["127.0.0.1", ""].includes(u.hostname) && !["data:", "blob:"].includes(u.protocol)) outside.push(r.url());
   });
   page.on("pageerror", (e) => check(false, "no script error on the page: " + e.message));
-  page.on("console", (m) => { if (/error/i.test(m.text())) console.log("  page: " + m.text()); });
+  page.on("console", (m) => {
+    if (/error/i.test(m.text())) console.log("  page: " + m.text());
+    if (/could not store the game/.test(m.text())) storeFailures.push(m.text());
+  });
   return page;
 }
 
@@ -329,6 +333,7 @@ try {
     }
   }
   await parity.close();
+  check(storeFailures.length === 0, "every copy of the game to the browser's storage succeeded");
   check(outside.length === 0, "nothing but 127.0.0.1 was asked for" + (outside.length ? ": " + outside.join(" ") : ""));
 } catch (e) {
   check(false, "the test ran to its end: " + (e && e.stack || e));

@@ -17,7 +17,7 @@ EM_JS(void, pv_js_mount, (const char* dir), {
   var path = UTF8ToString(dir);
   FS.mkdir(path);
   FS.mount(IDBFS, {}, path);
-  Module.pvStorage = { ready: false, busy: false, again: false, saved: 0 };
+  Module.pvStorage = { ready: false, queued: false, busy: false, again: false, saved: 0 };
   FS.syncfs(true, function(err) {
     if (err) console.warn("pawvale: could not read the saved game:", err);
     Module.pvStorage.ready = true;
@@ -26,17 +26,26 @@ EM_JS(void, pv_js_mount, (const char* dir), {
 
 EM_JS(int, pv_js_storage_ready, (), { return Module.pvStorage && Module.pvStorage.ready ? 1 : 0; });
 
+// The copy to IndexedDB starts once the game's current step has returned:
+// a save that keeps the old file aside tells of that copy while its own
+// temporary file still exists, and the copy lists the folder when it starts.
+// One copy at a time; a change during a copy asks for one more after it.
 EM_JS(void, pv_js_persist, (), {
   var s = Module.pvStorage;
-  if (s.busy) { s.again = true; return; }
-  s.busy = true;
-  FS.syncfs(false, function done(err) {
-    if (err) console.warn("pawvale: could not store the game:", err);
-    else s.saved++;
-    if (s.again) { s.again = false; FS.syncfs(false, done); return; }
-    s.busy = false;
-    if (Module.onStored) Module.onStored(s.saved);
-  });
+  if (s.queued) return;
+  s.queued = true;
+  setTimeout(function() {
+    s.queued = false;
+    if (s.busy) { s.again = true; return; }
+    s.busy = true;
+    FS.syncfs(false, function done(err) {
+      if (err) console.warn("pawvale: could not store the game:", err);
+      else s.saved++;
+      if (s.again) { s.again = false; FS.syncfs(false, done); return; }
+      s.busy = false;
+      if (Module.onStored) Module.onStored(s.saved);
+    });
+  }, 0);
 });
 
 EM_JS(void, pv_js_download, (const char* file, const char* name), {

@@ -24,9 +24,10 @@ int savedTreats(const std::filesystem::path& file) {
   return g.treats;
 }
 
-// A child saves over and over, telling us each save it finished; we kill it at
-// a random moment. The file must then hold the last finished save or the one
-// after it, and nothing else.
+// A child saves over and over, telling us each save it finished; once it has
+// finished its first save of the round we kill it at a random moment, so every
+// kill lands among real saves however slow the disk is. The file must then
+// hold the last finished save or the one after it, and nothing else.
 TEST_F(KillDuringSave, LeavesEitherTheOldOrTheNewProgress) {
   std::mt19937 rng(20260601);
   std::uniform_int_distribution<int> pause(0, 40000);  // microseconds
@@ -53,27 +54,23 @@ TEST_F(KillDuringSave, LeavesEitherTheOldOrTheNewProgress) {
       }
     }
     ::close(fds[1]);
+    int n;
+    ASSERT_EQ(::read(fds[0], &n, sizeof n), static_cast<ssize_t>(sizeof n)) << "round " << round;
+    confirmed = n;
     ::usleep(static_cast<useconds_t>(pause(rng)));
     ::kill(pid, SIGKILL);
     int status = 0;
     ::waitpid(pid, &status, 0);
-    int n;
     while (::read(fds[0], &n, sizeof n) == sizeof n) confirmed = n;
     ::close(fds[0]);
 
     int onDisk = -2;
     ASSERT_NO_THROW(onDisk = savedTreats(dataFile())) << "round " << round;
-    if (confirmed < 0) {
-      EXPECT_TRUE(onDisk == -1 || onDisk == 1) << "round " << round;
-    } else {
-      EXPECT_TRUE(onDisk == confirmed || onDisk == confirmed + 1)
-          << "round " << round << ": file holds " << onDisk << ", last finished save " << confirmed;
-    }
+    EXPECT_TRUE(onDisk == confirmed || onDisk == confirmed + 1)
+        << "round " << round << ": file holds " << onDisk << ", last finished save " << confirmed;
     if (onDisk == confirmed + 1) ++inBetween;
     confirmed = std::max(confirmed, onDisk);
   }
-  // The children did save a lot, so the kills landed among real saves.
-  EXPECT_GT(confirmed, 100);
   std::cout << "saves: " << confirmed << ", kills between rename and report: " << inBetween << "\n";
 }
 

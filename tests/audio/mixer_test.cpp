@@ -1,6 +1,7 @@
 #include "app/sound/mixer.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstring>
@@ -347,7 +348,8 @@ std::int16_t s16(const std::string& b, std::size_t at) {
 }
 
 TEST_F(MixerTest, WavRecorderWritesSixteenBitStereo) {
-  auto path = std::filesystem::temp_directory_path() / "pawvale-mixer-test.wav";
+  auto path =
+      std::filesystem::temp_directory_path() / ("pawvale-mixer-test-" + std::to_string(::getpid()) + ".wav");
   auto source = std::make_shared<AudioSource>();
   source->clip = levelClip(0.5f, 2.0);
   source->play();

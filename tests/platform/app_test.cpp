@@ -22,7 +22,7 @@ namespace {
 
 TEST(OpenUrl, TheOpenerIsStartedWithTheAddressAndReapedWhenItEnds) {
   namespace fs = std::filesystem;
-  fs::path dir = fs::temp_directory_path() / "pawvale-opener-test";
+  fs::path dir = fs::temp_directory_path() / ("pawvale-opener-test-" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
   fs::path seen = dir / "seen.txt";

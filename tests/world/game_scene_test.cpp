@@ -3,6 +3,7 @@
 // have changed as the item's rule says.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <map>
@@ -88,7 +89,8 @@ Allowed allowedFor(const std::string& tag, const Displays& d, int maxLives) {
 
 TEST(GameSceneScenario, ContactsThroughThePhysicsChangeTheDisplaysAsTheRulesSay) {
   Debug::Capture log;
-  auto dir = std::filesystem::temp_directory_path() / "pawvale-world-scenario";
+  auto dir =
+      std::filesystem::temp_directory_path() / ("pawvale-world-scenario-" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   Files::setDataDir(dir);

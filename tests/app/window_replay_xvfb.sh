@@ -7,76 +7,9 @@
 # only when Xvfb is not installed.
 set -u
 
-if ! command -v Xvfb >/dev/null 2>&1; then
-  echo "SKIP: Xvfb is not installed"
-  exit 0
-fi
-command -v xdotool >/dev/null 2>&1 || { echo "FAIL: xdotool is not installed"; exit 1; }
-: "${PAWVALE:?set PAWVALE to the game binary}"
-: "${PAWVALE_WORK:?set PAWVALE_WORK to a scratch folder}"
-
-work=$PAWVALE_WORK
-rm -rf "$work"
-mkdir -p "$work"
-log=$work/game.log
-xvfb_pid=""
-game_pid=""
-
-cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null && wait "$game_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*"
-  echo "--- game log:"
-  cat "$log" 2>/dev/null
-  exit 1
-}
-
-wait_log() {  # wait_log TEXT SECONDS
-  local i
-  for ((i = 0; i < $2 * 10; i++)); do
-    grep -qF -- "$1" "$log" 2>/dev/null && return 0
-    sleep 0.1
-  done
-  return 1
-}
-
-wait_window() {  # sets wid
-  wid=""
-  for ((i = 0; i < 200; i++)); do
-    kill -0 "$game_pid" 2>/dev/null || fail "the game exited before its window appeared"
-    wid=$(xdotool search --onlyvisible --name '^Pawvale$' 2>/dev/null | head -n1)
-    [ -n "$wid" ] && return 0
-    sleep 0.1
-  done
-  fail "no window named Pawvale appeared"
-}
-
-wait_exit() {  # wait_exit SECONDS: the game's exit status in $status
-  for ((i = 0; i < $1 * 10; i++)); do
-    kill -0 "$game_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -0 "$game_pid" 2>/dev/null && fail "the game did not close"
-  wait "$game_pid"
-  status=$?
-  game_pid=""
-}
-
-Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.out" 2>&1 &
-xvfb_pid=$!
-for ((i = 0; i < 100; i++)); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(head -n1 "$work/display")"
-export SDL_VIDEODRIVER=x11 SDL_FRAMEBUFFER_ACCELERATION=0 SDL_AUDIODRIVER=dummy
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-unset WAYLAND_DISPLAY
+source "$(dirname "$0")/xvfb_game.bash"
+need_tools xdotool
+start_xvfb
 
 # --- A run in the window, recorded. No --seed or --clock: the recording picks them.
 "$PAWVALE" --scene Placeholder --data-dir "$work/data" --log "$log" --record "$work/run.json" \

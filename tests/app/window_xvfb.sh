@@ -8,47 +8,8 @@
 # only when Xvfb is not installed.
 set -u
 
-if ! command -v Xvfb >/dev/null 2>&1; then
-  echo "SKIP: Xvfb is not installed"
-  exit 0
-fi
-for tool in xdotool import convert; do
-  command -v "$tool" >/dev/null 2>&1 || { echo "FAIL: $tool is not installed (xdotool, imagemagick)"; exit 1; }
-done
-: "${PAWVALE:?set PAWVALE to the game binary}"
-: "${PAWVALE_WORK:?set PAWVALE_WORK to a scratch folder}"
-
-work=$PAWVALE_WORK
-rm -rf "$work"
-mkdir -p "$work"
-log=$work/game.log
-xvfb_pid=""
-game_pid=""
-
-cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null && wait "$game_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*"
-  echo "--- game log:"
-  cat "$log" 2>/dev/null
-  echo "--- game output:"
-  cat "$work/game.out" 2>/dev/null
-  exit 1
-}
-
-# Waits up to $2 seconds for the log to contain line $1.
-wait_log() {
-  local i
-  for ((i = 0; i < $2 * 10; i++)); do
-    grep -qF -- "$1" "$log" 2>/dev/null && return 0
-    sleep 0.1
-  done
-  return 1
-}
+source "$(dirname "$0")/xvfb_game.bash"
+need_tools xdotool import convert
 
 # The colour at x,y of a PNG as "r g b".
 pixel() {
@@ -61,40 +22,14 @@ is_orange() {  # the buttons' face colour
   [ "$r" -gt 200 ] && [ "$g" -gt 120 ] && [ "$g" -lt 190 ] && [ "$b" -lt 110 ]
 }
 
-# Xvfb picks a free display itself and writes its number when it is ready.
-Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.out" 2>&1 &
-xvfb_pid=$!
-for ((i = 0; i < 100; i++)); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(head -n1 "$work/display")"
-export SDL_VIDEODRIVER=x11 SDL_FRAMEBUFFER_ACCELERATION=0 SDL_AUDIODRIVER=dummy
-# In sanitizer builds: the X11 and D-Bus client libraries keep a few
-# allocations at exit (one from a library SDL has unloaded, so it cannot be
-# suppressed by name). Our own leaks are checked by the headless tests.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-unset WAYLAND_DISPLAY
+start_xvfb
 
 # The front-end test scene; the dump is written when the window closes.
 "$PAWVALE" --scene Placeholder --data-dir "$work/data" --seed 1 --clock 2026-06-01T12:00:00 \
   --log "$log" --dump "$work/end.json" >"$work/game.out" 2>&1 &
 game_pid=$!
 
-wid=""
-for ((i = 0; i < 200; i++)); do
-  if ! kill -0 "$game_pid" 2>/dev/null; then
-    wait "$game_pid"
-    status=$?
-    game_pid=""
-    fail "the game exited ($status) before its window appeared"
-  fi
-  wid=$(xdotool search --onlyvisible --name '^Pawvale$' 2>/dev/null | head -n1)
-  [ -n "$wid" ] && break
-  sleep 0.1
-done
-[ -n "$wid" ] || fail "no window named Pawvale appeared"
+wait_window
 wait_log "Scene: Placeholder" 10 || fail "the game did not start at the Placeholder scene"
 echo "window $wid on $DISPLAY"
 eval "$(xdotool getwindowgeometry --shell "$wid")"  # X Y WIDTH HEIGHT
@@ -157,14 +92,7 @@ ls "$work/data"/screenshot-*.png >/dev/null 2>&1 || fail "no screenshot file in 
 
 # A clean end on the window manager's close request (SIGTERM becomes SDL_QUIT).
 kill -TERM "$game_pid"
-for ((i = 0; i < 50; i++)); do
-  kill -0 "$game_pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$game_pid" 2>/dev/null && fail "the game did not quit"
-wait "$game_pid"
-status=$?
-game_pid=""
+wait_exit 5
 [ "$status" = 0 ] || fail "the game exited with $status"
 grep -qF "Window closed after" "$log" || fail "the window loop did not finish"
 # The dump agrees: back at the first scene, after three loads.
@@ -178,14 +106,7 @@ log=$work/keys.log
 "$PAWVALE" --data-dir "$work/data-keys" --seed 1 --clock 2026-06-01T12:00:00 --log "$log" \
   >"$work/game.out" 2>&1 &
 game_pid=$!
-wid=""
-for ((i = 0; i < 200; i++)); do
-  kill -0 "$game_pid" 2>/dev/null || fail "the game exited before its window appeared"
-  wid=$(xdotool search --onlyvisible --name '^Pawvale$' 2>/dev/null | head -n1)
-  [ -n "$wid" ] && break
-  sleep 0.1
-done
-[ -n "$wid" ] || fail "no window for the keyboard-only game"
+wait_window
 wait_log "Scene: Menu" 15 || fail "the game did not reach the menu"
 xdotool windowmove --sync "$wid" 0 0
 eval "$(xdotool getwindowgeometry --shell "$wid")"
@@ -231,8 +152,6 @@ key Tab 'key: focus on "SettingsButton"' "Tab did not reach Settings"
 key Return 'key: pressed "SettingsButton"' "Enter did not open the settings"
 key Escape 'key: pressed "SetScreenHomeButton"' "Esc did not go back from the settings"
 kill -TERM "$game_pid"
-wait "$game_pid"
-status=$?
-game_pid=""
+wait_exit 5
 [ "$status" = 0 ] || fail "the keyboard-only game exited with $status"
 echo "PASS"

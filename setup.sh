@@ -28,6 +28,7 @@ test_packages=(
   sox                                          # sound checks of headless recordings
   clang libclang-rt-14-dev                     # fuzz targets (libFuzzer)
   clang-format                                 # the layout check (tools/check-format.sh)
+  python3                                      # the layers check (tools/check-layers.py)
   desktop-file-utils appstream man-db          # checks of the installed menu entry, metainfo, manual
 )
 [ "$with_tests" = 1 ] && packages+=("${test_packages[@]}")

@@ -1,7 +1,7 @@
 #include <exception>
 #include <iostream>
 
-#include "app/headless/command_line.h"
+#include "app/command_line.h"
 
 int main(int argc, char** argv) {
   try {

@@ -3,7 +3,7 @@
 #include "data/data_controller.h"
 #include "platform/log.h"
 #include "platform/time.h"
-#include "run/game_control.h"
+#include "run/state/run_state.h"
 
 namespace pv {
 
@@ -107,7 +107,7 @@ void RandomSongPicker::update() {
   AudioSource& source = *audioSource;
 
   // 2-3. Bend the pitch by a fixed step per frame.
-  GameControl* run = GameControl::instance;
+  const RunState* run = RunState::current;
   if (run && (run->isPaused || run->gameOver || run->died)) {
     float volume = 0;
     if (sliderVolume(volume)) source.setVolume(volume);

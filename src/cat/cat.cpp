@@ -8,7 +8,7 @@
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/time.h"
-#include "run/game_control.h"
+#include "run/state/run_state.h"
 #include "tutorial/tutorial_handler.h"
 
 namespace pv {
@@ -105,9 +105,9 @@ void Cat::start() {
 }
 
 void Cat::update() {
-  GameControl* run = GameControl::instance;
+  RunState* run = RunState::current;
   if (run) {
-    if (HP <= 0) run->died = true;
+    if (HP <= 0) run->catDied();
     if (run->died || run->gameOver) {
       if (run->gameOver) anim->setTrigger("CatDies");
     } else if (run->isPaused || pausedForExplanation()) {
@@ -142,7 +142,7 @@ void Cat::handleMovement() {
 }
 
 void Cat::move(float moveDirection) {
-  if (GameControl* run = GameControl::instance; run && (run->isPaused || run->died || run->gameOver)) return;
+  if (const RunState* run = RunState::current; run && (run->isPaused || run->died || run->gameOver)) return;
 
   float direction = isUpsideDown ? -moveDirection : moveDirection;
   Vec3 p = gameObject()->position();
@@ -207,7 +207,7 @@ void Cat::onTriggerEnter2D(Collider2D& other) {
     unlucky = r > luck;
   }
 
-  GameControl* run = GameControl::instance;
+  RunState* run = RunState::current;
   const std::string& tag = item->tag;
   bool readsPower = tag == "HPIncrease" || tag == "HPDecrease" || tag == "LuckUp" || tag == "LuckDown" ||
                     tag == "ScoreBoost" || tag == "CatHospital";
@@ -279,7 +279,7 @@ void Cat::onTriggerEnter2D(Collider2D& other) {
     if (!lucky) Debug::log("ScoreBoost");
     if (!unlucky) {
       int s = lucky ? (P ? 100 : 50) : (P ? 50 : 25);
-      if (run) run->score += s;
+      if (run) run->addPoints(s);
       flash(s == 25 ? effect25 : s == 50 ? effect50 : effect100);
     }
   } else if (tag == "Fureball") {
@@ -346,10 +346,7 @@ void Cat::onTriggerEnter2D(Collider2D& other) {
   }
 
   if (!hasFureball) fureballEffect->setActive(false);
-  if (run) {
-    run->score += run->pointsForPickup;
-    run->scoreText->text = display(run->score);
-  }
+  if (run) run->pickedUp();
   HPAmount->text = display(std::max(HP, 0));
   luckAmount->text = display(luck);
 }

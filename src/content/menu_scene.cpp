@@ -621,6 +621,7 @@ GameObject* buildAgeQuestion(GameObject* canvas, MenuController* menu) {
 void buildMenuScene() {
   GameObject* root = createObject("MenuController");
   auto* menu = root->addComponent<MenuController>();
+  menu->privacyPolicyUrl = catalogue::privacyPolicyUrl;
   SoundFX* fx = content::makeSoundFX(nullptr, "SoundFX");
   menu->audioSource = Ref<SoundFX>(fx);
   content::makeMenuPurring(nullptr, "MenuPurringAudio");

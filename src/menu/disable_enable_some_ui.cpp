@@ -1,13 +1,13 @@
 #include "menu/disable_enable_some_ui.h"
 
-#include "run/game_control.h"
+#include "run/state/run_state.h"
 
 namespace pv {
 
 namespace {
-GameControl& runController() {
-  if (!GameControl::instance) throw MissingObject("no GameControl");
-  return *GameControl::instance;
+RunState& runController() {
+  if (!RunState::current) throw MissingObject("no GameControl");
+  return *RunState::current;
 }
 bool runIsOver() { return runController().gameOver; }
 }  // namespace
@@ -71,16 +71,14 @@ void DisableEnableSomeUI::disableMainMenuPanel() { mainMenuPanel->setActive(fals
 void DisableEnableSomeUI::enableMainMenuPanel() { mainMenuPanel->setActive(true); }
 
 void DisableEnableSomeUI::switchLegendType() {
-  GameControl& run = runController();
+  RunState& run = runController();
   if (run.isVerboseLegend) {
-    run.isVerboseLegend = false;
-    run.legendScrollView = run.legendScrollviewImages;
+    run.setVerboseLegend(false);
     legendScrollView = legendScrollviewImages;
     legendScrollviewVerbose->setActive(false);
     legendScrollviewImages->setActive(true);
   } else {
-    run.isVerboseLegend = true;
-    run.legendScrollView = run.legendScrollviewVerbose;
+    run.setVerboseLegend(true);
     legendScrollView = legendScrollviewVerbose;
     legendScrollviewVerbose->setActive(true);
     legendScrollviewImages->setActive(false);

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "audio/sound_fx.h"
-#include "content/catalogue.h"
 #include "data/utils.h"
 #include "menu/menu_support.h"
 #include "platform/analytics.h"
@@ -183,7 +182,7 @@ void MenuController::resetProgress() {
   Application::quit();
 }
 
-void MenuController::viewPrivacyPolicy() { Application::openURL(catalogue::privacyPolicyUrl); }
+void MenuController::viewPrivacyPolicy() { Application::openURL(privacyPolicyUrl); }
 
 void MenuController::setScreenHome() { analytics().setCurrentScreen("Home", ""); }
 void MenuController::setScreenShop() { analytics().setCurrentScreen("Shop", ""); }

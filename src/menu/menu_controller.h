@@ -2,6 +2,8 @@
 // The main menu: settings controls, the age question, the unlocked item
 // entries, the treats and high-score displays, and the screen reports.
 
+#include <string>
+
 #include "platform/object.h"
 #include "platform/ui.h"
 
@@ -41,6 +43,8 @@ class MenuController : public Behaviour {
   Ref<GameObject> lockedPoison;
   Ref<GameObject> lockedExtraHP;
   Ref<Dropdown> difficultyDropdown;
+  // The page viewPrivacyPolicy opens; the scene builder gives it.
+  std::string privacyPolicyUrl;
 
   void start() override;
   void update() override;

@@ -4,6 +4,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "platform/engine_state.h"
 #include "platform/input_log.h"
 #include "platform/log.h"
 #include "platform/physics.h"
@@ -19,16 +20,16 @@ bool liveAndActive(const Component* c) {
 }
 }  // namespace
 
-Engine::Engine() {
+Engine::Engine() : state_(std::make_unique<State>()) {
   previous_ = currentEngine;
   currentEngine = this;
 }
 
 Engine::~Engine() {
-  routines_.clear();
+  state_->routines.clear();
   for (auto* root : roots()) destroyNow(root);
   compact();
-  objects_.clear();
+  state_->objects.clear();
   if (currentEngine == this) currentEngine = previous_;
 }
 
@@ -40,12 +41,16 @@ Engine& Engine::current() {
 bool Engine::exists() { return currentEngine != nullptr; }
 
 void Engine::registerScene(const std::string& name, std::function<void()> builder) {
-  scenes_[name] = std::move(builder);
+  state_->scenes[name] = std::move(builder);
 }
 
-bool Engine::hasScene(const std::string& name) const { return scenes_.count(name) > 0; }
+bool Engine::hasScene(const std::string& name) const { return state_->scenes.count(name) > 0; }
 
-void Engine::loadScene(const std::string& name) { pendingLoad_ = name; }
+void Engine::loadScene(const std::string& name) { state_->pendingLoad = name; }
+
+const std::string& Engine::activeScene() const { return state_->activeScene; }
+
+bool Engine::loadPending() const { return !state_->pendingLoad.empty(); }
 
 void Engine::loadSceneNow(const std::string& name) {
   if (!hasScene(name)) {
@@ -65,14 +70,14 @@ GameObject* Engine::create(const std::string& name, GameObject* parent) {
   go->name = name;
   go->engine_ = this;
   if (parent) go->setParent(parent);
-  objects_.push_back(go);
+  state_->objects.push_back(go);
   return go.get();
 }
 
 void Engine::destroy(GameObject* go) {
   if (!go || go->destroyed() || go->pendingDestroy_) return;
   go->pendingDestroy_ = true;
-  pendingDestroy_.push_back(go);
+  state_->pendingDestroy.push_back(go);
 }
 
 void Engine::dontDestroyOnLoad(GameObject* go) {
@@ -130,31 +135,31 @@ void Engine::runFrame(float dt) {
     ~EndOfStep() { stepping = false; }
   } endOfStep{stepping_};
 
-  auto calls = std::move(posted_);
-  posted_.clear();
+  auto calls = std::move(state_->posted);
+  state_->posted.clear();
   for (auto& call : calls) guarded(nullptr, "service answer", call);
 
   physics();
 
   runStarts();
 
-  size_t n = behaviours_.size();
+  size_t n = state_->behaviours.size();
   for (size_t i = 0; i < n; ++i) {
-    Behaviour* b = behaviours_[i];
+    Behaviour* b = state_->behaviours[i];
     if (!b->started_ || !liveAndActive(b)) continue;
     guarded(b, "update", [b] { b->update(); });
   }
 
   runRoutines();
 
-  for (size_t i = 0, m = animators_.size(); i < m; ++i) {
-    Animator* a = animators_[i];
+  for (size_t i = 0, m = state_->animators.size(); i < m; ++i) {
+    Animator* a = state_->animators[i];
     if (liveAndActive(a)) a->advance(dt_);
   }
 
-  n = behaviours_.size();
+  n = state_->behaviours.size();
   for (size_t i = 0; i < n; ++i) {
-    Behaviour* b = behaviours_[i];
+    Behaviour* b = state_->behaviours[i];
     if (!b->started_ || !liveAndActive(b)) continue;
     guarded(b, "lateUpdate", [b] { b->lateUpdate(); });
   }
@@ -163,31 +168,31 @@ void Engine::runFrame(float dt) {
 }
 
 void Engine::runStarts() {
-  for (size_t i = 0, n = behaviours_.size(); i < n; ++i) {
-    Behaviour* b = behaviours_[i];
+  for (size_t i = 0, n = state_->behaviours.size(); i < n; ++i) {
+    Behaviour* b = state_->behaviours[i];
     if (b->started_ || !b->awoken_ || !liveAndActive(b)) continue;
     b->started_ = true;
     guarded(b, "start", [b] { b->start(); });
   }
 }
 
-void Engine::post(std::function<void()> call) { posted_.push_back(std::move(call)); }
+void Engine::post(std::function<void()> call) { state_->posted.push_back(std::move(call)); }
 
 void Engine::physics() {
-  for (size_t i = 0, n = bodies_.size(); i < n; ++i) {
-    Rigidbody2D* body = bodies_[i];
+  for (size_t i = 0, n = state_->bodies.size(); i < n; ++i) {
+    Rigidbody2D* body = state_->bodies[i];
     if (!liveAndActive(body)) continue;
     GameObject* go = body->gameObject();
     Vec3 p = go->position();
     go->setPosition({p.x + body->velocity.x * dt_, p.y + body->velocity.y * dt_, p.z});
   }
 
-  areas_.clear();
-  for (auto* c : colliders_) {
+  state_->areas.clear();
+  for (auto* c : state_->colliders) {
     if (!liveAndActive(c)) continue;
-    Area a{c, {}, {}};
+    State::Area a{c, {}, {}};
     c->bounds(a.min, a.max);
-    areas_.push_back(a);
+    state_->areas.push_back(a);
   }
   auto waitsForStart = [](const Collider2D* c) {
     for (auto& comp : c->gameObject()->components()) {
@@ -196,29 +201,29 @@ void Engine::physics() {
     }
     return false;
   };
-  contactsNow_.clear();
-  fresh_.clear();
-  for (size_t i = 0; i < areas_.size(); ++i) {
-    for (size_t j = i + 1; j < areas_.size(); ++j) {
-      const Area& a = areas_[i];
-      const Area& b = areas_[j];
+  state_->contactsNow.clear();
+  state_->fresh.clear();
+  for (size_t i = 0; i < state_->areas.size(); ++i) {
+    for (size_t j = i + 1; j < state_->areas.size(); ++j) {
+      const State::Area& a = state_->areas[i];
+      const State::Area& b = state_->areas[j];
       if (a.c->gameObject() == b.c->gameObject()) continue;
       if (a.min.x >= b.max.x || b.min.x >= a.max.x || a.min.y >= b.max.y || b.min.y >= a.max.y) continue;
       long long ida = a.c->instanceId(), idb = b.c->instanceId();
-      ContactKey key{std::min(ida, idb), std::max(ida, idb)};
-      if (std::binary_search(contacts_.begin(), contacts_.end(), key)) {
-        contactsNow_.push_back(key);
+      State::ContactKey key{std::min(ida, idb), std::max(ida, idb)};
+      if (std::binary_search(state_->contacts.begin(), state_->contacts.end(), key)) {
+        state_->contactsNow.push_back(key);
         continue;
       }
       // Physics runs before start: a contact on an object's first frame waits
       // for its behaviours to start instead of being swallowed unreported.
       if (waitsForStart(a.c) || waitsForStart(b.c)) continue;
-      contactsNow_.push_back(key);
-      fresh_.emplace_back(a.c, b.c);
+      state_->contactsNow.push_back(key);
+      state_->fresh.emplace_back(a.c, b.c);
     }
   }
-  std::sort(contactsNow_.begin(), contactsNow_.end());
-  contacts_.swap(contactsNow_);
+  std::sort(state_->contactsNow.begin(), state_->contactsNow.end());
+  state_->contacts.swap(state_->contactsNow);
 
   auto report = [this](Collider2D* self, Collider2D* other) {
     if (!liveAndActive(self) || !liveAndActive(other)) return;
@@ -228,7 +233,7 @@ void Engine::physics() {
       guarded(b, "onTriggerEnter2D", [b, other] { b->onTriggerEnter2D(*other); });
     }
   };
-  for (auto& [a, b] : fresh_) {
+  for (auto& [a, b] : state_->fresh) {
     report(a, b);
     report(b, a);
   }
@@ -236,8 +241,8 @@ void Engine::physics() {
 
 void Engine::runRoutines() {
   using Wait = Routine::promise_type::Wait;
-  for (size_t i = 0, n = routines_.size(); i < n; ++i) {
-    Running& r = *routines_[i];
+  for (size_t i = 0, n = state_->routines.size(); i < n; ++i) {
+    State::Running& r = *state_->routines[i];
     if (r.stopped) continue;
     if (r.alive.expired() || r.owner->destroyed() || !r.owner->gameObject()->activeInHierarchy()) {
       r.stopped = true;
@@ -250,36 +255,36 @@ void Engine::runRoutines() {
     guarded(r.owner, r.name.c_str(), [&r] { r.routine.resume(); });
     if (r.routine.done()) r.stopped = true;
   }
-  dirty_ = true;
+  state_->dirty = true;
 }
 
 void Engine::startRoutine(Behaviour* owner, const std::string& name, Routine routine) {
   if (!routine.valid() || !owner || !owner->gameObject()->activeInHierarchy()) return;
-  auto r = std::make_unique<Running>();
+  auto r = std::make_unique<State::Running>();
   r->owner = owner;
   r->alive = owner->weak_from_this();
   r->name = name;
   r->routine = std::move(routine);
-  Running* raw = r.get();
-  routines_.push_back(std::move(r));
+  State::Running* raw = r.get();
+  state_->routines.push_back(std::move(r));
   // The first step runs at once.
   guarded(owner, name.c_str(), [raw] { raw->routine.resume(); });
   if (raw->routine.done()) raw->stopped = true;
 }
 
 void Engine::stopRoutine(Behaviour* owner, const std::string& name) {
-  for (auto& r : routines_)
+  for (auto& r : state_->routines)
     if (r->owner == owner && r->name == name) r->stopped = true;
 }
 
 void Engine::stopAllRoutines(Behaviour* owner) {
-  for (auto& r : routines_)
+  for (auto& r : state_->routines)
     if (r->owner == owner) r->stopped = true;
 }
 
 int Engine::routineCount() const {
   int n = 0;
-  for (auto& r : routines_) n += r->stopped ? 0 : 1;
+  for (auto& r : state_->routines) n += r->stopped ? 0 : 1;
   return n;
 }
 
@@ -294,24 +299,24 @@ void Engine::guarded(const Behaviour* b, const char* what, const std::function<v
 
 void Engine::registerComponent(Component* c) {
   if (auto* b = dynamic_cast<Behaviour*>(c)) {
-    behaviours_.push_back(b);
-    if (!building_ && c->gameObject()->activeInHierarchy()) {
+    state_->behaviours.push_back(b);
+    if (!state_->building && c->gameObject()->activeInHierarchy()) {
       b->awoken_ = true;
       guarded(b, "awake", [b] { b->awake(); });
     }
   }
-  if (auto* body = dynamic_cast<Rigidbody2D*>(c)) bodies_.push_back(body);
-  if (auto* col = dynamic_cast<Collider2D*>(c)) colliders_.push_back(col);
-  if (auto* an = dynamic_cast<Animator*>(c)) animators_.push_back(an);
+  if (auto* body = dynamic_cast<Rigidbody2D*>(c)) state_->bodies.push_back(body);
+  if (auto* col = dynamic_cast<Collider2D*>(c)) state_->colliders.push_back(col);
+  if (auto* an = dynamic_cast<Animator*>(c)) state_->animators.push_back(an);
 }
 
 void Engine::unregisterComponent(Component* c) {
   c->destroyed_ = true;
-  dirty_ = true;
+  state_->dirty = true;
 }
 
 void Engine::objectActivated(GameObject* go) {
-  if (building_) return;
+  if (state_->building) return;
   awakeTree(go);
 }
 
@@ -325,7 +330,7 @@ void Engine::awakeTree(GameObject* go) {
 
 void Engine::objectDeactivated(GameObject* go) {
   (void)go;
-  for (auto& r : routines_)
+  for (auto& r : state_->routines)
     if (!r->stopped && (r->alive.expired() || !r->owner->gameObject()->activeInHierarchy()))
       r->stopped = true;
 }
@@ -359,45 +364,45 @@ void Engine::destroyNow(GameObject* go) {
     go->parent_ = nullptr;
   }
   if (selected_.get() == nullptr) selected_ = nullptr;
-  dirty_ = true;
+  state_->dirty = true;
 }
 
 void Engine::deferred() {
-  auto pending = std::move(pendingDestroy_);
-  pendingDestroy_.clear();
+  auto pending = std::move(state_->pendingDestroy);
+  state_->pendingDestroy.clear();
   for (auto* go : pending)
     if (!go->destroyed()) destroyNow(go);
-  if (!pendingLoad_.empty()) {
-    std::string name = std::move(pendingLoad_);
-    pendingLoad_.clear();
+  if (!state_->pendingLoad.empty()) {
+    std::string name = std::move(state_->pendingLoad);
+    state_->pendingLoad.clear();
     loadSceneNow(name);
     runStarts();
   }
-  if (dirty_) compact();
+  if (state_->dirty) compact();
 }
 
 void Engine::compact() {
   auto gone = [](auto* c) { return c->destroyed(); };
-  std::erase_if(behaviours_, gone);
-  std::erase_if(bodies_, gone);
-  std::erase_if(colliders_, gone);
-  std::erase_if(animators_, gone);
-  std::erase_if(routines_, [](const std::unique_ptr<Running>& r) { return r->stopped; });
-  std::erase_if(objects_, [](const std::shared_ptr<GameObject>& g) { return g->destroyed(); });
-  dirty_ = false;
+  std::erase_if(state_->behaviours, gone);
+  std::erase_if(state_->bodies, gone);
+  std::erase_if(state_->colliders, gone);
+  std::erase_if(state_->animators, gone);
+  std::erase_if(state_->routines, [](const std::unique_ptr<State::Running>& r) { return r->stopped; });
+  std::erase_if(state_->objects, [](const std::shared_ptr<GameObject>& g) { return g->destroyed(); });
+  state_->dirty = false;
 }
 
 void Engine::build(const std::string& name) {
-  activeScene_ = name;
-  building_ = true;
+  state_->activeScene = name;
+  state_->building = true;
   try {
-    scenes_[name]();
+    state_->scenes[name]();
   } catch (const std::exception& e) {
     Debug::logError("Scene '" + name + "' failed to build: " + e.what());
   }
-  building_ = false;
-  for (size_t i = 0; i < behaviours_.size(); ++i) {
-    Behaviour* b = behaviours_[i];
+  state_->building = false;
+  for (size_t i = 0; i < state_->behaviours.size(); ++i) {
+    Behaviour* b = state_->behaviours[i];
     if (b->awoken_ || b->destroyed() || !b->gameObject()->activeInHierarchy()) continue;
     b->awoken_ = true;
     guarded(b, "awake", [b] { b->awake(); });
@@ -406,15 +411,15 @@ void Engine::build(const std::string& name) {
 
 std::vector<GameObject*> Engine::objects() const {
   std::vector<GameObject*> out;
-  out.reserve(objects_.size());
-  for (auto& g : objects_)
+  out.reserve(state_->objects.size());
+  for (auto& g : state_->objects)
     if (!g->destroyed()) out.push_back(g.get());
   return out;
 }
 
 std::vector<GameObject*> Engine::roots() const {
   std::vector<GameObject*> out;
-  for (auto& g : objects_)
+  for (auto& g : state_->objects)
     if (!g->destroyed() && !g->parent_) out.push_back(g.get());
   return out;
 }
@@ -436,7 +441,7 @@ GameObject* Engine::find(const std::string& nameOrPath, bool* ambiguous) const {
   GameObject* activeMatch = nullptr;
   GameObject* anyMatch = nullptr;
   int activeCount = 0, anyCount = 0;
-  for (auto& g : objects_) {
+  for (auto& g : state_->objects) {
     if (g->destroyed() || g->name != nameOrPath) continue;
     ++anyCount;
     anyMatch = g.get();

@@ -23,7 +23,6 @@
 // press takes its second step on the frame after the press.
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -56,8 +55,8 @@ class Engine {
   void loadScene(const std::string& name);
   // Loads at once (the first scene, and tests).
   void loadSceneNow(const std::string& name);
-  const std::string& activeScene() const { return activeScene_; }
-  bool loadPending() const { return !pendingLoad_.empty(); }
+  const std::string& activeScene() const;
+  bool loadPending() const;
 
   GameObject* create(const std::string& name, GameObject* parent = nullptr);
   void destroy(GameObject* go);
@@ -112,13 +111,9 @@ class Engine {
   void objectDeactivated(GameObject* go);
 
  private:
-  struct Running {
-    Behaviour* owner;
-    std::weak_ptr<Object> alive;
-    std::string name;
-    Routine routine;
-    bool stopped = false;
-  };
+  // The engine's own bookkeeping (its lists, the routines, the trigger
+  // contacts, pending destroys and loads): engine_state.h, private to platform.
+  struct State;
 
   void runFrame(float dt);
   void physics();
@@ -130,32 +125,9 @@ class Engine {
   void destroyNow(GameObject* go);
   void compact();
 
-  std::map<std::string, std::function<void()>> scenes_;
-  std::string activeScene_;
-  std::string pendingLoad_;
-
-  std::vector<std::shared_ptr<GameObject>> objects_;
-  std::vector<Behaviour*> behaviours_;
-  std::vector<Rigidbody2D*> bodies_;
-  std::vector<Collider2D*> colliders_;
-  std::vector<Animator*> animators_;
-  std::vector<std::unique_ptr<Running>> routines_;
-  // Trigger contacts of the last frame (pairs of area ids, sorted) and the
-  // buffers physics reuses every frame.
-  struct Area {
-    Collider2D* c;
-    Vec2 min, max;
-  };
-  using ContactKey = std::pair<long long, long long>;
-  std::vector<ContactKey> contacts_, contactsNow_;
-  std::vector<Area> areas_;
-  std::vector<std::pair<Collider2D*, Collider2D*>> fresh_;
-  std::vector<GameObject*> pendingDestroy_;
-  bool building_ = false;
-  bool dirty_ = false;
+  std::unique_ptr<State> state_;
   bool stepping_ = false;
 
-  std::vector<std::function<void()>> posted_;
   std::vector<Touch> touches_;
   int screenW_ = 1280, screenH_ = 720;
   float dt_ = 0, unscaledDt_ = 0;

@@ -95,6 +95,7 @@ std::vector<std::pair<std::string, std::string>> GameControl::debugFields() cons
 void GameControl::awake() {
   if (!instance) {
     instance = this;
+    RunState::current = this;
   } else if (instance != this) {
     destroy(gameObject());
   }
@@ -199,6 +200,7 @@ void GameControl::onDestroy() {
   if (instance == this) {
     Application::setFocusHandler(nullptr);
     instance = nullptr;
+    if (RunState::current == this) RunState::current = nullptr;
   }
 }
 

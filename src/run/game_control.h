@@ -3,7 +3,7 @@
 // the score, ramps the difficulty, handles death, the paid continue, game over
 // and its texts, the pause screen, the movement buttons, leaving the run and
 // the item legend. Everything that moves in the run reads its flags through
-// GameControl::instance.
+// the RunState it publishes (run/state/run_state.h).
 
 #include <string>
 #include <utility>
@@ -15,45 +15,36 @@
 #include "platform/render.h"
 #include "platform/routine.h"
 #include "platform/ui.h"
+#include "run/state/run_state.h"
 
 namespace pv {
 
 class Cat;
 class SoundFX;
 
-class GameControl : public Behaviour {
+class GameControl : public Behaviour, public RunState {
  public:
   GameControl() = default;
   ~GameControl() override;
 
   static GameControl* instance;
 
-  float scrollSpeed = -1.5f;
-  bool gameOver = false;
   Ref<GameObject> gameOverPanel;
-  Ref<Text> scoreText;
-  bool isPaused = false;
   float scoreIncreaseSpeed = 3;
-  int pointsForPickup = 5;
   Ref<GameObject> buttonPausePlay;
   Sprite playSprite, pauseSprite;
   Ref<GameObject> pauseMenuBG, buttonMainMenu, buttonSettings;
-  Ref<GameObject> legendScrollView;
   Ref<GameObject> confirmation;
   Ref<GameObject> buttonUp, buttonDown;
   Ref<GameObject> saveMePanel;
   Ref<GameObject> statusBGHP, statusBGLuck, statusBGTreats, statusHP, statusLuck, statusTreats;
   Ref<GameObject> BG1, BG2;
   Ref<GameObject> fureballCast;  // "Fureball" spelt so on purpose: dumps and scripts name "FureballCast"
-  Ref<GameObject> legendContentVerbose, legendContentImages, legendScrollviewVerbose, legendScrollviewImages;
+  Ref<GameObject> legendContentVerbose, legendContentImages;
   Ref<Button> switchLegendType;
-  bool isVerboseLegend = false;
   Sprite plus50;
   Ref<Cat> cat;
-  float difficulty = 0;
-  int baseDifficulty = 5;
   float maxDifficulty = 0;
-  int score = 0;
 
  private:
   float timeRanThisFrame = 0;
@@ -72,7 +63,6 @@ class GameControl : public Behaviour {
  public:
   Ref<SoundFX> audioSourceFX;
   Ref<Toggle> soundFXToggle;
-  bool died = false;
 
  private:
   bool saveTimerIsOn = false;

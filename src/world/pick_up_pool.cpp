@@ -7,7 +7,7 @@
 #include "data/utils.h"
 #include "platform/log.h"
 #include "platform/time.h"
-#include "run/game_control.h"
+#include "run/state/run_state.h"
 #include "tutorial/tutorial_handler.h"
 
 namespace pv {
@@ -148,7 +148,7 @@ void PickUpPool::removeFirst(const Ref<GameObject>& item) {
 }
 
 void PickUpPool::update() {
-  GameControl* run = GameControl::instance;
+  const RunState* run = RunState::current;
   if (!run || run->died || run->gameOver || run->isPaused ||
       (TutorialHandler::instance && TutorialHandler::instance->pauseForExplanation))
     return;

@@ -2,7 +2,7 @@
 
 #include "data/data_controller.h"
 #include "platform/random.h"
-#include "run/game_control.h"
+#include "run/state/run_state.h"
 #include "tutorial/tutorial_handler.h"
 
 namespace pv {
@@ -19,7 +19,7 @@ void ScrollingObject::start() {
 }
 
 void ScrollingObject::update() {
-  GameControl* run = GameControl::instance;
+  const RunState* run = RunState::current;
   bool stopped = !run || run->died || run->gameOver || run->isPaused ||
                  (TutorialHandler::instance && TutorialHandler::instance->pauseForExplanation);
   const std::string& tag = gameObject()->tag;

@@ -13,7 +13,7 @@
 #include "platform/audio.h"
 #include "platform/engine.h"
 #include "platform/random.h"
-#include "run/game_control.h"
+#include "run/state/run_state.h"
 
 namespace pv::testing {
 
@@ -37,12 +37,12 @@ class AudioScene : public ::testing::Test {
   Engine engine;
   // Not scene objects: only their fields are read.
   std::shared_ptr<DataController> data = std::make_shared<DataController>();
-  std::shared_ptr<GameControl> run = std::make_shared<GameControl>();
+  std::shared_ptr<RunState> run = std::make_shared<RunState>();
 
   void SetUp() override {
     Seeds::setMaster(1234);
     DataController::instance = data.get();
-    GameControl::instance = run.get();
+    RunState::current = run.get();
     data->settings = std::make_shared<Settings>();
     data->settings->volume = 60;
     data->settings->enableSoundFX = true;
@@ -52,7 +52,7 @@ class AudioScene : public ::testing::Test {
   }
   void TearDown() override {
     if (DataController::instance == data.get()) DataController::instance = nullptr;
-    if (GameControl::instance == run.get()) GameControl::instance = nullptr;
+    if (RunState::current == run.get()) RunState::current = nullptr;
     Seeds::clearMaster();
     audioBus().drain();
   }

@@ -1,6 +1,6 @@
 // The progress bar and the report's statistics.
 
-#include "app/balance/progress.h"
+#include "app/headless/progress.h"
 
 #include <gtest/gtest.h>
 

@@ -98,6 +98,7 @@ class CatScene : public ::testing::Test {
     run = runObject->addComponent<GameControl>();
     run->enabled = false;
     GameControl::instance = run;
+    RunState::current = run;
     run->difficulty = 5;
 
     GameObject* canvas = ui::makeCanvas();

@@ -7,7 +7,7 @@
 #include <set>
 
 #include "menu_fixture.h"
-#include "run/game_control.h"
+#include "run/state/run_state.h"
 
 namespace pv::test {
 namespace {
@@ -18,18 +18,18 @@ const char* const kControls[] = {
 
 class PanelSwitchTest : public MenuTest {
  protected:
-  // The run controller is not placed in the scene: only its fields are read.
-  std::shared_ptr<GameControl> run = std::make_shared<GameControl>();
+  // No run controller in the scene: only the run state it publishes is used.
+  std::shared_ptr<RunState> run = std::make_shared<RunState>();
   DisableEnableSomeUI* ui = nullptr;
   std::map<std::string, GameObject*> objects;
 
   void TearDown() override {
-    GameControl::instance = nullptr;
+    RunState::current = nullptr;
     MenuTest::TearDown();
   }
 
   void beginSwitcher(bool verbose, bool gameOver) {
-    GameControl::instance = run.get();
+    RunState::current = run.get();
     run->isVerboseLegend = verbose;
     run->gameOver = gameOver;
     begin([this] {
@@ -157,7 +157,7 @@ TEST_F(PanelSwitchTest, SwitchingTheLegendTwiceReturnsToTheFirstView) {
 
 TEST_F(PanelSwitchTest, WithoutARunControllerTheOperationIsReported) {
   beginSwitcher(false, false);
-  GameControl::instance = nullptr;
+  RunState::current = nullptr;
   Debug::Capture cap;
   engine.guarded(ui, "test", [this] { ui->switchLegendType(); });
   EXPECT_EQ(cap.count(LogLevel::Error), 1);

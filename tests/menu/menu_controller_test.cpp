@@ -36,6 +36,7 @@ class MenuControllerTest : public MenuTest {
       makeFX();
       GameObject* canvas = ui::makeCanvas();
       menu = createObject("MenuController")->addComponent<MenuController>();
+      menu->privacyPolicyUrl = catalogue::privacyPolicyUrl;  // as the scene builder gives it
       Ref<MenuController> m(menu);
       auto text = [&](const char* n) { return ui::makeText(canvas, n, "", {0, 0}, {100, 40}); };
       auto group = [&](const std::string& n) { return objects[n] = ui::makeGroup(canvas, n); };

@@ -257,6 +257,14 @@ TEST_F(MenuSceneTest, TheTreatsPanelAndThePrivacyPageAreReachable) {
   EXPECT_EQ(reports->screens(), (std::vector<std::string>{"GetMoreTreats", "Home", "Settings"}));
 }
 
+TEST_F(MenuSceneTest, TheMenuControllerOpensTheCataloguesPrivacyAddress) {
+  beginMenu();
+  GameObject* root = at("MenuController");
+  ASSERT_NE(root, nullptr);
+  root->getComponent<MenuController>()->viewPrivacyPolicy();
+  EXPECT_EQ(openedUrl, catalogue::privacyPolicyUrl);
+}
+
 TEST_F(MenuSceneTest, TheTreatsPanelLeadsBackToTheScreenItWasOpenedFrom) {
   prepare = [](DataController& d) {
     d.userIsOver13 = true;

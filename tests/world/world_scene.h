@@ -77,6 +77,7 @@ class WorldScene : public ::testing::Test {
       run = runObject->addComponent<GameControl>();
       run->enabled = false;  // only its run state is used
       GameControl::instance = run;
+      RunState::current = run;
       run->difficulty = 5;
       run->scrollSpeed = -4;
       content();

@@ -9,8 +9,8 @@
 #include <unordered_set>
 
 #include "app/headless/autoplay.h"
-#include "app/headless/command_line.h"
 #include "app/headless/headless_game.h"
+#include "app/headless/shared_options.h"
 #include "app/replay/recorder.h"
 #include "cat/cat.h"
 #include "data/data_controller.h"

@@ -21,7 +21,7 @@
 
 #include "app/balance/balance_player.h"
 #include "app/balance/balance_report.h"
-#include "app/balance/progress.h"
+#include "app/headless/progress.h"
 
 extern char** environ;
 

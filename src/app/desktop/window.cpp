@@ -414,20 +414,8 @@ int runWindow(const headless::RunOptions& options, replay::Player* watch) {
   return status;
 }
 
-}  // namespace pv::desktop
-
-namespace pv::headless {
-
-// The window of the command line (no --headless).
-int runWindow(const RunOptions& options) { return desktop::runWindow(options, nullptr); }
-
-}  // namespace pv::headless
-
-namespace pv::replay {
-
-// --replay in the window (replay_run.cpp calls it).
-int watchReplay(const headless::RunOptions& options, Player& player) {
-  return desktop::runWindow(options, &player);
+int watchReplay(const headless::RunOptions& options, replay::Player& player) {
+  return runWindow(options, &player);
 }
 
-}  // namespace pv::replay
+}  // namespace pv::desktop

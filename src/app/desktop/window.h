@@ -1,7 +1,7 @@
 #pragma once
 // The game in a desktop window (SDL2).
 //
-// main.cpp calls runWindow for `pawvale` without --headless, after it has set
+// The command line calls runWindow for `pawvale` without --headless, after it has set
 // the process-wide options (--data-dir, --seed, --clock, --log). runWindow
 // builds the game's scenes into an engine of its own, loads the start scene
 // (options.startScene, else the game's first), and runs until the window is
@@ -38,5 +38,7 @@ namespace pv::desktop {
 // The process exit status: 0, or 1 when no window could be opened (why is logged).
 // With `watch`, shows that replay instead of taking the player's input.
 int runWindow(const headless::RunOptions& options, replay::Player* watch);
+// --replay in the window: runWindow watching `player`.
+int watchReplay(const headless::RunOptions& options, replay::Player& player);
 
 }  // namespace pv::desktop

@@ -79,9 +79,5 @@ std::unique_ptr<FrameHook> makeAudioOut(const RunOptions& options, std::string& 
 // Engine::current() to a PNG file, after the last frame. False, with `error`
 // set, when it could not.
 bool writeScreenshot(const std::filesystem::path& png, std::string& error);
-// The game in a window until the player quits (src/app/desktop/window.cpp);
-// returns the exit status. The shared options (seed, clock, data dir, log) are
-// already applied.
-int runWindow(const RunOptions& options);
 
 }  // namespace pv::headless

@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <ostream>
 
-#include "app/balance/progress.h"
-#include "app/headless/command_line.h"
 #include "app/headless/headless_game.h"
+#include "app/headless/progress.h"
 #include "app/headless/scene_dump.h"
+#include "app/headless/shared_options.h"
 #include "app/replay/player.h"
 #include "platform/audio.h"
 #include "platform/clock.h"
@@ -75,10 +75,8 @@ class TempDir {
 };
 }  // namespace
 
-// In the window (desktop/window.cpp); null until the window is built in.
-int watchReplay(const headless::RunOptions& options, Player& player);
-
-int runReplay(headless::RunOptions o, bool window, std::ostream& out, std::ostream& err) {
+int runReplay(headless::RunOptions o, WatchInWindow watchReplay, std::ostream& out, std::ostream& err) {
+  const bool window = watchReplay != nullptr;
   Replay replay;
   std::string error;
   if (!readFile(o.replay, replay, error)) {

@@ -10,6 +10,8 @@
 
 namespace pv::replay {
 
+class Player;
+
 // A recorded run needs a seed and a fixed clock: without --seed and --clock
 // the run takes them from the real clock now (so it still plays differently
 // every time) and keeps them in the replay.
@@ -22,9 +24,12 @@ bool saveRecording(const Recorder& recorder, const Engine& engine, const std::fi
 // The data folder's file name for a replay kept now (the window's F9).
 std::filesystem::path keptReplayName();
 
-// --replay FILE: plays it headless (or in the window to watch) and checks it
-// ends as the recording did. 0 when it does, 1 when it differs, 2 for a bad
-// file or arguments.
-int runReplay(headless::RunOptions options, bool window, std::ostream& out, std::ostream& err);
+// Plays a replay in the window for the player to watch (the desktop front
+// end's); returns the exit status.
+using WatchInWindow = int (*)(const headless::RunOptions& options, Player& player);
+// --replay FILE: plays it headless (or, given `watch`, in the window) and
+// checks it ends as the recording did. 0 when it does, 1 when it differs, 2
+// for a bad file or arguments.
+int runReplay(headless::RunOptions options, WatchInWindow watch, std::ostream& out, std::ostream& err);
 
 }  // namespace pv::replay

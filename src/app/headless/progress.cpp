@@ -1,4 +1,4 @@
-#include "app/balance/progress.h"
+#include "app/headless/progress.h"
 
 #include <unistd.h>
 

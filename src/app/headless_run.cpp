@@ -1,4 +1,4 @@
-#include "app/headless/headless_run.h"
+#include "app/headless_run.h"
 
 #include <fstream>
 #include <ostream>

@@ -19,11 +19,6 @@ namespace pv::headless {
 // output and standard error.
 int runCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
 
-// Applies the options every run shares, before anything else happens: the
-// master seed, the log file, the data directory, the fixed clock, the local
-// analytics. "" or why an option cannot be used.
-std::string applySharedOptions(const RunOptions& options);
-
 // True when a window can be opened (an X11 or Wayland display is set).
 bool displayAvailable();
 

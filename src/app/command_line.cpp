@@ -1,4 +1,4 @@
-#include "app/headless/command_line.h"
+#include "app/command_line.h"
 
 #include <CLI/CLI.hpp>
 #include <cctype>
@@ -7,21 +7,17 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <optional>
 #include <ostream>
 
 #include "app/balance/balance_run.h"
-#include "app/headless/headless_run.h"
+#include "app/desktop/window.h"
 #include "app/headless/save_tool.h"
+#include "app/headless/shared_options.h"
+#include "app/headless_run.h"
 #include "app/replay/replay_run.h"
-#include "platform/app.h"
 #include "platform/clock.h"
-#include "platform/files.h"
-#include "platform/local/local_analytics.h"
-#include "platform/local/local_services.h"
 #include "platform/log.h"
-#include "platform/random.h"
 
 namespace pv::headless {
 
@@ -96,39 +92,6 @@ bool displayAvailable() {
     return v && *v;
   };
   return set("DISPLAY") || set("WAYLAND_DISPLAY");
-}
-
-std::string applySharedOptions(const RunOptions& o) {
-  if (o.seed) Seeds::setMaster(*o.seed);
-  if (!o.log.empty()) {
-    std::ofstream probe(o.log, std::ios::app);
-    if (!probe) return "--log: cannot write " + o.log.string();
-    probe.close();
-    Debug::setFile(o.log);
-  }
-  if (o.dataDir.empty() && Files::defaultDataDir().empty())
-    return "no folder for the save file: HOME and XDG_DATA_HOME are not set (give --data-dir DIR)";
-  if (!o.dataDir.empty()) {
-    std::error_code ec;
-    fs::create_directories(o.dataDir, ec);
-    if (!fs::is_directory(o.dataDir, ec))
-      return "--data-dir: cannot use " + o.dataDir.string() + " as a folder";
-    Files::setDataDir(o.dataDir);
-  }
-  if (!o.clock.empty()) {
-    auto start = DateTime::parse(o.clock);
-    if (!start) return "--clock: \"" + o.clock + "\" is not a date and time like 2026-06-01T12:00:00";
-    Clock::setFixed(*start);
-  }
-  setAnalytics(std::make_shared<LocalAnalytics>(Files::dataPath("analytics.jsonl")));
-  if (o.headless) {
-    // Never start a browser from a headless run: note the address instead.
-    Application::setUrlOpener([](const std::string& url) { Debug::log("Would open " + url); });
-    local::setInteractive(false);
-  } else {
-    local::setInteractive(true);
-  }
-  return "";
 }
 
 int runCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
@@ -253,7 +216,8 @@ int runCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
   }
 
   Debug::setVerbose(verbose);
-  if (!o.replay.empty()) return replay::runReplay(o, !o.headless && displayAvailable(), out, err);
+  if (!o.replay.empty())
+    return replay::runReplay(o, !o.headless && displayAvailable() ? desktop::watchReplay : nullptr, out, err);
   bool window = !o.headless;
   ScratchFolder scratch;
   if (window && !displayAvailable()) {
@@ -281,7 +245,7 @@ int runCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
   // The window always records, so F9 can keep the replay of the run.
   if (window || !o.record.empty()) replay::fixStartForRecording(o);
   if (auto e = applySharedOptions(o); !e.empty()) return bad(e);
-  if (window) return runWindow(o);
+  if (window) return desktop::runWindow(o, nullptr);
   return runHeadless(o, out, err);
 }
 

@@ -1,0 +1,53 @@
+#include "app/headless/shared_options.h"
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "platform/analytics.h"
+#include "platform/app.h"
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "platform/local/local_analytics.h"
+#include "platform/local/local_services.h"
+#include "platform/log.h"
+#include "platform/random.h"
+
+namespace pv::headless {
+
+namespace fs = std::filesystem;
+
+std::string applySharedOptions(const RunOptions& o) {
+  if (o.seed) Seeds::setMaster(*o.seed);
+  if (!o.log.empty()) {
+    std::ofstream probe(o.log, std::ios::app);
+    if (!probe) return "--log: cannot write " + o.log.string();
+    probe.close();
+    Debug::setFile(o.log);
+  }
+  if (o.dataDir.empty() && Files::defaultDataDir().empty())
+    return "no folder for the save file: HOME and XDG_DATA_HOME are not set (give --data-dir DIR)";
+  if (!o.dataDir.empty()) {
+    std::error_code ec;
+    fs::create_directories(o.dataDir, ec);
+    if (!fs::is_directory(o.dataDir, ec))
+      return "--data-dir: cannot use " + o.dataDir.string() + " as a folder";
+    Files::setDataDir(o.dataDir);
+  }
+  if (!o.clock.empty()) {
+    auto start = DateTime::parse(o.clock);
+    if (!start) return "--clock: \"" + o.clock + "\" is not a date and time like 2026-06-01T12:00:00";
+    Clock::setFixed(*start);
+  }
+  setAnalytics(std::make_shared<LocalAnalytics>(Files::dataPath("analytics.jsonl")));
+  if (o.headless) {
+    // Never start a browser from a headless run: note the address instead.
+    Application::setUrlOpener([](const std::string& url) { Debug::log("Would open " + url); });
+    local::setInteractive(false);
+  } else {
+    local::setInteractive(true);
+  }
+  return "";
+}
+
+}  // namespace pv::headless

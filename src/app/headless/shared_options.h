@@ -1,0 +1,16 @@
+#pragma once
+// The options every run shares, headless, in the window, a replay or a
+// balance run alike.
+
+#include <string>
+
+#include "app/headless/run_options.h"
+
+namespace pv::headless {
+
+// Applies the options every run shares, before anything else happens: the
+// master seed, the log file, the data directory, the fixed clock, the local
+// analytics. "" or why an option cannot be used.
+std::string applySharedOptions(const RunOptions& options);
+
+}  // namespace pv::headless

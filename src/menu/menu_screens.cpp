@@ -28,6 +28,12 @@ void showScreenInstead(const Ref<GameObject>& from, const Ref<GameObject>& to) {
   to->setActive(true);
 }
 
+void showHomeInstead(const Ref<GameObject>& screen, const Ref<GameObject>& canvas) {
+  if (!screen || !canvas) return;
+  screen->setActive(false);
+  if (GameObject* home = canvas->find("MainMenuPanel")) home->setActive(true);
+}
+
 void MenuScreens::openTreatsFromHome() {
   treatsFromShop = false;
   showScreenInstead(home, treats);

@@ -26,6 +26,9 @@ Sprite selectedBackgroundPicture();
 
 // Shows one screen in place of another.
 void showScreenInstead(const Ref<GameObject>& from, const Ref<GameObject>& to);
+// Shows the home screen ("MainMenuPanel" under the canvas) in place of a
+// screen; nothing when the screen or the canvas is gone.
+void showHomeInstead(const Ref<GameObject>& screen, const Ref<GameObject>& canvas);
 
 // The screens whose way back depends on the way in.
 class MenuScreens {

@@ -1,6 +1,7 @@
 #include "content/game_scene.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "audio/random_song_picker.h"
 #include "audio/sound_fx.h"
@@ -14,82 +15,18 @@
 #include "fx/pickup_bursts.h"
 #include "fx/picture_backings.h"
 #include "menu/disable_enable_some_ui.h"
+#include "menu/pause_overlays.h"
 #include "menu/volume_slider.h"
 #include "run/controls_hint.h"
 #include "run/game_control.h"
 #include "run/legend_backings.h"
+#include "run/legend_pager.h"
 #include "run/results_card.h"
 #include "tutorial/arrow_follows_pause_button.h"
+#include "tutorial/new_items_pictures.h"
 #include "tutorial/tutorial_handler.h"
 
 namespace pv {
-
-// --- Legend pages ----------------------------------------------------------
-
-std::vector<std::pair<std::string, std::string>> LegendPager::debugFields() const {
-  return {{"page", std::to_string(page)}, {"pageCount", std::to_string(pageCount())}};
-}
-
-namespace {
-
-std::vector<GameObject*> activeEntries(const GameObject* root) {
-  std::vector<GameObject*> out;
-  if (!root) return out;
-  for (GameObject* c : root->children())
-    if (c->activeSelf()) out.push_back(c);
-  return out;
-}
-
-}  // namespace
-
-int LegendPager::pageCount() const {
-  int perPage = std::max(1, columns * rows);
-  int n = static_cast<int>(activeEntries(content.get()).size());
-  return std::max(1, (n + perPage - 1) / perPage);
-}
-
-void LegendPager::previousPage() {
-  page = std::max(0, page - 1);
-  layOut();
-}
-
-void LegendPager::nextPage() {
-  page = std::min(pageCount() - 1, page + 1);
-  layOut();
-}
-
-void LegendPager::layOut() {
-  int perPage = std::max(1, columns * rows);
-  int pages = pageCount();
-  page = std::clamp(page, 0, pages - 1);
-  std::vector<GameObject*> entries = activeEntries(content.get());
-  for (int i = 0; i < static_cast<int>(entries.size()); ++i) {
-    auto* rt = entries[static_cast<size_t>(i)]->getComponent<RectTransform>();
-    if (!rt) continue;
-    int slot = i - page * perPage;
-    if (slot < 0 || slot >= perPage) {
-      rt->anchoredPosition = {-100000, 0};  // on another page: far off the canvas
-      continue;
-    }
-    int col = slot % std::max(1, columns), row = slot / std::max(1, columns);
-    rt->anchoredPosition = {firstCell.x + static_cast<float>(col) * cellStep.x,
-                            firstCell.y + static_cast<float>(row) * cellStep.y};
-  }
-  if (previousButton) previousButton->setActive(pages > 1);
-  if (nextButton) nextButton->setActive(pages > 1);
-  if (Button* b = previousButton ? previousButton->getComponent<Button>() : nullptr)
-    b->interactable = page > 0;
-  if (Button* b = nextButton ? nextButton->getComponent<Button>() : nullptr)
-    b->interactable = page < pages - 1;
-  if (pageLabel) pageLabel->text = pages > 1 ? std::to_string(page + 1) + " / " + std::to_string(pages) : "";
-}
-
-void NewItemsPictures::lateUpdate() {
-  if (!first || !second || !secondImage) return;
-  bool pair = secondImage->color.a > 0;
-  first->anchoredPosition.x = pair ? -spacing : 0;
-  second->anchoredPosition.x = spacing;
-}
 
 // --- The scene -------------------------------------------------------------
 
@@ -768,69 +705,9 @@ DisableEnableSomeUI* makePanelSwitcher(const GameOverPanel& over, const PauseMen
   return panels;
 }
 
-}  // namespace
-
-void buildGameScene() {
-  DataController* data = DataController::instance;
-
-  // Music first: on the very first launch it must see the first-launch flag
-  // before the run controller clears it.
-  RandomSongPicker* music = content::makeSongPicker(nullptr, nullptr);
-
-  GameObject* canvas = ui::makeCanvas("Canvas");
-
-  GameOverPanel over = buildGameOverPanel(canvas);
-  GameObject* gameOver = over.panel;
-  Button* playAgain = over.playAgain;
-
-  PauseMenu pause = buildPauseMenu(canvas);
-  GameObject* pauseMenuBG = pause.backdrop;
-  Button* switchLegendType = pause.legend.switchType;
-  Button* buttonMainMenu = pause.mainMenu;
-  Button* buttonSettings = pause.settings;
-
-  Hud hud = buildHud(canvas, data);
-  Status hp = hud.hp, luck = hud.luck, treats = hud.treats;
-  Text* songNumber = hud.songNumber;
-
-  MoveButtons move = buildMoveButtons(canvas);
-  Button* buttonUp = move.up;
-  Button* buttonDown = move.down;
-
-  ControlsHintPill hintPill = buildControlsHint(canvas);
-
-  PauseButton pauseButton = buildPauseButton(canvas);
-  Button* buttonPausePlay = pauseButton.button;
-  Button* arrowButton = pauseButton.arrowButton;
-
-  SaveMePanel offer = buildSaveMePanel(canvas);
-  GameObject* saveMe = offer.panel;
-  Button* saveMeButton = offer.saveMe;
-  Button* noThanks = offer.noThanks;
-
-  LeaveConfirmation leaveRun = buildLeaveConfirmation(canvas);
-  GameObject* confirmation = leaveRun.panel;
-  Button* leave = leaveRun.leave;
-  Button* stay = leaveRun.stay;
-
-  SettingsMenu settings = buildSettingsMenu(canvas, data);
-  GameObject* settingsMenu = settings.panel;
-  Slider* volumeSlider = settings.volumeSlider;
-  Toggle* soundFXToggle = settings.soundFX;
-  Button* closeSettings = settings.close;
-
-  NewItemsNotice notice = buildNewItemsNotice(canvas);
-  GameObject* newItemsUnlocked = notice.card;
-
-  // The world, then the run and its helpers.
-  GameWorldInputs in;
-  in.canvas = canvas;
-  in.buttonUp = buttonUp;
-  in.buttonDown = buttonDown;
-  in.HPAmount = hp.amount;
-  in.luckAmount = luck.amount;
-  GameWorld world = buildGameWorld(in);
-  auto* noticeBackings = newItemsUnlocked->addComponent<PictureBackings>();
+// Under each picture of the new-items notice the backing of its item's kind.
+void addNoticeBackings(const NewItemsNotice& notice, const GameWorld& world) {
+  auto* noticeBackings = notice.card->addComponent<PictureBackings>();
   for (auto [picture, backing] : {std::pair{notice.firstPicture, notice.firstBacking},
                                   std::pair{notice.secondPicture, notice.secondBacking}}) {
     backing->raycastTarget = false;
@@ -842,7 +719,101 @@ void buildGameScene() {
                                          uiSprite(catalogue::backingArt(catalogue::itemClassOf(item->tag))));
   noticeBackings->backingFor.emplace(world.plus50.name,
                                      uiSprite(catalogue::backingArt(catalogue::ItemClass::Good)));
-  makeHudPulse({{hp.background, hp.amount}, {luck.background, luck.amount}, {treats.background, nullptr}},
+}
+
+// Keys and pads: what Enter and Esc press on each panel.
+void addDialogKeys(const GameOverPanel& over, const PauseMenu& pause, const PauseButton& pauseButton,
+                   const SaveMePanel& offer, const LeaveConfirmation& leaveRun, const SettingsMenu& settings,
+                   const NewItemsNotice& notice) {
+  ui::dialogKeys(over.panel, over.playAgain, pause.mainMenu);
+  ui::dialogKeys(pause.backdrop, nullptr, pauseButton.button);
+  ui::dialogKeys(offer.panel, offer.saveMe, offer.noThanks);
+  ui::dialogKeys(leaveRun.panel, leaveRun.stay, leaveRun.stay);
+  ui::dialogKeys(settings.panel, settings.close, settings.close);
+  ui::dialogKeys(notice.backdrop, nullptr, nullptr)->tapCloses = true;
+}
+
+// The hint counts lane changes; a key or a swipe fades the buttons (they stay usable).
+ControlsHint* makeControlsHint(const ControlsHintPill& pill) {
+  auto* hint = createObject("ControlsHintController")->addComponent<ControlsHint>();
+  hint->hint = Ref<GameObject>(pill.pill->gameObject());
+  hint->hintText = Ref<Text>(pill.line);
+  return hint;
+}
+
+// Every control to its operation.
+void wireGameScene(GameControl* run, TutorialHandler* tutorial, DisableEnableSomeUI* panels,
+                   const GameOverPanel& over, const PauseMenu& pause, const MoveButtons& move,
+                   const ControlsHintPill& hintPill, const PauseButton& pauseButton, const SaveMePanel& offer,
+                   const LeaveConfirmation& leaveRun, const SettingsMenu& settings) {
+  Ref<GameControl> r(run);
+  Ref<TutorialHandler> tut(tutorial);
+  Ref<DisableEnableSomeUI> p(panels);
+  Ref<VolumeSlider> volumeRef(settings.volume);
+  Button* switchLegendType = pause.legend.switchType;
+  auto overlays = std::make_shared<PauseOverlays>();
+  overlays->run = r;
+  overlays->panels = p;
+  overlays->confirmation = Ref<GameObject>(leaveRun.panel);
+  overlays->settingsMenu = Ref<GameObject>(settings.panel);
+  overlays->legendSwitchLabel = Ref<Text>(switchLegendType->gameObject()->find("Text")->getComponent<Text>());
+
+  // The arrow teaches the pause button; pressing either ends the lesson.
+  pauseButton.button->addListener([tut] { tut->stopShowingArrowToPause(); });
+  pauseButton.arrowButton->addListener([tut] { tut->stopShowingArrowToPause(); });
+  Ref<ControlsHint> hintRef(makeControlsHint(hintPill));
+  move.up->addListener([hintRef] { hintRef->buttonPressed(); });
+  move.down->addListener([hintRef] { hintRef->buttonPressed(); });
+
+  pause.mainMenu->addListener([r] { r->clickMainMenuButton(); });
+  pause.mainMenu->addListener([overlays] { overlays->clearWayForConfirmation(); });
+  leaveRun.leave->addListener([r] { r->goToMainMenu(); });
+  leaveRun.stay->addListener([overlays] { overlays->stayInRun(); });
+  pause.settings->addListener([overlays] { overlays->openSettingsMenu(); });
+  settings.close->addListener([overlays] { overlays->closeSettingsMenu(); });
+  switchLegendType->addListener([p] { p->switchLegendType(); });
+  switchLegendType->addListener([overlays] { overlays->nameOtherLegendView(); });
+  over.playAgain->addListener([r] { r->loadGameScene(); });
+  offer.saveMe->addListener([r] { r->saveMe(); });
+  offer.noThanks->addListener([r] { r->dontSaveMe(); });
+  settings.soundFX->onValueChanged.push_back([r](bool on) { r->toggleSoundFX(on); });
+  settings.volumeSlider->onValueChanged.push_back(
+      [volumeRef](float v) { volumeRef->changeValueFromSlider(v); });
+}
+
+}  // namespace
+
+void buildGameScene() {
+  DataController* data = DataController::instance;
+
+  // Music first: on the very first launch it must see the first-launch flag
+  // before the run controller clears it.
+  RandomSongPicker* music = content::makeSongPicker(nullptr, nullptr);
+
+  GameObject* canvas = ui::makeCanvas("Canvas");
+  GameOverPanel over = buildGameOverPanel(canvas);
+  PauseMenu pause = buildPauseMenu(canvas);
+  Hud hud = buildHud(canvas, data);
+  MoveButtons move = buildMoveButtons(canvas);
+  ControlsHintPill hintPill = buildControlsHint(canvas);
+  PauseButton pauseButton = buildPauseButton(canvas);
+  SaveMePanel offer = buildSaveMePanel(canvas);
+  LeaveConfirmation leaveRun = buildLeaveConfirmation(canvas);
+  SettingsMenu settings = buildSettingsMenu(canvas, data);
+  NewItemsNotice notice = buildNewItemsNotice(canvas);
+
+  // The world, then the run and its helpers.
+  GameWorldInputs in;
+  in.canvas = canvas;
+  in.buttonUp = move.up;
+  in.buttonDown = move.down;
+  in.HPAmount = hud.hp.amount;
+  in.luckAmount = hud.luck.amount;
+  GameWorld world = buildGameWorld(in);
+  addNoticeBackings(notice, world);
+  makeHudPulse({{hud.hp.background, hud.hp.amount},
+                {hud.luck.background, hud.luck.amount},
+                {hud.treats.background, nullptr}},
                world.bursts);
 
   GameControl* run = makeGameControl(over, pause, hud, move, pauseButton, leaveRun, offer, settings, world);
@@ -852,64 +823,12 @@ void buildGameScene() {
   run->audioSourceFX = soundFX;
   tutorial->soundFX = soundFX;
 
-  music->volumeSlider = volumeSlider;
-  music->songNumberText = songNumber->gameObject();
+  music->volumeSlider = settings.volumeSlider;
+  music->songNumberText = hud.songNumber->gameObject();
 
   DisableEnableSomeUI* panels = makePanelSwitcher(over, pause, pauseButton, leaveRun, settings);
-
-  // Keys and pads: what Enter and Esc press on each panel.
-  ui::dialogKeys(gameOver, playAgain, buttonMainMenu);
-  ui::dialogKeys(pauseMenuBG, nullptr, buttonPausePlay);
-  ui::dialogKeys(saveMe, saveMeButton, noThanks);
-  ui::dialogKeys(confirmation, stay, stay);
-  ui::dialogKeys(settingsMenu, closeSettings, closeSettings);
-  ui::dialogKeys(notice.backdrop, nullptr, nullptr)->tapCloses = true;
-
-  // Wiring.
-  Ref<GameControl> r(run);
-  Ref<TutorialHandler> tut(tutorial);
-  Ref<DisableEnableSomeUI> p(panels);
-  Ref<GameObject> confirmationRef(confirmation), settingsRef(settingsMenu);
-  Ref<VolumeSlider> volumeRef(settings.volume);
-
-  // The arrow teaches the pause button; pressing either ends the lesson.
-  buttonPausePlay->addListener([tut] { tut->stopShowingArrowToPause(); });
-  arrowButton->addListener([tut] { tut->stopShowingArrowToPause(); });
-  // The hint counts lane changes; a key or a swipe fades the buttons (they stay usable).
-  auto* hint = createObject("ControlsHintController")->addComponent<ControlsHint>();
-  hint->hint = Ref<GameObject>(hintPill.pill->gameObject());
-  hint->hintText = Ref<Text>(hintPill.line);
-  Ref<ControlsHint> hintRef(hint);
-  buttonUp->addListener([hintRef] { hintRef->buttonPressed(); });
-  buttonDown->addListener([hintRef] { hintRef->buttonPressed(); });
-
-  buttonMainMenu->addListener([r] { r->clickMainMenuButton(); });
-  buttonMainMenu->addListener([r, p] {
-    if (!r->gameOver) p->disableForConfirmation();
-  });
-  leave->addListener([r] { r->goToMainMenu(); });
-  stay->addListener([confirmationRef, p] {
-    confirmationRef->setActive(false);
-    p->enableForConfirmation();
-  });
-  buttonSettings->addListener([p, settingsRef] {
-    p->disableForSettingsMenu();
-    settingsRef->setActive(true);
-  });
-  closeSettings->addListener([p, settingsRef] {
-    settingsRef->setActive(false);
-    p->enableForSettingsMenu();
-  });
-  switchLegendType->addListener([p] { p->switchLegendType(); });
-  Ref<Text> switchLabel(switchLegendType->gameObject()->find("Text")->getComponent<Text>());
-  switchLegendType->addListener([r, switchLabel] {
-    if (switchLabel) switchLabel->text = r->isVerboseLegend ? "Show pictures" : "Show details";
-  });
-  playAgain->addListener([r] { r->loadGameScene(); });
-  saveMeButton->addListener([r] { r->saveMe(); });
-  noThanks->addListener([r] { r->dontSaveMe(); });
-  soundFXToggle->onValueChanged.push_back([r](bool on) { r->toggleSoundFX(on); });
-  volumeSlider->onValueChanged.push_back([volumeRef](float v) { volumeRef->changeValueFromSlider(v); });
+  addDialogKeys(over, pause, pauseButton, offer, leaveRun, settings, notice);
+  wireGameScene(run, tutorial, panels, over, pause, move, hintPill, pauseButton, offer, leaveRun, settings);
 }
 
 }  // namespace pv

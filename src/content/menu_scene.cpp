@@ -19,6 +19,7 @@
 #include "menu/backgrounds_shop.h"
 #include "menu/idle_cat.h"
 #include "menu/menu_controller.h"
+#include "menu/menu_screens.h"
 #include "menu/panel_transitions.h"
 #include "menu/player_settings.h"
 #include "menu/skins_shop.h"
@@ -75,27 +76,6 @@ PickupLook lookFor(const std::string& name) {
   return {nullptr, nullptr, true, nullptr};
 }
 
-// The skin's standing picture, for the shop and the home screen.
-Sprite idleFrame(const Skin& skin) {
-  for (const Sprite& s : skin.animation)
-    if (s.name == "cat_idle") return s;
-  return skin.animation.empty() ? Sprite{} : skin.animation.front();
-}
-
-Sprite selectedCat() {
-  DataController* d = DataController::instance;
-  if (!d || d->selectedSkin < 0 || d->selectedSkin >= static_cast<int>(d->skins.size())) return {};
-  return idleFrame(d->skins[static_cast<size_t>(d->selectedSkin)]);
-}
-
-// The background the player plays in, behind the whole menu.
-Sprite selectedBackground() {
-  DataController* d = DataController::instance;
-  if (!d || d->selectedBackground < 0 || d->selectedBackground >= static_cast<int>(d->backgrounds.size()))
-    return Sprite{"bg_livingroom", {22.5f, 11.25f}, ""};
-  return d->backgrounds[static_cast<size_t>(d->selectedBackground)].sprite;
-}
-
 // A click handler that reaches a behaviour through its handle: a missing
 // behaviour is reported by the control, not a crash.
 template <class B>
@@ -106,10 +86,7 @@ std::function<void()> call(Ref<B> b, void (B::*op)()) {
 // Shows one panel in place of another.
 std::function<void()> switchPanels(GameObject* from, GameObject* to) {
   Ref<GameObject> f(from), t(to);
-  return [f, t] {
-    f->setActive(false);
-    t->setActive(true);
-  };
+  return [f, t] { showScreenInstead(f, t); };
 }
 
 // A full-screen panel with a title and a back button, inactive until shown.
@@ -176,9 +153,9 @@ Home buildHome(GameObject* canvas, MenuController* menu) {
   makeText(panel, "Tagline", "Steer the cat between five lanes. Catch the good stuff, dodge the rest!",
            {0, 212}, {1000, 40}, 26, kSoft);
 
-  Image* hero = makeImage(panel, "HeroCat", selectedCat(), {-430, 40}, {300, 240});
+  Image* hero = makeImage(panel, "HeroCat", selectedCatPicture(), {-430, 40}, {300, 240});
   // Blinks and tail flicks are drawn by a second picture in the cat's place.
-  Image* pose = makeImage(panel, "HeroCatPose", selectedCat(), {-430, 40}, {300, 240});
+  Image* pose = makeImage(panel, "HeroCatPose", selectedCatPicture(), {-430, 40}, {300, 240});
   pose->raycastTarget = false;
   auto* idle = panel->addComponent<IdleCat>();
   idle->cat = hero;
@@ -331,15 +308,8 @@ struct Shop {
   Button* moreTreats;
 };
 
-Shop buildShop(GameObject* canvas, MenuController* menu, SoundFX* fx) {
-  GameObject* panel = screenPanel(canvas, "ShopPanel", "Shop");
-  Button* back = backButton(panel);
-  Text* treats = treatsDisplay(panel, "TreatsAmountInShop", {385, 318}, 38);
-  treats->color = Color::white();
-  menu->treatsAmountInShop = Ref<Text>(treats);
-  Button* more =
-      makeButton(panel, "SetScreenGetMoreTreatsButton", "+", {590, 318}, {64, 60}, palette::buttonGood, 40);
-
+// The three tab buttons and their groups; the first tab shows.
+std::vector<GameObject*> buildShopTabs(GameObject* panel, MenuController* menu) {
   struct Tab {
     const char* button;
     const char* label;
@@ -350,35 +320,30 @@ Shop buildShop(GameObject* canvas, MenuController* menu, SoundFX* fx) {
       {"SetScreenSkinsButton", "Skins", "SkinsTab", &MenuController::setScreenSkins},
       {"SetScreenBGsButton", "Backgrounds", "BackgroundsTab", &MenuController::setScreenBGs},
       {"SetScreenPickupsButton", "Upgrades", "UpgradesTab", &MenuController::setScreenPickups}};
-  std::vector<Ref<Image>> faces;
-  std::vector<Ref<GameObject>> groups;
+  auto switcher = std::make_shared<ShopTabs>();
+  switcher->selectedFace = palette::button;
+  switcher->idleFace = kTabIdle;
+  std::vector<GameObject*> groups;
   std::vector<Button*> buttons;
   for (int t = 0; t < 3; ++t) {
     Button* b = makeButton(panel, tabs[t].button, tabs[t].label, {(static_cast<float>(t) - 1) * 260.0f, 242},
                            {240, 58}, t == 0 ? palette::button : kTabIdle, 28);
     GameObject* g = makeGroup(panel, tabs[t].group, {0, -70}, {1280, 560});
     g->setActive(t == 0);
-    faces.emplace_back(b->gameObject()->getComponent<Image>());
-    groups.emplace_back(g);
+    switcher->faces.emplace_back(b->gameObject()->getComponent<Image>());
+    switcher->groups.emplace_back(g);
+    groups.push_back(g);
     buttons.push_back(b);
   }
   Ref<MenuController> m(menu);
   for (int t = 0; t < 3; ++t) {
-    buttons[static_cast<size_t>(t)]->addListener([faces, groups, t] {
-      for (int o = 0; o < 3; ++o) {
-        groups[static_cast<size_t>(o)]->setActive(o == t);
-        faces[static_cast<size_t>(o)]->color = o == t ? palette::button : kTabIdle;
-      }
-    });
+    buttons[static_cast<size_t>(t)]->addListener([switcher, t] { switcher->select(t); });
     buttons[static_cast<size_t>(t)]->addListener(call(m, tabs[t].report));
   }
+  return groups;
+}
 
-  DataController* d = DataController::instance;
-  if (!d) Debug::logError("Menu: no DataController while building the shop; the shop has no rows");
-
-  // The shops live outside the panel, so a flash that is running when the
-  // player switches tabs or leaves still ends on time.
-  GameObject* skinsTab = groups[0].get();
+void buildSkinsTab(GameObject* skinsTab, const DataController* d, Text* treats, SoundFX* fx) {
   auto* skins = createObject("SkinsShop")->addComponent<SkinsShop>();
   skins->treatsAmount = Ref<GameObject>(treats->gameObject());
   skins->audioSource = Ref<SoundFX>(fx);
@@ -391,8 +356,9 @@ Shop buildShop(GameObject* canvas, MenuController* menu, SoundFX* fx) {
 
   makeText(skinsTab, "Hint", "Tap a cat to buy it, or to dress up in one you own.", {0, 222}, {1000, 34}, 24,
            kSoft);
+}
 
-  GameObject* bgTab = groups[1].get();
+void buildBackgroundsTab(GameObject* bgTab, const DataController* d, Text* treats, SoundFX* fx) {
   auto* bgs = createObject("BackgroundsShop")->addComponent<BackgroundsShop>();
   bgs->treatsAmount = Ref<GameObject>(treats->gameObject());
   bgs->audioSource = Ref<SoundFX>(fx);
@@ -405,8 +371,9 @@ Shop buildShop(GameObject* canvas, MenuController* menu, SoundFX* fx) {
 
   makeText(bgTab, "Hint", "Tap a background to buy it, or to play in one you own.", {0, 232}, {1000, 34}, 24,
            kSoft);
+}
 
-  GameObject* upTab = groups[2].get();
+UpgradesShop* buildUpgradesTab(GameObject* upTab, const DataController* d, Text* treats, SoundFX* fx) {
   auto* ups = createObject("UpgradesShop")->addComponent<UpgradesShop>();
   ups->treatsAmount = Ref<GameObject>(treats->gameObject());
   ups->audioSource = Ref<SoundFX>(fx);
@@ -416,6 +383,27 @@ Shop buildShop(GameObject* canvas, MenuController* menu, SoundFX* fx) {
       upTab, "Explanation",
       "Frequency: good items come more often, bad ones less often.   Power: the item works better for you.",
       {0, -262}, {1240, 30}, 21, kSoft);
+  return ups;
+}
+
+Shop buildShop(GameObject* canvas, MenuController* menu, SoundFX* fx) {
+  GameObject* panel = screenPanel(canvas, "ShopPanel", "Shop");
+  Button* back = backButton(panel);
+  Text* treats = treatsDisplay(panel, "TreatsAmountInShop", {385, 318}, 38);
+  treats->color = Color::white();
+  menu->treatsAmountInShop = Ref<Text>(treats);
+  Button* more =
+      makeButton(panel, "SetScreenGetMoreTreatsButton", "+", {590, 318}, {64, 60}, palette::buttonGood, 40);
+  std::vector<GameObject*> tabs = buildShopTabs(panel, menu);
+
+  DataController* d = DataController::instance;
+  if (!d) Debug::logError("Menu: no DataController while building the shop; the shop has no rows");
+
+  // The shops live outside the panel, so a flash that is running when the
+  // player switches tabs or leaves still ends on time.
+  buildSkinsTab(tabs[0], d, treats, fx);
+  buildBackgroundsTab(tabs[1], d, treats, fx);
+  UpgradesShop* ups = buildUpgradesTab(tabs[2], d, treats, fx);
 
   dialogKeys(panel, nullptr, back);
   return {panel, ups, back, more};
@@ -476,10 +464,8 @@ void addReducedMotionToggle(GameObject* card, float y) {
   t->onValueChanged.push_back([](bool on) { Preferences::shared().set(PreferenceKeys::reducedMotion, on); });
 }
 
-GameObject* buildSettings(GameObject* canvas, MenuController* menu) {
-  GameObject* panel = screenPanel(canvas, "SettingsPanel", "Settings");
+void buildSoundCard(GameObject* panel, MenuController* menu) {
   Ref<MenuController> m(menu);
-
   GameObject* sound = makePanel(panel, "SoundCard", {-310, 25}, {580, 470}, palette::panel)->gameObject();
   makeText(sound, "Heading", "Sound", {0, 200}, {540, 44}, 32, palette::ink)->bold = true;
   makeText(sound, "VolumeCaption", "Volume", {-170, 140}, {140, 40}, 26, palette::ink, Text::Align::Left);
@@ -490,7 +476,7 @@ GameObject* buildSettings(GameObject* canvas, MenuController* menu) {
   value->bold = true;
   Ref<Text> valueRef(value);
   slider->onValueChanged.push_back([m](float v) { m->updateVolumeInDataController(v); });
-  slider->onValueChanged.push_back([valueRef](float v) { valueRef->text = shortDecimal(v); });
+  slider->onValueChanged.push_back([valueRef](float v) { showVolumeValue(valueRef, v); });
   menu->volumeSlider = Ref<Slider>(slider);
   menu->soundFXToggle = Ref<Toggle>(
       settingToggle(sound, "SoundFXToggle", "Sound effects", 80, &MenuController::toggleSoundFX, m));
@@ -502,7 +488,10 @@ GameObject* buildSettings(GameObject* canvas, MenuController* menu) {
       settingToggle(sound, "MediumToggle", "Medium tunes", -100, &MenuController::toggleMediumMusic, m));
   menu->bouncyToggle = Ref<Toggle>(
       settingToggle(sound, "BouncyToggle", "Bouncy tunes", -160, &MenuController::toggleBouncyMusic, m));
+}
 
+void buildGameplayCard(GameObject* panel, MenuController* menu) {
+  Ref<MenuController> m(menu);
   GameObject* play = makePanel(panel, "GameplayCard", {310, 25}, {580, 470}, palette::panel)->gameObject();
   makeText(play, "Heading", "Gameplay", {0, 200}, {540, 44}, 32, palette::ink)->bold = true;
   makeText(play, "SpawnModeCaption", "Item placement", {0, 150}, {480, 36}, 24, palette::ink,
@@ -525,13 +514,10 @@ GameObject* buildSettings(GameObject* canvas, MenuController* menu) {
   menu->leftHandedToggle = Ref<Toggle>(settingToggle(play, "LeftHandedToggle", "Left-handed layout", -144,
                                                      &MenuController::toggleLeftHanded, m));
   addReducedMotionToggle(play, -196);
+}
 
-  Button* reset = makeButton(panel, "ResetProgressButton", "Reset progress", {-410, -290}, {320, 64},
-                             palette::buttonBad, 28);
-  Button* keys =
-      makeButton(panel, "KeysAndTextButton", "Keys and text", {0, -290}, {320, 64}, palette::buttonAlt, 28);
-  Button* privacy = makeButton(panel, "ViewPrivacyPolicyButton", "Privacy policy", {410, -290}, {320, 64},
-                               palette::buttonAlt, 28);
+// The keys-and-text screen and the privacy statement, each there and back.
+void addSettingsScreens(GameObject* canvas, GameObject* panel, Button* keys, Button* privacy) {
   GameObject* keysPanel = buildKeysAndText(canvas);
   keys->addListener(switchPanels(panel, keysPanel));
   if (GameObject* b = keysPanel->find("KeysBackButton"))
@@ -541,12 +527,11 @@ GameObject* buildSettings(GameObject* canvas, MenuController* menu) {
   privacy->addListener(switchPanels(panel, privacyPanel));
   if (GameObject* b = privacyPanel->find("PrivacyBackButton"))
     b->getComponent<Button>()->addListener(switchPanels(privacyPanel, panel));
-  content::addProgressTransfer(panel);
+}
 
-  // Made before the question below, so the question's backdrop covers it.
-  Button* back = backButton(panel);
-
-  // Resetting asks first: it wipes everything and closes the game.
+// Resetting asks first: it wipes everything and closes the game. Esc on the
+// question keeps the progress; on the settings it goes back.
+void buildResetQuestion(GameObject* panel, Button* reset, Button* back, MenuController* menu) {
   GameObject* confirm =
       makePanel(panel, "ResetConfirmation", {0, 0}, {1280, 720}, palette::backdrop, 0)->gameObject();
   GameObject* card = makePanel(confirm, "Card", {0, 0}, {700, 330}, palette::panel)->gameObject();
@@ -564,11 +549,31 @@ GameObject* buildSettings(GameObject* canvas, MenuController* menu) {
   Ref<GameObject> confirmRef(confirm);
   reset->addListener([confirmRef] { confirmRef->setActive(true); });
   no->addListener([confirmRef] { confirmRef->setActive(false); });
-  yes->addListener(call(m, &MenuController::resetProgress));
+  yes->addListener(call(Ref<MenuController>(menu), &MenuController::resetProgress));
   // Without a save file there is nothing to reset and the game goes on.
   yes->addListener([confirmRef] { confirmRef->setActive(false); });
   confirm->setActive(false);
+}
 
+GameObject* buildSettings(GameObject* canvas, MenuController* menu) {
+  GameObject* panel = screenPanel(canvas, "SettingsPanel", "Settings");
+  buildSoundCard(panel, menu);
+  buildGameplayCard(panel, menu);
+
+  Button* reset = makeButton(panel, "ResetProgressButton", "Reset progress", {-410, -290}, {320, 64},
+                             palette::buttonBad, 28);
+  Button* keys =
+      makeButton(panel, "KeysAndTextButton", "Keys and text", {0, -290}, {320, 64}, palette::buttonAlt, 28);
+  Button* privacy = makeButton(panel, "ViewPrivacyPolicyButton", "Privacy policy", {410, -290}, {320, 64},
+                               palette::buttonAlt, 28);
+  addSettingsScreens(canvas, panel, keys, privacy);
+  content::addProgressTransfer(panel);
+
+  // Made before the question below, so the question's backdrop covers it.
+  Button* back = backButton(panel);
+  buildResetQuestion(panel, reset, back, menu);
+
+  Ref<MenuController> m(menu);
   back->addListener(switchPanels(panel, menu->mainMenuPanel.get()));
   back->addListener(call(m, &MenuController::setScreenHome));
   return panel;
@@ -616,6 +621,38 @@ GameObject* buildAgeQuestion(GameObject* canvas, MenuController* menu) {
   return panel;
 }
 
+// The home screen's ways to the other screens and back.
+void wireScreens(MenuController* menu, const Home& home, const Shop& shop, GameObject* settings,
+                 GameObject* credits, GameObject* treats, Image* backdrop) {
+  Ref<MenuController> m(menu);
+  auto screens = std::make_shared<MenuScreens>();
+  screens->menu = m;
+  screens->home = Ref<GameObject>(home.panel);
+  screens->shop = Ref<GameObject>(shop.panel);
+  screens->treats = Ref<GameObject>(treats);
+  screens->heroCat = Ref<Image>(home.heroCat);
+  screens->backdrop = Ref<Image>(backdrop);
+  home.shop->addListener(switchPanels(home.panel, shop.panel));
+  home.shop->addListener(call(m, &MenuController::setScreenShop));
+  home.settings->addListener(switchPanels(home.panel, settings));
+  home.settings->addListener(call(m, &MenuController::setScreenSettings));
+  home.credits->addListener(switchPanels(home.panel, credits));
+  shop.back->addListener(switchPanels(shop.panel, home.panel));
+  shop.back->addListener(call(m, &MenuController::setScreenHome));
+  shop.back->addListener([screens] { screens->showPicks(); });
+  if (!treats) return;
+  home.moreTreats->addListener([screens] { screens->openTreatsFromHome(); });
+  home.moreTreats->addListener(call(m, &MenuController::setScreenGetMoreTreats));
+  shop.moreTreats->addListener([screens] { screens->openTreatsFromShop(); });
+  shop.moreTreats->addListener(call(m, &MenuController::setScreenGetMoreTreats));
+  // After the treats panel's own back button.
+  if (GameObject* back = treats->find("BackButton")) {
+    Button* b = back->getComponent<Button>();
+    b->addListener([screens] { screens->backFromTreats(); });
+    b->addListener([screens] { screens->showPicks(); });
+  }
+}
+
 }  // namespace
 
 void buildMenuScene() {
@@ -627,7 +664,7 @@ void buildMenuScene() {
   content::makeMenuPurring(nullptr, "MenuPurringAudio");
 
   GameObject* canvas = makeCanvas("Canvas");
-  Image* backdrop = makeImage(canvas, "Backdrop", selectedBackground(), {0, 0}, {1440, 720});
+  Image* backdrop = makeImage(canvas, "Backdrop", selectedBackgroundPicture(), {0, 0}, {1440, 720});
   makePanel(canvas, "Shade", {0, 0}, {1280, 720}, kShade, 0)->raycastTarget = false;
 
   Home home = buildHome(canvas, menu);
@@ -643,48 +680,7 @@ void buildMenuScene() {
   for (GameObject* screen : {home.panel, shop.panel, settings, credits, treats, menu->ageScreenPanel.get()})
     if (screen) transitions->panels.push_back({screen});
 
-  Ref<MenuController> m(menu);
-  Ref<Image> hero(home.heroCat);
-  Ref<Image> backdropRef(backdrop);
-  // Back home, the menu shows what was just picked in the shop.
-  auto showPicks = [hero, backdropRef] {
-    hero->sprite = selectedCat();
-    backdropRef->sprite = selectedBackground();
-  };
-  home.shop->addListener(switchPanels(home.panel, shop.panel));
-  home.shop->addListener(call(m, &MenuController::setScreenShop));
-  home.settings->addListener(switchPanels(home.panel, settings));
-  home.settings->addListener(call(m, &MenuController::setScreenSettings));
-  home.credits->addListener(switchPanels(home.panel, credits));
-  shop.back->addListener(switchPanels(shop.panel, home.panel));
-  shop.back->addListener(call(m, &MenuController::setScreenHome));
-  shop.back->addListener(showPicks);
-  if (treats) {
-    // Back from the treats panel leads where the player came from.
-    auto fromShop = std::make_shared<bool>(false);
-    home.moreTreats->addListener([fromShop] { *fromShop = false; });
-    home.moreTreats->addListener(switchPanels(home.panel, treats));
-    home.moreTreats->addListener(call(m, &MenuController::setScreenGetMoreTreats));
-    shop.moreTreats->addListener([fromShop] { *fromShop = true; });
-    shop.moreTreats->addListener(switchPanels(shop.panel, treats));
-    shop.moreTreats->addListener(call(m, &MenuController::setScreenGetMoreTreats));
-    // The treats panel's own back button shows the home screen; from the
-    // shop, the shop comes back in its place.
-    if (GameObject* back = treats->find("BackButton")) {
-      Button* b = back->getComponent<Button>();
-      Ref<GameObject> homeRef(home.panel), shopRef(shop.panel);
-      b->addListener([fromShop, homeRef, shopRef, m] {
-        if (*fromShop) {
-          homeRef->setActive(false);
-          shopRef->setActive(true);
-          m->setScreenShop();
-        } else {
-          m->setScreenHome();
-        }
-      });
-      b->addListener(showPicks);
-    }
-  }
+  wireScreens(menu, home, shop, settings, credits, treats, backdrop);
 }
 
 }  // namespace pv

@@ -1,7 +1,7 @@
 #include "content/privacy_panel.h"
 
 #include "content/ui_kit.h"
-#include "platform/files.h"
+#include "menu/privacy_statement.h"
 
 namespace pv {
 
@@ -11,35 +11,7 @@ using namespace ui;
 
 constexpr Color kScreen{0.17f, 0.13f, 0.26f, 1};
 
-// Writes the statement with the data folder of this run when the panel shows.
-class PrivacyStatement : public Behaviour {
- public:
-  Ref<Text> statement;
-  const char* className() const override { return "PrivacyStatement"; }
-  void start() override {
-    if (statement) statement->text = privacyStatement(Files::dataDir());
-  }
-};
-
 }  // namespace
-
-std::string privacyStatement(const std::filesystem::path& dataDir) {
-  return "Pawvale sends nothing anywhere. It has no accounts and no online services: the store, the videos "
-         "and the friend invites are stand-ins that run on this computer, and nothing is charged.\n\n"
-         "What it keeps, in " +
-         dataDir.string() +
-         ":\n"
-         "- data: your progress (treats, high score, skins, backgrounds, upgrades, unlocked items, the "
-         "game's "
-         "settings, your answer to the age question, and the friends you invited this week with the date); "
-         "data.previous is the save before it, and a save that could not be read is kept aside as "
-         "data.damaged-...\n"
-         "- preferences.json: the preferences of this computer (keys, text size, hints already seen)\n"
-         "- analytics.jsonl (and analytics.jsonl.1, its older part): a log of what you did in the game "
-         "(screens, lane changes, purchases, videos, invites), read by no one but you\n"
-         "- the screenshots you take with F12\n\n"
-         "Reset progress (in the settings) removes data; delete the folder to remove everything.";
-}
 
 GameObject* buildPrivacyPanel(GameObject* canvas) {
   GameObject* panel = makePanel(canvas, "PrivacyPanel", {0, 0}, {1280, 720}, kScreen, 0)->gameObject();

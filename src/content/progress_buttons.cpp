@@ -7,20 +7,6 @@
 
 namespace pv::content {
 
-namespace {
-
-// Shows the outcome of the last import.
-class TransferStatus : public Behaviour {
- public:
-  void update() override {
-    Text* text = gameObject()->getComponent<Text>();
-    if (text && text->text != progress::status()) text->text = progress::status();
-  }
-  const char* className() const override { return "TransferStatus"; }
-};
-
-}  // namespace
-
 void addProgressTransfer(GameObject* panel) {
   if (!progress::transfer()) return;
   using namespace ui;

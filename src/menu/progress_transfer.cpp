@@ -5,6 +5,7 @@
 #include "data/game_data.h"
 #include "data/save_file.h"
 #include "platform/log.h"
+#include "platform/ui.h"
 
 namespace pv::progress {
 
@@ -61,3 +62,12 @@ const std::string& status() { return lastStatus; }
 void setStatus(std::string text) { lastStatus = std::move(text); }
 
 }  // namespace pv::progress
+
+namespace pv {
+
+void TransferStatus::update() {
+  Text* text = gameObject()->getComponent<Text>();
+  if (text && text->text != progress::status()) text->text = progress::status();
+}
+
+}  // namespace pv

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "platform/clock.h"
+#include "platform/object.h"
 
 namespace pv::progress {
 
@@ -46,3 +47,14 @@ const std::string& status();
 void setStatus(std::string text);
 
 }  // namespace pv::progress
+
+namespace pv {
+
+// Shows the outcome of the last import in the text on its object.
+class TransferStatus : public Behaviour {
+ public:
+  void update() override;
+  const char* className() const override { return "TransferStatus"; }
+};
+
+}  // namespace pv

@@ -18,6 +18,7 @@
 #include "platform/engine.h"
 #include "platform/files.h"
 #include "run/game_control.h"
+#include "run/legend_pager.h"
 #include "tutorial/tutorial_handler.h"
 
 namespace pv::test {

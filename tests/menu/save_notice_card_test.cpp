@@ -1,0 +1,73 @@
+// The menu's save-file notice card: failed saves told while the menu is open,
+// piling up until the player taps the card away.
+
+#include "menu/save_notice_card.h"
+
+#include <fstream>
+#include <string>
+
+#include "menu_fixture.h"
+
+namespace pv::test {
+namespace {
+
+class SaveNoticeCardTest : public MenuTest {
+ protected:
+  SaveNoticeCard* notice = nullptr;
+  GameObject* card = nullptr;
+  Text* text = nullptr;
+
+  void beginCard() {
+    begin([this] {
+      makeData();
+      GameObject* canvas = ui::makeCanvas();
+      card = ui::makeGroup(canvas, "Card");
+      text = ui::makeText(card, "Text", "", {0, 0}, {100, 40});
+      card->setActive(false);
+      notice = canvas->addComponent<SaveNoticeCard>();
+      notice->card = Ref<GameObject>(card);
+      notice->text = Ref<Text>(text);
+    });
+  }
+
+  // One failed save (the data folder is a plain file), told on the next
+  // frame; then a good save, so that the next failure is news again.
+  void failOneSave() {
+    std::ofstream(dataDir / "blocked") << "x";
+    Files::setDataDir(dataDir / "blocked");
+    data->saveToFile();
+    engine.step(1 / 60.f);
+    Files::setDataDir(dataDir);
+    data->saveToFile();
+    engine.step(1 / 60.f);
+  }
+};
+
+constexpr const char* kFailed = "Progress could not be saved: its folder is missing.";
+
+TEST_F(SaveNoticeCardTest, NewsStaysBelowWhatWasNotDismissed) {
+  beginCard();
+  Debug::Capture quiet;
+  EXPECT_FALSE(card->activeSelf());
+  failOneSave();
+  EXPECT_TRUE(card->activeSelf());
+  EXPECT_EQ(text->text, kFailed);
+  failOneSave();
+  EXPECT_EQ(text->text, std::string(kFailed) + "\n" + kFailed);
+}
+
+TEST_F(SaveNoticeCardTest, AfterATapTheNextNewsStandsAlone) {
+  beginCard();
+  Debug::Capture quiet;
+  failOneSave();
+  notice->dismiss();
+  EXPECT_FALSE(card->activeSelf());
+  engine.step(1 / 60.f);
+  EXPECT_FALSE(card->activeSelf());  // what was told is not told again
+  failOneSave();
+  EXPECT_TRUE(card->activeSelf());
+  EXPECT_EQ(text->text, kFailed);
+}
+
+}  // namespace
+}  // namespace pv::test

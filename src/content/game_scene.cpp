@@ -752,7 +752,6 @@ void wireGameScene(GameControl* run, TutorialHandler* tutorial, DisableEnableSom
   Ref<VolumeSlider> volumeRef(settings.volume);
   Button* switchLegendType = pause.legend.switchType;
   auto overlays = std::make_shared<PauseOverlays>();
-  overlays->run = r;
   overlays->panels = p;
   overlays->confirmation = Ref<GameObject>(leaveRun.panel);
   overlays->settingsMenu = Ref<GameObject>(settings.panel);

@@ -2,8 +2,15 @@
 
 namespace pv {
 
+namespace {
+const RunState& run() {
+  if (!RunState::current) throw MissingObject("no GameControl");
+  return *RunState::current;
+}
+}  // namespace
+
 void PauseOverlays::clearWayForConfirmation() {
-  if (!run->gameOver) panels->disableForConfirmation();
+  if (!run().gameOver) panels->disableForConfirmation();
 }
 
 void PauseOverlays::stayInRun() {
@@ -22,7 +29,7 @@ void PauseOverlays::closeSettingsMenu() {
 }
 
 void PauseOverlays::nameOtherLegendView() {
-  if (legendSwitchLabel) legendSwitchLabel->text = run->isVerboseLegend ? "Show pictures" : "Show details";
+  if (legendSwitchLabel) legendSwitchLabel->text = run().isVerboseLegend ? "Show pictures" : "Show details";
 }
 
 }  // namespace pv

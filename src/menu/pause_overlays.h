@@ -4,18 +4,18 @@
 // itself, and the panel switcher taking the other controls out of the way
 // and bringing them back. Also the label of the legend's switch button, which
 // names the view it leads to. Not a scene behaviour: the buttons hold it.
+// It reads the run through the state the run publishes (RunState::current).
 
 #include "menu/disable_enable_some_ui.h"
 #include "platform/object.h"
 #include "platform/ref.h"
 #include "platform/ui.h"
-#include "run/game_control.h"
+#include "run/state/run_state.h"
 
 namespace pv {
 
 class PauseOverlays {
  public:
-  Ref<GameControl> run;
   Ref<DisableEnableSomeUI> panels;
   Ref<GameObject> confirmation;
   Ref<GameObject> settingsMenu;

@@ -5,6 +5,7 @@
 
 #include <map>
 #include <memory>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -20,19 +21,19 @@ const char* const kControls[] = {
 
 class PauseOverlaysTest : public MenuTest {
  protected:
-  // The run controller is not placed in the scene: only its flags are read.
-  std::shared_ptr<GameControl> run = std::make_shared<GameControl>();
+  // No run controller in the scene: only the run state it publishes is read.
+  std::shared_ptr<RunState> run = std::make_shared<RunState>();
   PauseOverlays overlays;
   std::map<std::string, GameObject*> objects;
   Text* switchLabel = nullptr;
 
   void TearDown() override {
-    GameControl::instance = nullptr;
+    RunState::current = nullptr;
     MenuTest::TearDown();
   }
 
   void beginScreen(bool gameOver) {
-    GameControl::instance = run.get();
+    RunState::current = run.get();
     run->gameOver = gameOver;
     begin([this] {
       GameObject* canvas = ui::makeCanvas();
@@ -52,7 +53,6 @@ class PauseOverlaysTest : public MenuTest {
       ui->legendScrollviewVerbose = Ref<GameObject>(objects["Verbose"]);
       ui->legendScrollviewImages = Ref<GameObject>(objects["Images"]);
       ui->switchLegendTypeButton = Ref<GameObject>(objects["SwitchLegendTypeButton"]);
-      overlays.run = Ref<GameControl>(run.get());
       overlays.panels = Ref<DisableEnableSomeUI>(ui);
       overlays.confirmation = Ref<GameObject>(objects["Confirmation"]);
       overlays.settingsMenu = Ref<GameObject>(objects["SettingsMenu"]);
@@ -82,6 +82,7 @@ struct OverlayCase {
   std::vector<void (PauseOverlays::*)()> presses;
   std::set<std::string> after;
 };
+void PrintTo(const OverlayCase& c, std::ostream* os) { *os << c.name; }
 
 class PauseOverlaysTableTest : public PauseOverlaysTest, public ::testing::WithParamInterface<OverlayCase> {};
 

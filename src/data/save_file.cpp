@@ -51,9 +51,8 @@ std::string keepCopy(const std::filesystem::path& from, const std::filesystem::p
   }
   ::unlink(temp.c_str());
   // Another file system, or one without hard links: copy the bytes.
-  std::string error;
-  auto old = readAll(from, error);
-  if (!old) return error;
+  auto old = readAll(from);
+  if (!old) return old.why();
   return replaceFile(keep, *old).error;
 }
 
@@ -100,8 +99,10 @@ Replaced replaceFile(const std::filesystem::path& path, std::span<const std::uin
   return result;
 }
 
-std::string replace(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
-  return replaceFile(path, bytes).error;
+Result<> replace(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+  Replaced r = replaceFile(path, bytes);
+  if (!r) return fail(r.error);
+  return {};
 }
 
 std::filesystem::path followLinks(const std::filesystem::path& path) {
@@ -139,27 +140,18 @@ int removeStaleTemporaries(const std::filesystem::path& path) {
   return removed;
 }
 
-std::optional<std::vector<std::uint8_t>> readAll(const std::filesystem::path& path, std::string& error) {
+Result<std::vector<std::uint8_t>> readAll(const std::filesystem::path& path) {
   std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) {
-    error = path.string() + " is a folder, not a file";
-    return std::nullopt;
-  }
+  if (std::filesystem::is_directory(path, ec)) return fail(path.string() + " is a folder, not a file");
   std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "cannot open " + path.string() + ": " + std::strerror(errno);
-    return std::nullopt;
-  }
+  if (!in) return fail("cannot open " + path.string() + ": " + std::strerror(errno));
   std::vector<std::uint8_t> bytes;
   char buf[16384];
   while (in.read(buf, sizeof buf) || in.gcount() > 0) {
     bytes.insert(bytes.end(), buf, buf + in.gcount());
     if (in.eof()) break;
   }
-  if (in.bad()) {
-    error = "cannot read " + path.string();
-    return std::nullopt;
-  }
+  if (in.bad()) return fail("cannot read " + path.string());
   return bytes;
 }
 

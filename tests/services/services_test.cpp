@@ -390,9 +390,8 @@ TEST_F(Services, OddFriendIdentifiersAreJustData) {
   EXPECT_EQ(data->friendsInvitedThisWeek->count(), 6);
   EXPECT_EQ(data->treats, 600);
   // The save file still reads back, with every identifier as it was given.
-  std::string error;
-  auto bytes = savefile::readAll(dir / "data", error);
-  ASSERT_TRUE(bytes) << error;
+  auto bytes = savefile::readAll(dir / "data");
+  ASSERT_TRUE(bytes) << bytes.why();
   GameData back;
   savedata::deserialize(*bytes, back);
   auto saved = back.friendsInvitedThisWeek->entries();

@@ -34,13 +34,14 @@ constexpr double kNoDisplaySeconds = 600;
 namespace fs = std::filesystem;
 
 // A file we are about to write: its folder must exist.
-std::string checkOutput(const char* option, const fs::path& file) {
-  if (file.empty()) return "";
+Result<> checkOutput(const char* option, const fs::path& file) {
+  if (file.empty()) return {};
   std::error_code ec;
   fs::path dir = file.parent_path();
-  if (!dir.empty() && !fs::is_directory(dir, ec)) return std::string(option) + ": no folder " + dir.string();
-  if (fs::is_directory(file, ec)) return std::string(option) + ": " + file.string() + " is a folder";
-  return "";
+  if (!dir.empty() && !fs::is_directory(dir, ec))
+    return fail(std::string(option) + ": no folder " + dir.string());
+  if (fs::is_directory(file, ec)) return fail(std::string(option) + ": " + file.string() + " is a folder");
+  return {};
 }
 
 // A whole decimal number, nothing before or after it.
@@ -98,26 +99,26 @@ bool displayAvailable() {
   return set("DISPLAY") || set("WAYLAND_DISPLAY");
 }
 
-std::string applySharedOptions(const RunOptions& o) {
+Result<> applySharedOptions(const RunOptions& o) {
   if (o.seed) Seeds::setMaster(*o.seed);
   if (!o.log.empty()) {
     std::ofstream probe(o.log, std::ios::app);
-    if (!probe) return "--log: cannot write " + o.log.string();
+    if (!probe) return fail("--log: cannot write " + o.log.string());
     probe.close();
     Debug::setFile(o.log);
   }
   if (o.dataDir.empty() && Files::defaultDataDir().empty())
-    return "no folder for the save file: HOME and XDG_DATA_HOME are not set (give --data-dir DIR)";
+    return fail("no folder for the save file: HOME and XDG_DATA_HOME are not set (give --data-dir DIR)");
   if (!o.dataDir.empty()) {
     std::error_code ec;
     fs::create_directories(o.dataDir, ec);
     if (!fs::is_directory(o.dataDir, ec))
-      return "--data-dir: cannot use " + o.dataDir.string() + " as a folder";
+      return fail("--data-dir: cannot use " + o.dataDir.string() + " as a folder");
     Files::setDataDir(o.dataDir);
   }
   if (!o.clock.empty()) {
     auto start = DateTime::parse(o.clock);
-    if (!start) return "--clock: \"" + o.clock + "\" is not a date and time like 2026-06-01T12:00:00";
+    if (!start) return fail("--clock: \"" + o.clock + "\" is not a date and time like 2026-06-01T12:00:00");
     Clock::setFixed(*start);
   }
   setAnalytics(std::make_shared<LocalAnalytics>(Files::dataPath("analytics.jsonl")));
@@ -128,7 +129,7 @@ std::string applySharedOptions(const RunOptions& o) {
   } else {
     local::setInteractive(true);
   }
-  return "";
+  return {};
 }
 
 int runCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
@@ -246,7 +247,7 @@ int runCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
                               {"--audio-out", &o.audioOut},
                               {"--log", &o.log},
                               {"--record", &o.record}})
-    if (auto e = checkOutput(option, *file); !e.empty()) return bad(e);
+    if (auto usable = checkOutput(option, *file); !usable) return bad(usable.why());
   if (!o.script.empty()) {
     std::error_code ec;
     if (!fs::is_regular_file(o.script, ec)) return bad("--script: no file " + o.script.string());
@@ -280,7 +281,7 @@ int runCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
   }
   // The window always records, so F9 can keep the replay of the run.
   if (window || !o.record.empty()) replay::fixStartForRecording(o);
-  if (auto e = applySharedOptions(o); !e.empty()) return bad(e);
+  if (auto applied = applySharedOptions(o); !applied) return bad(applied.why());
   if (window) return runWindow(o);
   return runHeadless(o, out, err);
 }

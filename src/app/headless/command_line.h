@@ -21,8 +21,8 @@ int runCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
 
 // Applies the options every run shares, before anything else happens: the
 // master seed, the log file, the data directory, the fixed clock, the local
-// analytics. "" or why an option cannot be used.
-std::string applySharedOptions(const RunOptions& options);
+// analytics; or why an option cannot be used.
+Result<> applySharedOptions(const RunOptions& options);
 
 // True when a window can be opened (an X11 or Wayland display is set).
 bool displayAvailable();

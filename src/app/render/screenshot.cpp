@@ -39,22 +39,23 @@ SDL_Surface* renderToSurface(Engine& engine, int width, int height) {
   return s;
 }
 
-std::string writeScreenshot(Engine& engine, const std::filesystem::path& file, int width, int height) {
+Result<> writeScreenshot(Engine& engine, const std::filesystem::path& file, int width, int height) {
   SDL_Surface* s = nullptr;
   std::string why = render(engine, width, height, s);
-  if (!why.empty()) return why;
+  if (!why.empty()) return fail(why);
   std::error_code ec;
   if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
   if (IMG_SavePNG(s, file.string().c_str()) != 0)
     why = "couldn't write " + file.string() + ": " + IMG_GetError();
   SDL_FreeSurface(s);
-  return why;
+  if (!why.empty()) return fail(why);
+  return {};
 }
 
 bool saveScreenshot(Engine& engine, const std::filesystem::path& file, int width, int height) {
-  std::string why = writeScreenshot(engine, file, width, height);
-  if (!why.empty()) Debug::logError("Screenshot: " + why);
-  return why.empty();
+  auto written = writeScreenshot(engine, file, width, height);
+  if (!written) Debug::logError("Screenshot: " + written.why());
+  return written.ok();
 }
 
 bool saveScreenshot(const std::filesystem::path& file, int width, int height) {

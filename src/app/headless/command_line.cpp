@@ -64,18 +64,14 @@ std::optional<Int> integer(const std::string& s) {
 // A folder of our own under the system's temporary folder, removed with this object.
 struct ScratchFolder {
   fs::path path;
-  std::string error;
-  bool make() {
+  Result<> make() {
     std::error_code ec;
     fs::path base = fs::temp_directory_path(ec);
     if (ec) base = "/tmp";
     std::string name = (base / "pawvale-autoplay-XXXXXX").string();
-    if (!::mkdtemp(name.data())) {
-      error = std::string(std::strerror(errno));
-      return false;
-    }
+    if (!::mkdtemp(name.data())) return fail(std::strerror(errno));
     path = name;
-    return true;
+    return {};
   }
   ~ScratchFolder() {
     if (path.empty()) return;
@@ -265,8 +261,8 @@ int runCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
     if (!o.frames && !o.seconds) o.seconds = kNoDisplaySeconds;
     std::string where;
     if (o.dataDir.empty()) {
-      if (!scratch.make())
-        return bad("no display, and no scratch folder for the autoplay's data: " + scratch.error);
+      if (auto made = scratch.make(); !made)
+        return bad("no display, and no scratch folder for the autoplay's data: " + made.why());
       o.dataDir = scratch.path;
       where = " in a scratch data folder (" + scratch.path.string() +
               ", removed afterwards; your saved game is not touched; --data-dir DIR keeps it)";

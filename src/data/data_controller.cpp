@@ -303,7 +303,7 @@ bool DataController::writeSaveFile() {
   }
   const std::filesystem::path previous = Files::dataPath(gameDataFilename + ".previous");
   savefile::Replaced r = savefile::replaceFile(path, bytes, dataIsGood_ ? &previous : nullptr);
-  if (!r) return failed(r.error, savefile::plainReason(r.code));
+  if (!r) return failed(r.written.why(), savefile::plainReason(r.code));
   if (!r.warning.empty()) Debug::logWarning("Could not keep the previous game data file: " + r.warning);
   dataIsGood_ = true;
   toldSaveFailed_ = false;

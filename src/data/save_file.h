@@ -14,10 +14,10 @@
 namespace pv::savefile {
 
 struct Replaced {
-  std::string error;    // empty on success
+  Result<> written;     // ok, or why the file was not replaced
   int code = 0;         // the errno of the step that failed
   std::string warning;  // the old file could not be kept (the save went on)
-  explicit operator bool() const { return error.empty(); }
+  explicit operator bool() const { return written.ok(); }
 };
 
 // Replaces `path` by `bytes` so that a crash or power cut at any moment leaves

@@ -97,10 +97,10 @@ BENCHMARK(SaveToDisk)->Unit(benchmark::kMicrosecond);
 void LoadFromDisk(benchmark::State& state) {
   auto dir = benchDir();
   auto file = dir / "data";
-  pv::savefile::replace(file, pv::savedata::serialize(typicalGameData()));
+  if (!pv::savefile::replace(file, pv::savedata::serialize(typicalGameData())))
+    state.SkipWithError("no file");
   for (auto _ : state) {
-    std::string error;
-    auto bytes = pv::savefile::readAll(file, error);
+    auto bytes = pv::savefile::readAll(file);
     pv::GameData g;
     pv::savedata::deserialize(*bytes, g);
     benchmark::DoNotOptimize(g.treats);

@@ -30,13 +30,14 @@ constexpr double kNoDisplaySeconds = 600;
 namespace fs = std::filesystem;
 
 // A file we are about to write: its folder must exist.
-std::string checkOutput(const char* option, const fs::path& file) {
-  if (file.empty()) return "";
+Result<> checkOutput(const char* option, const fs::path& file) {
+  if (file.empty()) return {};
   std::error_code ec;
   fs::path dir = file.parent_path();
-  if (!dir.empty() && !fs::is_directory(dir, ec)) return std::string(option) + ": no folder " + dir.string();
-  if (fs::is_directory(file, ec)) return std::string(option) + ": " + file.string() + " is a folder";
-  return "";
+  if (!dir.empty() && !fs::is_directory(dir, ec))
+    return fail(std::string(option) + ": no folder " + dir.string());
+  if (fs::is_directory(file, ec)) return fail(std::string(option) + ": " + file.string() + " is a folder");
+  return {};
 }
 
 // A whole decimal number, nothing before or after it.
@@ -59,18 +60,14 @@ std::optional<Int> integer(const std::string& s) {
 // A folder of our own under the system's temporary folder, removed with this object.
 struct ScratchFolder {
   fs::path path;
-  std::string error;
-  bool make() {
+  Result<> make() {
     std::error_code ec;
     fs::path base = fs::temp_directory_path(ec);
     if (ec) base = "/tmp";
     std::string name = (base / "pawvale-autoplay-XXXXXX").string();
-    if (!::mkdtemp(name.data())) {
-      error = std::string(std::strerror(errno));
-      return false;
-    }
+    if (!::mkdtemp(name.data())) return fail(std::strerror(errno));
     path = name;
-    return true;
+    return {};
   }
   ~ScratchFolder() {
     if (path.empty()) return;
@@ -209,7 +206,7 @@ int runCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
                               {"--audio-out", &o.audioOut},
                               {"--log", &o.log},
                               {"--record", &o.record}})
-    if (auto e = checkOutput(option, *file); !e.empty()) return bad(e);
+    if (auto usable = checkOutput(option, *file); !usable) return bad(usable.why());
   if (!o.script.empty()) {
     std::error_code ec;
     if (!fs::is_regular_file(o.script, ec)) return bad("--script: no file " + o.script.string());
@@ -228,8 +225,8 @@ int runCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
     if (!o.frames && !o.seconds) o.seconds = kNoDisplaySeconds;
     std::string where;
     if (o.dataDir.empty()) {
-      if (!scratch.make())
-        return bad("no display, and no scratch folder for the autoplay's data: " + scratch.error);
+      if (auto made = scratch.make(); !made)
+        return bad("no display, and no scratch folder for the autoplay's data: " + made.why());
       o.dataDir = scratch.path;
       where = " in a scratch data folder (" + scratch.path.string() +
               ", removed afterwards; your saved game is not touched; --data-dir DIR keeps it)";
@@ -244,7 +241,7 @@ int runCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
   }
   // The window always records, so F9 can keep the replay of the run.
   if (window || !o.record.empty()) replay::fixStartForRecording(o);
-  if (auto e = applySharedOptions(o); !e.empty()) return bad(e);
+  if (auto applied = applySharedOptions(o); !applied) return bad(applied.why());
   if (window) return desktop::runWindow(o, nullptr);
   return runHeadless(o, out, err);
 }

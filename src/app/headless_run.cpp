@@ -1,6 +1,7 @@
 #include "app/headless_run.h"
 
 #include <fstream>
+#include <optional>
 #include <ostream>
 #include <sstream>
 
@@ -23,13 +24,13 @@ class DiscardSound : public FrameHook {
   void afterFrame(FrameContext&) override { audioBus().drain(); }
 };
 
-bool readFile(const std::filesystem::path& file, std::string& text) {
+std::optional<std::string> readFile(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
-  if (!in) return false;
+  if (!in) return std::nullopt;
   std::ostringstream ss;
   ss << in.rdbuf();
-  text = ss.str();
-  return !in.bad();
+  if (in.bad()) return std::nullopt;
+  return ss.str();
 }
 
 void report(std::ostream& err, const RunOptions& o, const Script::Failure& f) {
@@ -40,13 +41,13 @@ void report(std::ostream& err, const RunOptions& o, const Script::Failure& f) {
 int runHeadless(const RunOptions& options, std::ostream& out, std::ostream& err) {
   Script script;
   if (!options.script.empty()) {
-    std::string text;
-    if (!readFile(options.script, text)) {
+    auto text = readFile(options.script);
+    if (!text) {
       err << "pawvale: cannot read the script " << options.script.string() << "\n";
       return 2;
     }
     Script::Failure failure;
-    if (!Script::parse(text, script, failure).empty()) {
+    if (!Script::parse(*text, script, failure)) {
       report(err, options, failure);
       return 1;
     }
@@ -65,11 +66,13 @@ int runHeadless(const RunOptions& options, std::ostream& out, std::ostream& err)
   game.setFrameBudget(budget);
 
   auto addPart = [&](HookFactory make) {
-    std::string error;
-    auto hook = make(options, error);
-    if (!hook) err << "pawvale: " << (error.empty() ? "an optional part failed to start" : error) << "\n";
-    game.addHook(std::move(hook));
-    return error.empty();
+    auto hook = make(options);
+    if (!hook) {
+      err << "pawvale: " << (hook.why().empty() ? "an optional part failed to start" : hook.why()) << "\n";
+      return false;
+    }
+    game.addHook(std::move(hook).value());
+    return true;
   };
   if (!options.audioOut.empty()) {
     if (!addPart(makeAudioOut)) return 2;
@@ -78,8 +81,8 @@ int runHeadless(const RunOptions& options, std::ostream& out, std::ostream& err)
   }
   if (options.autoplay && !addPart(makeAutoplay)) return 2;
 
-  if (std::string e = game.start(); !e.empty()) {
-    err << "pawvale: " << e << "\n";
+  if (auto started = game.start(); !started) {
+    err << "pawvale: " << started.why() << "\n";
     return 2;
   }
 
@@ -106,23 +109,20 @@ int runHeadless(const RunOptions& options, std::ostream& out, std::ostream& err)
     }
 
   if (recorder) {
-    std::string error;
-    if (!replay::saveRecording(*recorder, game.engine(), options.record, error)) {
-      err << "pawvale: " << error << "\n";
+    if (auto saved = replay::saveRecording(*recorder, game.engine(), options.record); !saved) {
+      err << "pawvale: " << saved.why() << "\n";
       status = status ? status : 1;
     }
   }
   if (!options.screenshot.empty()) {
-    std::string error;
-    if (!writeScreenshot(options.screenshot, error)) {
-      err << "pawvale: " << (error.empty() ? "the screenshot failed" : error) << "\n";
+    if (auto written = writeScreenshot(options.screenshot); !written) {
+      err << "pawvale: " << (written.why().empty() ? "the screenshot failed" : written.why()) << "\n";
       status = status ? status : 1;
     }
   }
   if (!options.dump.empty()) {
-    std::string error;
-    if (!writeSceneDump(game.engine(), options.dump, error)) {
-      err << "pawvale: " << error << "\n";
+    if (auto written = writeSceneDump(game.engine(), options.dump); !written) {
+      err << "pawvale: " << written.why() << "\n";
       status = status ? status : 1;
     }
   }

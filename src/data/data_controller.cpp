@@ -72,24 +72,24 @@ void DataController::loadFromFile() {
     return;
   }
 
-  std::string why;
-  if (auto gameData = readSaveFile(path, why)) {
-    apply(*gameData);
+  auto loaded = readSaveFile(path);
+  if (loaded) {
+    apply(*loaded);
     dataIsGood_ = true;
     return;
   }
+  const std::string why = loaded.why();
 
   // Damaged or unreadable: keep it, then fall back on the previous save.
-  std::string whyNotKept;
-  const auto kept = keepAside(path, whyNotKept);
-  std::string whyNotPrevious;
+  const auto kept = keepAside(path);
+  const std::string whyNotKept = kept.why();
   std::optional<GameData> restored;
   if (std::filesystem::exists(previous, ec)) {
-    restored = readSaveFile(previous, whyNotPrevious);
+    auto read = readSaveFile(previous);
+    if (read) restored = std::move(*read);
     if (!restored) {
-      std::string ignored;
-      auto keptPrevious = keepAside(previous, ignored);
-      Debug::logError("The previous game data file is damaged too (" + whyNotPrevious + ")" +
+      auto keptPrevious = keepAside(previous);
+      Debug::logError("The previous game data file is damaged too (" + read.why() + ")" +
                       (keptPrevious ? "; kept it as " + keptPrevious->filename().string() : std::string()) +
                       ".");
     }
@@ -121,17 +121,15 @@ void DataController::loadFromFile() {
   }
 }
 
-std::optional<GameData> DataController::readSaveFile(const std::filesystem::path& path,
-                                                     std::string& why) const {
-  auto bytes = savefile::readAll(path, why);
-  if (!bytes) return std::nullopt;
+Result<GameData> DataController::readSaveFile(const std::filesystem::path& path) const {
+  auto bytes = savefile::readAll(path);
+  if (!bytes) return bytes.failure();
   // The catalogues' lengths tell the reader how many items the game takes.
   GameData gameData = makeGameData();
   try {
     savedata::deserialize(*bytes, gameData);
   } catch (const DamagedSave& e) {
-    why = e.what();
-    return std::nullopt;
+    return fail(e.what());
   }
   return gameData;
 }
@@ -201,15 +199,11 @@ void DataController::apply(const GameData& gameData) {
   }
 }
 
-std::optional<std::filesystem::path> DataController::keepAside(const std::filesystem::path& path,
-                                                               std::string& why) {
+Result<std::filesystem::path> DataController::keepAside(const std::filesystem::path& path) {
   const std::filesystem::path kept = savefile::damagedPath(path, Clock::now());
   std::error_code ec;
   std::filesystem::rename(path, kept, ec);
-  if (ec) {
-    why = ec.message();
-    return std::nullopt;
-  }
+  if (ec) return fail(ec.message());
   return kept;
 }
 
@@ -283,7 +277,6 @@ bool DataController::writeSaveFile() {
     return false;
   }
   std::error_code ec;
-  std::string why;
   auto failed = [&](const std::string& error, const std::string& plain) {
     Debug::logError("Could not save the game data to " + path.string() + ": " + error);
     if (!toldSaveFailed_) saveNotices_.push_back("Progress could not be saved: " + plain + ".");
@@ -291,16 +284,16 @@ bool DataController::writeSaveFile() {
     return false;
   };
   if (damagedInPlace_) {
-    if (!keepAside(path, why))
-      return failed("the damaged file could not be moved aside (" + why + ")",
+    if (auto kept = keepAside(path); !kept)
+      return failed("the damaged file could not be moved aside (" + kept.why() + ")",
                     "the damaged save file is in the way");
     damagedInPlace_ = false;
   }
   // A folder in the file's place goes aside like a damaged file.
   if (std::filesystem::is_directory(std::filesystem::symlink_status(path, ec))) {
-    auto kept = keepAside(path, why);
+    auto kept = keepAside(path);
     if (!kept)
-      return failed("a folder is in the way and could not be moved aside (" + why + ")",
+      return failed("a folder is in the way and could not be moved aside (" + kept.why() + ")",
                     "a folder named " + gameDataFilename + " is in the way");
     Debug::logError("A folder was in the place of the game data file; kept it as " +
                     kept->filename().string() + ".");
@@ -310,7 +303,7 @@ bool DataController::writeSaveFile() {
   }
   const std::filesystem::path previous = Files::dataPath(gameDataFilename + ".previous");
   savefile::Replaced r = savefile::replaceFile(path, bytes, dataIsGood_ ? &previous : nullptr);
-  if (!r) return failed(r.error, savefile::plainReason(r.code));
+  if (!r) return failed(r.written.why(), savefile::plainReason(r.code));
   if (!r.warning.empty()) Debug::logWarning("Could not keep the previous game data file: " + r.warning);
   dataIsGood_ = true;
   toldSaveFailed_ = false;

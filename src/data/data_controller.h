@@ -12,6 +12,7 @@
 #include "platform/clock.h"
 #include "platform/object.h"
 #include "platform/render.h"
+#include "platform/result.h"
 
 namespace pv {
 
@@ -123,13 +124,13 @@ class DataController : public Behaviour {
   // The saved form of the current progress; shares settings and both
   // dictionaries with this controller.
   GameData makeGameData() const;
-  // The progress in the file at `path`, or nullopt with `why` set.
-  std::optional<GameData> readSaveFile(const std::filesystem::path& path, std::string& why) const;
+  // The progress in the file at `path`, or why it cannot be taken.
+  Result<GameData> readSaveFile(const std::filesystem::path& path) const;
   // Takes a save's progress into this controller.
   void apply(const GameData& gameData);
   // Moves a damaged save (or whatever is in its place) aside so that nothing
-  // overwrites it; where it went, or nullopt with `why` set.
-  std::optional<std::filesystem::path> keepAside(const std::filesystem::path& path, std::string& why);
+  // overwrites it; where it went, or why it could not be moved.
+  Result<std::filesystem::path> keepAside(const std::filesystem::path& path);
   bool writeSaveFile();
 
   // Not saved: how this run stands with the file on disk.

@@ -22,10 +22,9 @@ void Preferences::loadIfNeeded() const {
   values_ = nlohmann::json::object();
   std::error_code ec;
   if (!std::filesystem::exists(file, ec)) return;
-  std::string error;
-  auto bytes = savefile::readAll(file, error);
+  auto bytes = savefile::readAll(file);
   if (!bytes) {
-    Debug::logWarning("Preferences not read (" + error + "); the defaults apply");
+    Debug::logWarning("Preferences not read (" + bytes.why() + "); the defaults apply");
     return;
   }
   nlohmann::json parsed = nlohmann::json::parse(bytes->begin(), bytes->end(), nullptr, false);
@@ -39,9 +38,9 @@ void Preferences::loadIfNeeded() const {
 void Preferences::write() const {
   std::string text = values_.dump(2) + "\n";
   std::string_view view(text);
-  std::string error =
+  Result<> saved =
       savefile::replace(path(), std::span(reinterpret_cast<const std::uint8_t*>(view.data()), view.size()));
-  if (!error.empty()) Debug::logWarning("Preferences not saved: " + error);
+  if (!saved) Debug::logWarning("Preferences not saved: " + saved.why());
 }
 
 void Preferences::reload() { loadedFrom_.clear(); }

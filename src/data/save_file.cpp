@@ -34,27 +34,26 @@ bool writeAll(int fd, const std::uint8_t* p, std::size_t n) {
 // Makes `keep` hold what `from` holds now: a second name for the same file
 // where the file system allows it (nothing to write, nothing to flush), else a
 // copy. `keep` itself is only ever replaced whole.
-std::string keepCopy(const std::filesystem::path& from, const std::filesystem::path& keep) {
+Result<> keepCopy(const std::filesystem::path& from, const std::filesystem::path& keep) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(from, ec)) return {};  // nothing there yet
   std::filesystem::path dir = keep.parent_path();
   if (dir.empty()) dir = ".";
   std::string temp = (dir / (keep.filename().string() + ".tmp-XXXXXX")).string();
   int fd = ::mkstemp(temp.data());
-  if (fd < 0) return why("cannot create a temporary file");
+  if (fd < 0) return fail(why("cannot create a temporary file"));
   ::close(fd);
   if (::unlink(temp.c_str()) == 0 && ::link(from.c_str(), temp.c_str()) == 0) {
     if (::rename(temp.c_str(), keep.c_str()) == 0) return {};
     std::string error = why("cannot rename");
     ::unlink(temp.c_str());
-    return error;
+    return fail(error);
   }
   ::unlink(temp.c_str());
   // Another file system, or one without hard links: copy the bytes.
-  std::string error;
-  auto old = readAll(from, error);
-  if (!old) return error;
-  return replaceFile(keep, *old).error;
+  auto old = readAll(from);
+  if (!old) return old.failure();
+  return replaceFile(keep, *old).written;
 }
 
 bool isOurTemporary(const std::string& name, const std::string& prefix) {
@@ -72,20 +71,20 @@ Replaced replaceFile(const std::filesystem::path& path, std::span<const std::uin
   if (dir.empty()) dir = ".";
   std::string temp = (dir / (target.filename().string() + ".tmp-XXXXXX")).string();
   int fd = ::mkstemp(temp.data());
-  if (fd < 0) return {why("cannot create a temporary file"), errno, {}};
+  if (fd < 0) return {fail(why("cannot create a temporary file")), errno, {}};
   Replaced result;
-  auto fail = [&](const char* step) {
-    if (result.error.empty()) result = {why(step), errno, {}};
+  auto stepFailed = [&](const char* step) {
+    if (result) result = {fail(why(step)), errno, {}};
   };
   if (!writeAll(fd, bytes.data(), bytes.size()))
-    fail("cannot write");
+    stepFailed("cannot write");
   else if (::fsync(fd) != 0)
-    fail("cannot flush to disk");
-  if (::close(fd) != 0) fail("cannot close");
-  if (result.error.empty() && keepOld) result.warning = keepCopy(target, *keepOld);
-  if (result.error.empty() && ::rename(temp.c_str(), target.c_str()) != 0)
-    fail("cannot rename over the old file");
-  if (!result.error.empty()) {
+    stepFailed("cannot flush to disk");
+  if (::close(fd) != 0) stepFailed("cannot close");
+  if (result && keepOld)
+    if (auto kept = keepCopy(target, *keepOld); !kept) result.warning = kept.why();
+  if (result && ::rename(temp.c_str(), target.c_str()) != 0) stepFailed("cannot rename over the old file");
+  if (!result) {
     ::unlink(temp.c_str());
     return result;
   }
@@ -100,8 +99,8 @@ Replaced replaceFile(const std::filesystem::path& path, std::span<const std::uin
   return result;
 }
 
-std::string replace(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
-  return replaceFile(path, bytes).error;
+Result<> replace(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+  return replaceFile(path, bytes).written;
 }
 
 std::filesystem::path followLinks(const std::filesystem::path& path) {
@@ -139,27 +138,18 @@ int removeStaleTemporaries(const std::filesystem::path& path) {
   return removed;
 }
 
-std::optional<std::vector<std::uint8_t>> readAll(const std::filesystem::path& path, std::string& error) {
+Result<std::vector<std::uint8_t>> readAll(const std::filesystem::path& path) {
   std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) {
-    error = path.string() + " is a folder, not a file";
-    return std::nullopt;
-  }
+  if (std::filesystem::is_directory(path, ec)) return fail(path.string() + " is a folder, not a file");
   std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "cannot open " + path.string() + ": " + std::strerror(errno);
-    return std::nullopt;
-  }
+  if (!in) return fail("cannot open " + path.string() + ": " + std::strerror(errno));
   std::vector<std::uint8_t> bytes;
   char buf[16384];
   while (in.read(buf, sizeof buf) || in.gcount() > 0) {
     bytes.insert(bytes.end(), buf, buf + in.gcount());
     if (in.eof()) break;
   }
-  if (in.bad()) {
-    error = "cannot read " + path.string();
-    return std::nullopt;
-  }
+  if (in.bad()) return fail("cannot read " + path.string());
   return bytes;
 }
 

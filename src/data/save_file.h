@@ -9,14 +9,15 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/result.h"
 
 namespace pv::savefile {
 
 struct Replaced {
-  std::string error;    // empty on success
+  Result<> written;     // ok, or why the file was not replaced
   int code = 0;         // the errno of the step that failed
   std::string warning;  // the old file could not be kept (the save went on)
-  explicit operator bool() const { return error.empty(); }
+  explicit operator bool() const { return written.ok(); }
 };
 
 // Replaces `path` by `bytes` so that a crash or power cut at any moment leaves
@@ -28,8 +29,8 @@ struct Replaced {
 // that fails the save still goes on. On failure the old file is untouched.
 Replaced replaceFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
                      const std::filesystem::path* keepOld = nullptr);
-// The same; an empty string on success, else why it failed.
-std::string replace(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+// The same, when the caller needs no more than whether it worked and why not.
+Result<> replace(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 
 // The file a path names once symbolic links are followed (the path itself
 // when it is no link). A link to a missing file gives the missing file.
@@ -40,8 +41,8 @@ std::filesystem::path followLinks(const std::filesystem::path& path);
 // `path` and beside the file it links to. Returns how many went.
 int removeStaleTemporaries(const std::filesystem::path& path);
 
-// The whole file, or nullopt with `error` set.
-std::optional<std::vector<std::uint8_t>> readAll(const std::filesystem::path& path, std::string& error);
+// The whole file, or why it cannot be read.
+Result<std::vector<std::uint8_t>> readAll(const std::filesystem::path& path);
 
 // Where a damaged save is kept: "<name>.damaged-YYYYMMDD-HHMMSS" beside it
 // (with "-2", "-3", ... when that name is taken).

@@ -46,9 +46,9 @@ ImportResult importSave(std::span<const std::uint8_t> bytes, const std::filesyst
     }
     result.keptAside = aside;
   }
-  if (std::string error = savefile::replace(saveFile, bytes); !error.empty()) {
+  if (Result<> written = savefile::replace(saveFile, bytes); !written) {
     result.message = "Could not write the imported progress; nothing was changed.";
-    Debug::logError("Import: " + error);
+    Debug::logError("Import: " + written.why());
     return result;
   }
   result.ok = true;

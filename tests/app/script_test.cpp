@@ -25,14 +25,15 @@ class ScriptRun : public ::testing::Test {
     o.headless = true;
     o.startScene = content::kPlaceholderScene;
     game = std::make_unique<HeadlessGame>(o);
-    ASSERT_EQ(game->start(), "");
+    auto started = game->start();
+    ASSERT_TRUE(started) << started.why();
   }
 
   // Runs a script; "" when it finished, else "LINE: why".
   std::string run(const std::string& text) {
     Script script;
     Script::Failure f;
-    if (!Script::parse(text, script, f).empty()) return "parse " + std::to_string(f.line) + ": " + f.why;
+    if (!Script::parse(text, script, f)) return "parse " + std::to_string(f.line) + ": " + f.why;
     Debug::Capture quiet;
     if (script.run(*game, f) == Script::Outcome::Finished) return "";
     return std::to_string(f.line) + ": " + f.why;
@@ -191,7 +192,7 @@ TEST_F(ScriptRun, TapsReachTheGameAndTheInterface) {
 TEST_F(ScriptRun, ATapBeginsOnOneFrameAndEndsOnTheNext) {
   Script script;
   Script::Failure f;
-  ASSERT_EQ(Script::parse("tap 100 100\n", script, f), "");
+  ASSERT_TRUE(Script::parse("tap 100 100\n", script, f)) << f.why;
   ASSERT_EQ(script.run(*game, f), Script::Outcome::Finished);
   // The run delivered both halves: began, then ended one frame later.
   EXPECT_EQ(game->framesRun(), 2);
@@ -237,7 +238,7 @@ TEST_F(ScriptRun, AFrameBudgetStopsTheScript) {
   game->setFrameBudget(5);
   Script script;
   Script::Failure f;
-  ASSERT_EQ(Script::parse("wait 1\npress LoadSecondButton\n", script, f), "");
+  ASSERT_TRUE(Script::parse("wait 1\npress LoadSecondButton\n", script, f)) << f.why;
   EXPECT_EQ(script.run(*game, f), Script::Outcome::Stopped);
   EXPECT_EQ(f.line, 1);
   EXPECT_EQ(game->framesRun(), 5);
@@ -286,11 +287,11 @@ TEST(Words, SplitLikeTheScriptLanguageSays) {
       {"x \"a\"b", {}, "a closing quote must end the word"},
   };
   for (const Case& c : cases) {
-    std::vector<std::string> words;
-    std::string error = splitWords(c.line, words);
-    EXPECT_EQ(error, c.error) << c.line;
-    if (error.empty()) {
-      EXPECT_EQ(words, c.words) << c.line;
+    auto words = splitWords(c.line);
+    EXPECT_EQ(words.why(), c.error) << c.line;
+    EXPECT_EQ(words.ok(), std::string(c.error).empty()) << c.line;
+    if (words) {
+      EXPECT_EQ(*words, c.words) << c.line;
     }
   }
 }

@@ -175,9 +175,8 @@ TEST_F(CatMovement, TheExtraLivesOfEntry13AreUsedOnceAndSaved) {
   EXPECT_FALSE(data->pickups[13].upgradedFrequency);
   EXPECT_FALSE(data->pickups[13].upgradedPower);
   // Both flags are cleared in the save file too.
-  std::string error;
-  auto bytes = savefile::readAll(dataDir / "data", error);
-  ASSERT_TRUE(bytes) << error;
+  auto bytes = savefile::readAll(dataDir / "data");
+  ASSERT_TRUE(bytes) << bytes.why();
   GameData saved;
   savedata::deserialize(*bytes, saved);
   ASSERT_EQ(saved.pickups.size(), 14u);

@@ -10,13 +10,13 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string text(reinterpret_cast<const char*>(data), size);
-  pv::replay::Replay replay;
-  std::string error;
-  if (pv::replay::fromText(text, replay, error)) {
+  auto read = pv::replay::fromText(text);
+  if (read) {
+    const pv::replay::Replay& replay = *read;
     for (const auto& e : replay.events)
-      if (!pv::replay::checkEvent(e).empty()) __builtin_trap();
+      if (!pv::replay::checkEvent(e)) __builtin_trap();
     if (replay.checks.size() != static_cast<std::size_t>(replay.frames / replay.checkEvery)) __builtin_trap();
-  } else if (error.empty() || error.find('\n') != std::string::npos) {
+  } else if (read.why().empty() || read.why().find('\n') != std::string::npos) {
     __builtin_trap();
   }
   return 0;

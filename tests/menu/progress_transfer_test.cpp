@@ -59,7 +59,7 @@ class ProgressImport : public ::testing::Test {
 TEST_F(ProgressImport, AGoodFileReplacesTheSaveAndTheOldOneIsKeptAside) {
   auto mine = saveWithTreats(120);
   auto theirs = saveWithTreats(4500);
-  ASSERT_EQ(savefile::replace(save, mine), "");
+  ASSERT_TRUE(savefile::replace(save, mine)) << "the save was not written";
 
   progress::ImportResult r = progress::importSave(theirs, save, now);
 
@@ -81,7 +81,7 @@ TEST_F(ProgressImport, AGoodFileReplacesTheSaveAndTheOldOneIsKeptAside) {
 
 TEST_F(ProgressImport, FilesThatDoNotLoadChangeNothing) {
   auto mine = saveWithTreats(120);
-  ASSERT_EQ(savefile::replace(save, mine), "");
+  ASSERT_TRUE(savefile::replace(save, mine)) << "the save was not written";
   auto good = saveWithTreats(9);
   std::vector<std::vector<std::uint8_t>> bad = {
       {},                                                                       // empty

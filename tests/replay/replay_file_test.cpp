@@ -34,9 +34,10 @@ Replay sample() {
 }
 
 TEST(ReplayFile, WhatIsWrittenReadsBackTheSame) {
-  Replay in = sample(), out;
-  std::string error;
-  ASSERT_TRUE(fromText(toText(in), out, error)) << error;
+  Replay in = sample();
+  auto read = fromText(toText(in));
+  ASSERT_TRUE(read) << read.why();
+  const Replay& out = *read;
   EXPECT_EQ(out.seed, in.seed);
   EXPECT_EQ(out.clockTicks, in.clockTicks);
   EXPECT_EQ(out.save, in.save);
@@ -99,18 +100,18 @@ TEST(ReplayFile, DamagedOrHostileFilesGiveOneClearError) {
   for (const Case& c : cases) {
     nlohmann::json j = good;
     c.damage(j);
-    Replay out;
-    std::string error;
-    EXPECT_FALSE(fromText(j.dump(), out, error)) << c.name;
+    auto read = fromText(j.dump());
+    EXPECT_FALSE(read) << c.name;
+    const std::string& error = read.why();
     EXPECT_NE(error.find(c.says), std::string::npos) << c.name << ": " << error;
     EXPECT_EQ(error.find('\n'), std::string::npos) << c.name;
   }
-  Replay out;
-  std::string error;
-  EXPECT_FALSE(fromText(toText(sample()).substr(0, 200), out, error));
-  EXPECT_NE(error.find("not valid JSON"), std::string::npos) << error;
-  EXPECT_FALSE(fromText(std::string(kMaxFileBytes + 1, ' '), out, error));
-  EXPECT_NE(error.find("larger than"), std::string::npos) << error;
+  auto cut = fromText(toText(sample()).substr(0, 200));
+  EXPECT_FALSE(cut);
+  EXPECT_NE(cut.why().find("not valid JSON"), std::string::npos) << cut.why();
+  auto large = fromText(std::string(kMaxFileBytes + 1, ' '));
+  EXPECT_FALSE(large);
+  EXPECT_NE(large.why().find("larger than"), std::string::npos) << large.why();
 }
 
 // Bytes flipped, cut off or repeated anywhere: the reader says yes or gives
@@ -142,16 +143,16 @@ TEST(ReplayFile, MangledFilesNeverGetPastTheChecks) {
       }
       if (text.empty()) text.push_back('x');
     }
-    Replay out;
-    std::string error;
-    if (fromText(text, out, error)) {
+    auto read = fromText(text);
+    if (read) {
       ++accepted;
+      const Replay& out = *read;
       EXPECT_LE(out.frames, kMaxFrames);
-      for (const Event& e : out.events) EXPECT_EQ(checkEvent(e), "");
+      for (const Event& e : out.events) EXPECT_TRUE(checkEvent(e)) << checkEvent(e).why();
       EXPECT_EQ(out.checks.size(), static_cast<size_t>(out.frames / out.checkEvery));
     } else {
-      EXPECT_FALSE(error.empty());
-      EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+      EXPECT_FALSE(read.why().empty());
+      EXPECT_EQ(read.why().find('\n'), std::string::npos) << read.why();
     }
   }
   EXPECT_LT(accepted, 3000);  // the mangling does reach the checks

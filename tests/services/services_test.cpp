@@ -113,7 +113,7 @@ TEST_F(Services, EachTreatPackIsCreditedSavedAndAnnounced) {
     data->totalTreats = 40;
     std::filesystem::remove(dir / "data");
     engine->find(c.button)->getComponent<Button>()->pressFromPlayer();
-    EXPECT_EQ(local::localStore().answer(local::LocalStore::Answer::Approve), "");
+    EXPECT_TRUE(local::localStore().answer(local::LocalStore::Answer::Approve));
     frames();
     EXPECT_EQ(data->treats, 7 + c.treats);
     EXPECT_EQ(data->totalTreats, 40);
@@ -126,12 +126,12 @@ TEST_F(Services, EachTreatPackIsCreditedSavedAndAnnounced) {
 TEST_F(Services, FailureNoticeIsSmallAndTheSizeStays) {
   frames();
   buy->Buy300k();
-  local::localStore().answer(local::LocalStore::Answer::Cancel);
+  ASSERT_TRUE(local::localStore().answer(local::LocalStore::Answer::Cancel));
   frames();
   EXPECT_EQ(noticeText->fontSize, 16);
   EXPECT_EQ(noticeText->text, "Purchase failed for the following reason: UserCancelled");
   buy->Buy50k();
-  local::localStore().answer(local::LocalStore::Answer::Approve);
+  ASSERT_TRUE(local::localStore().answer(local::LocalStore::Answer::Approve));
   frames();
   EXPECT_EQ(noticeText->text, "Congrats! You have received 50000 treats!");
   EXPECT_EQ(noticeText->fontSize, 16);
@@ -165,7 +165,7 @@ TEST_F(Services, ConfirmationWithoutMenuWaitsForTheNextMenu) {
   buy->Buy700k();
   engine->loadSceneNow("Game");
   data->treats = 1;
-  local::localStore().answer(local::LocalStore::Answer::Approve);
+  ASSERT_TRUE(local::localStore().answer(local::LocalStore::Answer::Approve));
   frames();
   EXPECT_EQ(data->treats, 1);
   EXPECT_EQ(local::localStore().unfinished(), 1);
@@ -179,8 +179,8 @@ TEST_F(Services, ConfirmationWithoutMenuWaitsForTheNextMenu) {
 TEST_F(Services, AnsweringTwiceChangesNothing) {
   frames();
   buy->Buy50k();
-  EXPECT_EQ(local::localStore().answer(local::LocalStore::Answer::Approve), "");
-  EXPECT_NE(local::localStore().answer(local::LocalStore::Answer::Approve), "");
+  EXPECT_TRUE(local::localStore().answer(local::LocalStore::Answer::Approve));
+  EXPECT_FALSE(local::localStore().answer(local::LocalStore::Answer::Approve));
   frames();
   EXPECT_EQ(data->treats, 50000);
 }
@@ -235,18 +235,18 @@ TEST_F(Services, VideoButtonFollowsReadinessAndResultArrivesLater) {
   EXPECT_TRUE(ads->m_Button->interactable);
   ads->drawRoll = [] { return 1; };
   ads->m_Button->pressFromPlayer();
-  EXPECT_EQ(local::localAds().answer(ads::ShowResult::Finished), "");
+  EXPECT_TRUE(local::localAds().answer(ads::ShowResult::Finished));
   EXPECT_EQ(data->treats, 0);
   frames();
   EXPECT_EQ(data->treats, 500);
-  EXPECT_NE(local::localAds().answer(ads::ShowResult::Finished), "");  // nothing asked for
+  EXPECT_FALSE(local::localAds().answer(ads::ShowResult::Finished));  // nothing asked for
 }
 
 TEST_F(Services, InvitingThreeFriends) {
   frames();
   Debug::Capture log;
   fb->InviteThroughGameRequest();
-  local::localSocial().answer(std::vector<std::string>{"ann", "bob", "cy"});
+  ASSERT_TRUE(local::localSocial().answer(std::vector<std::string>{"ann", "bob", "cy"}));
   frames();
   EXPECT_EQ(data->treats, 300);
   EXPECT_EQ(noticeText->text, "Congrats! You have received 300 treats!");
@@ -274,7 +274,7 @@ TEST_F(Services, InvitesExpireAfterExactlySevenDays) {
   EXPECT_FALSE(data->friendsInvitedThisWeek->contains("older"));
   EXPECT_TRUE(data->friendsInvitedThisWeek->contains("recent"));
   EXPECT_TRUE(local::localSocial().picking());  // the request still went out
-  local::localSocial().answer(std::vector<std::string>{"recent", "old"});
+  ASSERT_TRUE(local::localSocial().answer(std::vector<std::string>{"recent", "old"}));
   frames();
   EXPECT_EQ(data->treats, 100);  // only "old" counts again
 }
@@ -304,7 +304,7 @@ TEST_F(Services, ManyExpiredInvitesGoWithOneSaveThatWritesWhatASaveEachWouldHave
   EXPECT_TRUE(local::localSocial().picking());
 
   // Nothing expired: nothing to save before the request.
-  local::localSocial().answer(std::nullopt);
+  ASSERT_TRUE(local::localSocial().answer(std::nullopt));
   frames();
   saves.take();
   fb->InviteThroughGameRequest();
@@ -354,7 +354,7 @@ TEST_F(Services, TheFriendListIsBoundedAndCutBetweenCharacters) {
   };
   EXPECT_EQ(shown("Friend2"), xCats(9) + "...");
   EXPECT_EQ(shown("Friend1"), std::string(40, 'b') + "...");
-  local::localSocial().answer(std::nullopt);
+  ASSERT_TRUE(local::localSocial().answer(std::nullopt));
   local::setInteractive(false);
 }
 
@@ -374,7 +374,7 @@ TEST(CutBetweenCharacters, NeverSplitsACharacter) {
 TEST_F(Services, CancelledPickerChangesNothing) {
   fb->InviteThroughGameRequest();
   Debug::Capture log;
-  local::localSocial().answer(std::nullopt);
+  ASSERT_TRUE(local::localSocial().answer(std::nullopt));
   frames();
   EXPECT_EQ(data->treats, 0);
   EXPECT_FALSE(notice->activeSelf());
@@ -390,9 +390,8 @@ TEST_F(Services, OddFriendIdentifiersAreJustData) {
   EXPECT_EQ(data->friendsInvitedThisWeek->count(), 6);
   EXPECT_EQ(data->treats, 600);
   // The save file still reads back, with every identifier as it was given.
-  std::string error;
-  auto bytes = savefile::readAll(dir / "data", error);
-  ASSERT_TRUE(bytes) << error;
+  auto bytes = savefile::readAll(dir / "data");
+  ASSERT_TRUE(bytes) << bytes.why();
   GameData back;
   savedata::deserialize(*bytes, back);
   auto saved = back.friendsInvitedThisWeek->entries();

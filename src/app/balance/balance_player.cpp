@@ -142,7 +142,7 @@ class Watcher : public headless::FrameHook {
     if (runFrames_ % kLeaveStepFrames != 0) return;
     auto usable = [&](const char* name) {
       GameObject* go = ctx.engine.find(name);
-      return go && go->getComponent<Button>() && headless::whyNotUsable(go, "button").empty();
+      return go && go->getComponent<Button>() && headless::usableByPlayer(go, "button").ok();
     };
     for (const char* name : {"GoToMainMenuButton", "ButtonMainMenu", "ButtonPausePlay"})
       if (usable(name)) {
@@ -202,8 +202,8 @@ int playBalancePlayer(const PlayerSetup& setup, std::ostream& out, std::ostream&
   o.seed = setup.seed;
   o.clock = kBalanceClock;
   o.dataDir = setup.dataDir;
-  if (auto e = headless::applySharedOptions(o); !e.empty()) {
-    err << "pawvale: " << e << "\n";
+  if (auto applied = headless::applySharedOptions(o); !applied) {
+    err << "pawvale: " << applied.why() << "\n";
     return 2;
   }
   if (!setup.save.empty()) {
@@ -224,8 +224,8 @@ int playBalancePlayer(const PlayerSetup& setup, std::ostream& out, std::ostream&
   game.addHook(std::make_unique<Watcher>(setup, player, out));
   // A generous bound, should the game stop offering runs.
   game.setFrameBudget(game.framesFor(setup.runs * (setup.maxRunMinutes * 60 + 300)));
-  if (std::string e = game.start(); !e.empty()) {
-    err << "pawvale: " << e << "\n";
+  if (auto started = game.start(); !started) {
+    err << "pawvale: " << started.why() << "\n";
     return 2;
   }
   while (game.frame() == headless::HeadlessGame::Frame::Ran) {

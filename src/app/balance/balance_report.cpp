@@ -244,12 +244,11 @@ std::string shareBars(const std::vector<std::string>& names,
   return o.str();
 }
 
-bool writeText(const std::filesystem::path& file, const std::string& text, std::string& error) {
+Result<> writeText(const std::filesystem::path& file, const std::string& text) {
   std::ofstream o(file, std::ios::binary | std::ios::trunc);
   o << text;
-  if (o.flush()) return true;
-  error = "cannot write " + file.string();
-  return false;
+  if (o.flush()) return {};
+  return fail("cannot write " + file.string());
 }
 
 // The rows by setting, in setting order, each in player and run order.
@@ -390,8 +389,8 @@ SettingSummary summarize(const std::vector<RunRow>& rows) {
   return s;
 }
 
-bool writeReport(const std::filesystem::path& dir, const std::vector<RunRow>& rows, const ReportInfo& info,
-                 std::string& error) {
+Result<> writeReport(const std::filesystem::path& dir, const std::vector<RunRow>& rows,
+                     const ReportInfo& info) {
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
   auto settings = bySetting(rows);
@@ -553,10 +552,12 @@ bool writeReport(const std::filesystem::path& dir, const std::vector<RunRow>& ro
   h << "<h2>Continue use</h2>" << shareBars(names, shares);
   h << "</body></html>\n";
 
-  return writeText(dir / "runs.csv", runsCsv.str(), error) &&
-         writeText(dir / "progression.csv", progressionCsv.str(), error) &&
-         writeText(dir / "summary.csv", summaryCsv.str(), error) &&
-         writeText(dir / "report.html", h.str(), error);
+  for (const auto& [name, text] : {std::pair{"runs.csv", runsCsv.str()},
+                                   {"progression.csv", progressionCsv.str()},
+                                   {"summary.csv", summaryCsv.str()},
+                                   {"report.html", h.str()}})
+    if (auto written = writeText(dir / name, text); !written) return written;
+  return {};
 }
 
 }  // namespace pv::balance

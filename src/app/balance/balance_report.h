@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/result.h"
+
 namespace pv::balance {
 
 const char* difficultyName(int difficulty);
@@ -77,7 +79,8 @@ struct ReportInfo {
 };
 
 // Writes report.html, runs.csv, progression.csv and summary.csv into `dir`.
-bool writeReport(const std::filesystem::path& dir, const std::vector<RunRow>& rows, const ReportInfo& info,
-                 std::string& error);
+// Or why one of them could not be written.
+Result<> writeReport(const std::filesystem::path& dir, const std::vector<RunRow>& rows,
+                     const ReportInfo& info);
 
 }  // namespace pv::balance

@@ -82,13 +82,10 @@ struct WorkDir {
   }
 };
 
-bool start(Running& r, const fs::path& self, const fs::path& dataDir, const fs::path& save,
-           double maxRunMinutes, std::string& error) {
+Result<> start(Running& r, const fs::path& self, const fs::path& dataDir, const fs::path& save,
+               double maxRunMinutes) {
   int fds[2];
-  if (pipe(fds) != 0) {
-    error = "cannot make a pipe";
-    return false;
-  }
+  if (pipe(fds) != 0) return fail("cannot make a pipe");
   std::vector<std::string> args = {self.string(),
                                    "balance-player",
                                    "--difficulty",
@@ -123,11 +120,10 @@ bool start(Running& r, const fs::path& self, const fs::path& dataDir, const fs::
   close(fds[1]);
   if (rc != 0) {
     close(fds[0]);
-    error = "cannot start a player: " + std::string(std::strerror(rc));
-    return false;
+    return fail("cannot start a player: " + std::string(std::strerror(rc)));
   }
   r.fd = fds[0];
-  return true;
+  return {};
 }
 
 // Ctrl-C or a TERM: the players stop, the temporary folder goes, no report.
@@ -278,9 +274,8 @@ int runBalance(int argc, const char* const* argv, std::ostream& out, std::ostrea
       fs::path dir = work.path / name;
       fs::create_directories(dir, ec);
       r.log = work.path / (name + ".log");
-      std::string error;
-      if (!start(r, self, dir, savePath, maxRunMinutes, error)) {
-        err << "pawvale balance: " << error << "\n";
+      if (auto started = start(r, self, dir, savePath, maxRunMinutes); !started) {
+        err << "pawvale balance: " << started.why() << "\n";
         status = 1;
         queue.clear();
         break;
@@ -350,9 +345,8 @@ int runBalance(int argc, const char* const* argv, std::ostream& out, std::ostrea
   info.seed = seed;
   info.save = save;
   info.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
-  std::string error;
-  if (!writeReport(outDir, rows, info, error)) {
-    err << "pawvale balance: " << error << "\n";
+  if (auto written = writeReport(outDir, rows, info); !written) {
+    err << "pawvale balance: " << written.why() << "\n";
     return 1;
   }
   out << "balance: " << rows.size() << " runs in " << static_cast<int>(info.wallSeconds) << " s; report in "

@@ -180,11 +180,11 @@ class Window {
 };
 
 void Window::keepReplay(const std::filesystem::path& file) {
-  std::string error;
-  if (recorder_ && replay::saveRecording(*recorder_, *engine_, file, error))
+  if (!recorder_) return;
+  if (auto saved = replay::saveRecording(*recorder_, *engine_, file))
     Debug::log("Replay saved to " + file.string());
-  else if (recorder_)
-    Debug::logError(error);
+  else
+    Debug::logError(saved.why());
 }
 
 // Watching a replay: Space pauses, "." steps one frame while paused, 1, 2 and 4
@@ -274,8 +274,8 @@ bool Window::frame(double dt) {
     for (int i = 0; i < watchSpeed_ && !watchPaused_ && !watch_->done(); ++i) watch_->step(*engine_);
     if (watch_->done() && !watchReported_) {
       watchReported_ = true;
-      std::string why = watch_->checkEnd(*engine_);
-      Debug::log(why.empty() ? "Replay finished: the same as the recording" : why);
+      auto same = watch_->checkEnd(*engine_);
+      Debug::log(same ? "Replay finished: the same as the recording" : same.why());
     }
   } else {
     engine_->setScreenSize(std::max(1, view_.w), std::max(1, view_.h));
@@ -309,8 +309,8 @@ bool Window::frame(double dt) {
 void Window::finish() {
   if (!options_.record.empty()) keepReplay(options_.record);
   if (!options_.dump.empty()) {
-    std::string error;
-    if (!headless::writeSceneDump(*engine_, options_.dump, error)) Debug::logError(error);
+    if (auto written = headless::writeSceneDump(*engine_, options_.dump); !written)
+      Debug::logError(written.why());
   }
   if (!options_.screenshot.empty()) render::saveScreenshot(*engine_, options_.screenshot);
 }

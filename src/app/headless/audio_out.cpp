@@ -26,13 +26,10 @@ class AudioOut : public FrameHook {
 };
 }  // namespace
 
-std::unique_ptr<FrameHook> makeAudioOut(const RunOptions& options, std::string& error) {
+Result<std::unique_ptr<FrameHook>> makeAudioOut(const RunOptions& options) {
   auto hook = std::make_unique<AudioOut>(options.audioOut);
-  if (!hook->open()) {
-    error = "cannot write " + options.audioOut.string();
-    return nullptr;
-  }
-  return hook;
+  if (!hook->open()) return fail("cannot write " + options.audioOut.string());
+  return std::unique_ptr<FrameHook>(std::move(hook));
 }
 
 }  // namespace pv::headless

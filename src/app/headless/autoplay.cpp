@@ -39,7 +39,7 @@ GameObject* shown(Engine& engine, const char* name) {
 
 bool usable(Engine& engine, const char* name) {
   GameObject* go = shown(engine, name);
-  return go && go->getComponent<Button>() && whyNotUsable(go, "button").empty();
+  return go && go->getComponent<Button>() && usableByPlayer(go, "button").ok();
 }
 
 // The number a display shows (" 9", "120"), or `fallback`.
@@ -85,9 +85,8 @@ int laneOf(float y) { return std::clamp(static_cast<int>(std::lround(y / 2)) + 2
 
 }  // namespace
 
-std::unique_ptr<FrameHook> makeAutoplay(const RunOptions& options, std::string& error) {
-  (void)error;
-  return std::make_unique<Autoplay>(options);
+Result<std::unique_ptr<FrameHook>> makeAutoplay(const RunOptions& options) {
+  return std::unique_ptr<FrameHook>(std::make_unique<Autoplay>(options));
 }
 
 Autoplay::Autoplay(const RunOptions& options)

@@ -17,10 +17,10 @@ HeadlessGame::HeadlessGame(const RunOptions& options)
   content::registerScenes(*engine_, startScene_);
 }
 
-std::string HeadlessGame::start() {
-  if (!engine_->hasScene(startScene_)) return "there is no scene \"" + startScene_ + "\"";
+Result<> HeadlessGame::start() {
+  if (!engine_->hasScene(startScene_)) return fail("there is no scene \"" + startScene_ + "\"");
   engine_->loadSceneNow(startScene_);
-  return "";
+  return {};
 }
 
 HeadlessGame::~HeadlessGame() {

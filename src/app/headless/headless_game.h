@@ -19,8 +19,8 @@ class HeadlessGame {
   // Registers the game's scenes; start() loads the first one.
   explicit HeadlessGame(const RunOptions& options);
   // Loads the start scene (options.startScene, or the game's first scene),
-  // like the game does. "" or why it could not.
-  std::string start();
+  // like the game does; or why it could not.
+  Result<> start();
   ~HeadlessGame();
   HeadlessGame(const HeadlessGame&) = delete;
   HeadlessGame& operator=(const HeadlessGame&) = delete;

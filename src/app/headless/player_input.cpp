@@ -10,13 +10,13 @@
 
 namespace pv::headless {
 
-GameObject* findForPlayer(Engine& engine, const std::string& nameOrPath, std::string& error) {
+Result<GameObject*> findForPlayer(Engine& engine, const std::string& nameOrPath) {
   bool ambiguous = false;
   GameObject* go = engine.find(nameOrPath, &ambiguous);
   if (go) return go;
-  error = ambiguous ? "\"" + nameOrPath + "\" names several objects; write its path (A/B/" + nameOrPath + ")"
-                    : "no object \"" + nameOrPath + "\"";
-  return nullptr;
+  return fail(ambiguous
+                  ? "\"" + nameOrPath + "\" names several objects; write its path (A/B/" + nameOrPath + ")"
+                  : "no object \"" + nameOrPath + "\"");
 }
 
 namespace {
@@ -25,31 +25,30 @@ T* control(GameObject* go) {
   return go ? go->getComponent<T>() : nullptr;
 }
 
-// The control of kind T on the object, or null with `error` set.
+// The control of kind T on the object, or why a player cannot use it.
 template <class T>
-T* usable(Engine& engine, const std::string& nameOrPath, const char* kind, std::string& error) {
-  GameObject* go = findForPlayer(engine, nameOrPath, error);
-  if (!go) return nullptr;
-  error = whyNotUsable(go, kind);
-  if (!error.empty()) return nullptr;
-  T* c = control<T>(go);
-  if (!c) error = "\"" + nameOrPath + "\" has no " + kind;
+Result<T*> usable(Engine& engine, const std::string& nameOrPath, const char* kind) {
+  auto go = findForPlayer(engine, nameOrPath);
+  if (!go) return go.failure();
+  if (auto canUse = usableByPlayer(*go, kind); !canUse) return canUse.failure();
+  T* c = control<T>(*go);
+  if (!c) return fail("\"" + nameOrPath + "\" has no " + kind);
   return c;
 }
 }  // namespace
 
-std::string whyNotUsable(GameObject* go, const char* kind) {
-  if (!go) return "no object";
+Result<> usableByPlayer(GameObject* go, const char* kind) {
+  if (!go) return fail("no object");
   Selectable* s = nullptr;
   for (auto& c : go->components())
     if (auto* sel = dynamic_cast<Selectable*>(c.get()); sel && !sel->destroyed()) s = sel;
   std::string name = '"' + go->path() + '"';
-  if (!s) return name + " has no " + kind;
+  if (!s) return fail(name + " has no " + kind);
   if (!go->activeInHierarchy())
-    return name + (go->activeSelf() ? " is inside an inactive object" : " is inactive");
-  if (!s->enabled) return name + " has its " + kind + " switched off";
-  if (!s->interactable) return name + " is not interactable";
-  return "";
+    return fail(name + (go->activeSelf() ? " is inside an inactive object" : " is inactive"));
+  if (!s->enabled) return fail(name + " has its " + kind + " switched off");
+  if (!s->interactable) return fail(name + " is not interactable");
+  return {};
 }
 
 void PlayerInput::add(Action a) {
@@ -75,75 +74,75 @@ void PlayerInput::addTouches(std::vector<TouchEvent> events, int line) {
 
 void PlayerInput::press(const std::string& nameOrPath, int line) {
   add({line,
-       [nameOrPath](Engine& engine) {
-         std::string error;
-         if (auto* b = usable<Button>(engine, nameOrPath, "button", error)) {
-           Navigation::noteDevice(InputDevice::Mouse);
-           b->pressFromPlayer();
-         }
-         return error;
+       [nameOrPath](Engine& engine) -> Result<> {
+         auto b = usable<Button>(engine, nameOrPath, "button");
+         if (!b) return b.failure();
+         Navigation::noteDevice(InputDevice::Mouse);
+         (*b)->pressFromPlayer();
+         return {};
        },
        std::nullopt});
 }
 
 void PlayerInput::toggle(const std::string& nameOrPath, bool on, int line) {
   add({line,
-       [nameOrPath, on](Engine& engine) {
-         std::string error;
-         if (auto* t = usable<Toggle>(engine, nameOrPath, "toggle", error)) t->setFromPlayer(on);
-         return error;
+       [nameOrPath, on](Engine& engine) -> Result<> {
+         auto t = usable<Toggle>(engine, nameOrPath, "toggle");
+         if (!t) return t.failure();
+         (*t)->setFromPlayer(on);
+         return {};
        },
        std::nullopt});
 }
 
 void PlayerInput::slider(const std::string& nameOrPath, float value, int line) {
   add({line,
-       [nameOrPath, value](Engine& engine) {
-         std::string error;
-         if (auto* s = usable<Slider>(engine, nameOrPath, "slider", error)) s->setFromPlayer(value);
-         return error;
+       [nameOrPath, value](Engine& engine) -> Result<> {
+         auto s = usable<Slider>(engine, nameOrPath, "slider");
+         if (!s) return s.failure();
+         (*s)->setFromPlayer(value);
+         return {};
        },
        std::nullopt});
 }
 
 void PlayerInput::dropdown(const std::string& nameOrPath, int index, int line) {
   add({line,
-       [nameOrPath, index](Engine& engine) {
-         std::string error;
-         auto* d = usable<Dropdown>(engine, nameOrPath, "drop-down list", error);
-         if (!d) return error;
-         int n = static_cast<int>(d->options.size());
+       [nameOrPath, index](Engine& engine) -> Result<> {
+         auto d = usable<Dropdown>(engine, nameOrPath, "drop-down list");
+         if (!d) return d.failure();
+         int n = static_cast<int>((*d)->options.size());
          if (index < 0 || index >= n)
-           return "\"" + nameOrPath + "\" has " + std::to_string(n) + " options; there is no option " +
-                  std::to_string(index);
-         d->setFromPlayer(index);
-         return std::string();
+           return fail("\"" + nameOrPath + "\" has " + std::to_string(n) + " options; there is no option " +
+                       std::to_string(index));
+         (*d)->setFromPlayer(index);
+         return {};
        },
        std::nullopt});
 }
 
 void PlayerInput::key(const std::string& name, int line) {
   add({line,
-       [name](Engine& engine) {
+       [name](Engine& engine) -> Result<> {
          // Like the keyboard: a key with nothing to do does nothing.
          std::string did = Keys::press(engine, name);
          if (!did.empty()) Debug::log("key: " + did);
-         return std::string();
+         return {};
        },
        std::nullopt});
 }
 
 void PlayerInput::command(Command command, InputDevice device, int line) {
   add({line,
-       [command, device](Engine& engine) {
+       [command, device](Engine& engine) -> Result<> {
          std::string did = Navigation::input(engine, command, device);
          if (!did.empty()) Debug::log(std::string(device == InputDevice::Pad ? "pad: " : "key: ") + did);
-         return std::string();
+         return {};
        },
        std::nullopt});
 }
 
-void PlayerInput::call(std::function<std::string()> call, int line) {
+void PlayerInput::call(std::function<Result<>()> call, int line) {
   add({line, [call = std::move(call)](Engine&) { return call(); }, std::nullopt});
 }
 
@@ -161,7 +160,7 @@ void PlayerInput::swipe(bool up, int line) {
              line);
 }
 
-std::string PlayerInput::deliverTouch(Engine& engine, const TouchEvent& t) {
+void PlayerInput::deliverTouch(Engine& engine, const TouchEvent& t) {
   float w = static_cast<float>(engine.screenWidth()), h = static_cast<float>(engine.screenHeight());
   Vec2 px = t.fromMiddle ? Vec2{w / 2, h / 2 + t.quarters * h / 4} : t.px;
   Navigation::noteDevice(InputDevice::Touch);
@@ -184,7 +183,6 @@ std::string PlayerInput::deliverTouch(Engine& engine, const TouchEvent& t) {
     case TouchPhase::Stationary:
       break;
   }
-  return "";
 }
 
 std::optional<PlayerInput::Failure> PlayerInput::deliver(Engine& engine) {
@@ -204,7 +202,10 @@ std::optional<PlayerInput::Failure> PlayerInput::deliver(Engine& engine) {
   for (auto& a : frame) {
     std::string why;
     try {
-      why = a.touch ? deliverTouch(engine, *a.touch) : a.run(engine);
+      if (a.touch)
+        deliverTouch(engine, *a.touch);
+      else if (auto delivered = a.run(engine); !delivered)
+        why = delivered.why();
     } catch (const std::exception& e) {
       why = e.what();
     }

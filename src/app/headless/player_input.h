@@ -16,6 +16,7 @@
 #include "platform/input.h"
 #include "platform/math.h"
 #include "platform/navigation.h"
+#include "platform/result.h"
 
 namespace pv {
 class Engine;
@@ -25,11 +26,11 @@ class GameObject;
 namespace pv::headless {
 
 // Finds a control for a player: a path from a root or a bare name unique
-// among active objects. Null with `error` set when missing or ambiguous.
-GameObject* findForPlayer(Engine& engine, const std::string& nameOrPath, std::string& error);
-// What stops a player from using the object's control of type T: "" when
-// nothing does, else why (missing control, inactive, not interactable).
-std::string whyNotUsable(GameObject* go, const char* kind);
+// among active objects; or why not, when it is missing or ambiguous.
+Result<GameObject*> findForPlayer(Engine& engine, const std::string& nameOrPath);
+// Whether a player can use the object's control of the kind named: ok, or
+// what stops them (missing control, inactive, not interactable).
+Result<> usableByPlayer(GameObject* go, const char* kind);
 
 class PlayerInput {
  public:
@@ -55,8 +56,8 @@ class PlayerInput {
   // two frames later.
   void swipe(bool up, int line = 0);
   // Any other answer at the start of the next frame (the outside services'
-  // stand-ins); `call` returns "" or why it failed.
-  void call(std::function<std::string()> call, int line = 0);
+  // stand-ins); `call` says whether it worked.
+  void call(std::function<Result<>()> call, int line = 0);
 
   // Delivers the input of the frame about to run. Stops at the first failure
   // of a script line (input a hook queued only logs a warning when it misses).
@@ -73,14 +74,14 @@ class PlayerInput {
   };
   struct Action {
     int line = 0;
-    std::function<std::string(Engine&)> run;  // "" or why it failed
+    std::function<Result<>(Engine&)> run;
     std::optional<TouchEvent> touch;
   };
   using Frame = std::vector<Action>;
 
   void add(Action a);
   void addTouches(std::vector<TouchEvent> events, int line);
-  std::string deliverTouch(Engine& engine, const TouchEvent& t);
+  void deliverTouch(Engine& engine, const TouchEvent& t);
 
   std::deque<Frame> frames_;
   // A finger held down between frames is reported as stationary.

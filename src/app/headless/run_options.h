@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/result.h"
+
 namespace pv {
 class Engine;
 }
@@ -67,17 +69,16 @@ class FrameHook {
   }
 };
 
-// Makes a hook for a run. On failure returns null and sets `error` to one line
-// for standard error (the run then exits with 2).
-using HookFactory = std::unique_ptr<FrameHook> (*)(const RunOptions& options, std::string& error);
+// Makes a hook for a run, or says in one line for standard error why it
+// cannot (the run then exits with 2).
+using HookFactory = Result<std::unique_ptr<FrameHook>> (*)(const RunOptions& options);
 
 // --autoplay (autoplay.cpp): plays the game; its finish() prints the result.
-std::unique_ptr<FrameHook> makeAutoplay(const RunOptions& options, std::string& error);
+Result<std::unique_ptr<FrameHook>> makeAutoplay(const RunOptions& options);
 // --audio-out (audio_out.cpp): fed every frame with the frame's duration.
-std::unique_ptr<FrameHook> makeAudioOut(const RunOptions& options, std::string& error);
+Result<std::unique_ptr<FrameHook>> makeAudioOut(const RunOptions& options);
 // --screenshot (screenshot_writer.cpp): renders the current frame of
-// Engine::current() to a PNG file, after the last frame. False, with `error`
-// set, when it could not.
-bool writeScreenshot(const std::filesystem::path& png, std::string& error);
+// Engine::current() to a PNG file, after the last frame; or why it could not.
+Result<> writeScreenshot(const std::filesystem::path& png);
 
 }  // namespace pv::headless

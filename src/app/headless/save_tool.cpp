@@ -20,10 +20,9 @@ using nlohmann::ordered_json;
 // Reads and checks the file the way the game does; null (with why on `err`)
 // when it does not load.
 std::optional<nrbf::Document> load(const std::filesystem::path& file, GameData& data, std::ostream& err) {
-  std::string error;
-  auto bytes = savefile::readAll(file, error);
+  auto bytes = savefile::readAll(file);
   if (!bytes) {
-    err << error << "\n";
+    err << bytes.why() << "\n";
     return std::nullopt;
   }
   // The game reads the catalogues as far as its own lengths go.

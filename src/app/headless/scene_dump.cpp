@@ -147,15 +147,12 @@ std::string sceneDumpText(const Engine& engine) {
   return sceneDump(engine).dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
-bool writeSceneDump(const Engine& engine, const std::filesystem::path& file, std::string& error) {
+Result<> writeSceneDump(const Engine& engine, const std::filesystem::path& file) {
   std::string text = sceneDumpText(engine);
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   if (out) out << text;
-  if (!out) {
-    error = "cannot write the scene dump to " + file.string();
-    return false;
-  }
-  return true;
+  if (!out) return fail("cannot write the scene dump to " + file.string());
+  return {};
 }
 
 }  // namespace pv::headless

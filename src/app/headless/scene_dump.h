@@ -9,6 +9,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "platform/result.h"
+
 namespace pv {
 class Engine;
 }
@@ -18,8 +20,8 @@ namespace pv::headless {
 nlohmann::ordered_json sceneDump(const Engine& engine);
 // The dump as indented JSON text with a final line break.
 std::string sceneDumpText(const Engine& engine);
-// False, with `error` set, when the file cannot be written.
-bool writeSceneDump(const Engine& engine, const std::filesystem::path& file, std::string& error);
+// Written, or why the file cannot be written.
+Result<> writeSceneDump(const Engine& engine, const std::filesystem::path& file);
 
 // A float as the JSON number that reads back as the same float ("0.1", not
 // "0.10000000149011612"); -0 is written as 0.

@@ -6,15 +6,11 @@
 
 namespace pv::headless {
 
-bool writeScreenshot(const std::filesystem::path& png, std::string& error) {
-  if (!Engine::exists()) {
-    error = "no game to take a screenshot of";
-    return false;
-  }
-  std::string why = render::writeScreenshot(Engine::current(), png);
-  if (why.empty()) return true;
-  error = "screenshot: " + why;
-  return false;
+Result<> writeScreenshot(const std::filesystem::path& png) {
+  if (!Engine::exists()) return fail("no game to take a screenshot of");
+  if (auto written = render::writeScreenshot(Engine::current(), png); !written)
+    return fail("screenshot: " + written.why());
+  return {};
 }
 
 }  // namespace pv::headless

@@ -145,9 +145,10 @@ bool runUntil(HeadlessGame& game, long long limit, const std::function<bool()>& 
 // Marks input failures so Script::run can report the line the input came from.
 constexpr const char* kInputFailed = "\x01input";
 
-std::string stepResult(Ran ran, bool& stopped) {
+Result<> stepResult(Ran ran, bool& stopped) {
   if (ran == Ran::Stopped) stopped = true;
-  return ran == Ran::InputFailed ? kInputFailed : "";
+  if (ran == Ran::InputFailed) return fail(kInputFailed);
+  return {};
 }
 
 template <class T>
@@ -157,8 +158,8 @@ const T* comp(GameObject* go) {
 
 }  // namespace
 
-std::string splitWords(std::string_view line, std::vector<std::string>& words) {
-  words.clear();
+Result<std::vector<std::string>> splitWords(std::string_view line) {
+  std::vector<std::string> words;
   size_t i = 0, n = line.size();
   auto space = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
   while (i < n) {
@@ -191,23 +192,23 @@ std::string splitWords(std::string_view line, std::vector<std::string>& words) {
         }
         word += c;
       }
-      if (!closed) return "missing closing quote";
-      if (i < n && !space(line[i]) && line[i] != '#') return "a closing quote must end the word";
+      if (!closed) return fail("missing closing quote");
+      if (i < n && !space(line[i]) && line[i] != '#') return fail("a closing quote must end the word");
     } else {
       while (i < n && !space(line[i]) && line[i] != '#') word += line[i++];
     }
     words.push_back(std::move(word));
   }
-  return "";
+  return words;
 }
 
-std::string parseExpected(const std::string& property, const std::string& value, Expected& out) {
+Result<Expected> parseExpected(const std::string& property, const std::string& value) {
   auto it = propertyNames().find(property);
   if (it == propertyNames().end())
-    return "unknown property \"" + property +
-           "\" (active, text, fontSize, color, sprite, position, interactable, isOn, value, focused, "
-           "expanded)";
-  out = Expected{};
+    return fail("unknown property \"" + property +
+                "\" (active, text, fontSize, color, sprite, position, interactable, isOn, value, focused, "
+                "expanded)");
+  Expected out;
   out.property = it->second;
   double v;
   long long k;
@@ -217,47 +218,48 @@ std::string parseExpected(const std::string& property, const std::string& value,
     case Property::IsOn:
     case Property::Focused:
     case Property::Expanded:
-      if (!parseBool(value, out.flag)) return property + " is true or false, not \"" + value + "\"";
+      if (!parseBool(value, out.flag)) return fail(property + " is true or false, not \"" + value + "\"");
       break;
     case Property::Text:
     case Property::Sprite:
       out.text = value;
       break;
     case Property::FontSize:
-      if (!parseInteger(value, k)) return "fontSize is a whole number, not \"" + value + "\"";
+      if (!parseInteger(value, k)) return fail("fontSize is a whole number, not \"" + value + "\"");
       out.numbers = {static_cast<double>(k)};
       break;
     case Property::Value:
-      if (!parseNumber(value, v)) return "value is a number, not \"" + value + "\"";
+      if (!parseNumber(value, v)) return fail("value is a number, not \"" + value + "\"");
       out.numbers = {v};
       break;
     case Property::Color:
       if (!parseList(value, out.numbers) || out.numbers.size() < 3 || out.numbers.size() > 4)
-        return "a colour is r,g,b or r,g,b,a (numbers 0 to 1), not \"" + value + "\"";
+        return fail("a colour is r,g,b or r,g,b,a (numbers 0 to 1), not \"" + value + "\"");
       if (out.numbers.size() == 3) out.numbers.push_back(1);
       break;
     case Property::Position:
       if (!parseList(value, out.numbers) || out.numbers.size() < 2 || out.numbers.size() > 3)
-        return "a position is x,y or x,y,z, not \"" + value + "\"";
+        return fail("a position is x,y or x,y,z, not \"" + value + "\"");
       break;
   }
-  return "";
+  return out;
 }
 
-std::string compareProperty(GameObject* go, const Expected& e) {
-  if (!go) return "no object";
+Result<> compareProperty(GameObject* go, const Expected& e) {
+  if (!go) return fail("no object");
   std::string who = go->path();
-  auto missing = [&](const char* what) { return who + " has no " + what; };
-  auto flag = [&](const char* name, bool actual) {
-    return actual == e.flag ? "" : who + " " + name + " is " + (actual ? "true" : "false");
+  auto missing = [&](const char* what) { return fail(who + " has no " + what); };
+  auto flag = [&](const char* name, bool actual) -> Result<> {
+    if (actual == e.flag) return {};
+    return fail(who + " " + name + " is " + (actual ? "true" : "false"));
   };
-  auto numbers = [&](const char* name, std::vector<double> actual) -> std::string {
+  auto numbers = [&](const char* name, std::vector<double> actual) -> Result<> {
     bool same = true;
     for (size_t i = 0; i < e.numbers.size() && i < actual.size(); ++i)
       same = same && std::fabs(actual[i] - e.numbers[i]) <= kTolerance;
-    if (same) return "";
+    if (same) return {};
     actual.resize(e.numbers.size());
-    return who + " " + name + " is " + list(actual);
+    return fail(who + " " + name + " is " + list(actual));
   };
   auto f = [](float v) { return static_cast<double>(tidy(v)); };
 
@@ -267,7 +269,8 @@ std::string compareProperty(GameObject* go, const Expected& e) {
     case Property::Text: {
       auto* t = comp<Text>(go);
       if (!t) return missing("text");
-      return t->text == e.text ? "" : who + " text is " + quote(t->text);
+      if (t->text == e.text) return {};
+      return fail(who + " text is " + quote(t->text));
     }
     case Property::FontSize: {
       auto* t = comp<Text>(go);
@@ -295,9 +298,9 @@ std::string compareProperty(GameObject* go, const Expected& e) {
       else
         return missing("sprite or image");
       // Skins share frame names, so a sprite also answers to its art file.
-      if (sprite.name == e.text || sprite.file() == e.text) return "";
-      return who + " sprite is " + quote(sprite.name) +
-             (sprite.file() != sprite.name ? " (art " + quote(sprite.file()) + ")" : "");
+      if (sprite.name == e.text || sprite.file() == e.text) return {};
+      return fail(who + " sprite is " + quote(sprite.name) +
+                  (sprite.file() != sprite.name ? " (art " + quote(sprite.file()) + ")" : ""));
     }
     case Property::Position: {
       if (auto* rt = comp<RectTransform>(go))
@@ -331,7 +334,7 @@ std::string compareProperty(GameObject* go, const Expected& e) {
       return missing("slider, drop-down list or scroll bar");
     }
   }
-  return "";
+  return {};
 }
 
 namespace {
@@ -343,175 +346,171 @@ struct StepWords {
   int line;
 };
 
-using StepRun = std::function<std::string(HeadlessGame&, bool& stopped)>;
-// Reads a step's arguments and sets `run` to what the step does; returns why
-// the line is wrong, "" when it is right.
-using VerbParser = std::string (*)(const StepWords& w, StepRun& run);
+// What a step does when it runs: ok, or why it failed; `stopped` set when the
+// run ran out of frames.
+using StepRun = std::function<Result<>(HeadlessGame&, bool& stopped)>;
+// Reads a step's arguments: what the step does, or why the line is wrong.
+using VerbParser = Result<StepRun> (*)(const StepWords& w);
 
-std::string count(const std::vector<std::string>& args, size_t lo, size_t hi, const char* usage) {
-  if (args.size() < lo || args.size() > hi) return std::string("usage: ") + usage;
-  return "";
+Result<> count(const std::vector<std::string>& args, size_t lo, size_t hi, const char* usage) {
+  if (args.size() < lo || args.size() > hi) return fail(std::string("usage: ") + usage);
+  return {};
 }
 
-std::string seconds(const std::string& s, double& out) {
-  if (!parseNumber(s, out) || out < 0) return "\"" + s + "\" is not a number of seconds";
-  if (out > kMaxStepSeconds) return "at most " + number(kMaxStepSeconds) + " seconds in one step";
-  return "";
+Result<double> seconds(const std::string& s) {
+  double out = 0;
+  if (!parseNumber(s, out) || out < 0) return fail("\"" + s + "\" is not a number of seconds");
+  if (out > kMaxStepSeconds) return fail("at most " + number(kMaxStepSeconds) + " seconds in one step");
+  return out;
 }
 
-std::string pixels(const std::vector<std::string>& args, size_t i, Vec2& out) {
+Result<Vec2> pixels(const std::vector<std::string>& args, size_t i) {
   double x, y;
-  if (!parseNumber(args[i], x)) return "\"" + args[i] + "\" is not a number of pixels";
-  if (!parseNumber(args[i + 1], y)) return "\"" + args[i + 1] + "\" is not a number of pixels";
-  out = {static_cast<float>(x), static_cast<float>(y)};
-  return "";
+  if (!parseNumber(args[i], x)) return fail("\"" + args[i] + "\" is not a number of pixels");
+  if (!parseNumber(args[i + 1], y)) return fail("\"" + args[i + 1] + "\" is not a number of pixels");
+  return Vec2{static_cast<float>(x), static_cast<float>(y)};
 }
 
 // wait SECONDS, frames N
-std::string parseWait(const StepWords& w, StepRun& run) {
+Result<StepRun> parseWait(const StepWords& w) {
   const auto& args = w.args;
   bool isWait = w.verb == "wait";
-  if (auto e = count(args, 1, 1, isWait ? "wait SECONDS" : "frames N"); !e.empty()) return e;
+  if (auto e = count(args, 1, 1, isWait ? "wait SECONDS" : "frames N"); !e) return e.failure();
   double s = 0;
   long long n = 0;
   if (isWait) {
-    if (auto e = seconds(args[0], s); !e.empty()) return e;
+    auto e = seconds(args[0]);
+    if (!e) return e.failure();
+    s = *e;
   } else if (!parseInteger(args[0], n) || n < 0) {
-    return "\"" + args[0] + "\" is not a number of frames";
+    return fail("\"" + args[0] + "\" is not a number of frames");
   } else if (n > kMaxStepFrames) {
-    return "at most " + std::to_string(kMaxStepFrames) + " frames in one step";
+    return fail("at most " + std::to_string(kMaxStepFrames) + " frames in one step");
   }
-  run = [isWait, s, n](HeadlessGame& game, bool& stopped) {
+  return StepRun([isWait, s, n](HeadlessGame& game, bool& stopped) {
     long long frames = isWait ? game.framesFor(s) : n;
     Ran ran;
     runUntil(
         game, frames, [] { return false; }, ran);
     return stepResult(ran, stopped);
-  };
-  return "";
+  });
 }
 
-std::string parseScene(const StepWords& w, StepRun& run) {
-  if (auto e = count(w.args, 1, 1, "scene NAME"); !e.empty()) return e;
+Result<StepRun> parseScene(const StepWords& w) {
+  if (auto e = count(w.args, 1, 1, "scene NAME"); !e) return e.failure();
   std::string name = w.args[0];
-  run = [name](HeadlessGame& game, bool& stopped) -> std::string {
+  return StepRun([name](HeadlessGame& game, bool& stopped) -> Result<> {
     Engine& engine = game.engine();
-    if (!engine.hasScene(name)) return "there is no scene \"" + name + "\"";
+    if (!engine.hasScene(name)) return fail("there is no scene \"" + name + "\"");
     Ran ran;
     bool done = runUntil(
         game, game.framesFor(kSceneTimeout),
         [&] { return engine.activeScene() == name && !engine.loadPending(); }, ran);
-    if (done) return "";
+    if (done) return {};
     if (ran != Ran::Ok) return stepResult(ran, stopped);
-    return "still in scene \"" + engine.activeScene() + "\" after " + number(kSceneTimeout) + " s";
-  };
-  return "";
+    return fail("still in scene \"" + engine.activeScene() + "\" after " + number(kSceneTimeout) + " s");
+  });
 }
 
-std::string parsePress(const StepWords& w, StepRun& run) {
-  if (auto e = count(w.args, 1, 1, "press NAME_OR_PATH"); !e.empty()) return e;
+Result<StepRun> parsePress(const StepWords& w) {
+  if (auto e = count(w.args, 1, 1, "press NAME_OR_PATH"); !e) return e.failure();
   std::string target = w.args[0];
   int line = w.line;
-  run = [target, line](HeadlessGame& game, bool&) {
+  return StepRun([target, line](HeadlessGame& game, bool&) {
     game.input().press(target, line);
-    return std::string();
-  };
-  return "";
+    return Result<>();
+  });
 }
 
-std::string parseToggle(const StepWords& w, StepRun& run) {
+Result<StepRun> parseToggle(const StepWords& w) {
   const auto& args = w.args;
-  if (auto e = count(args, 2, 2, "toggle NAME_OR_PATH on|off"); !e.empty()) return e;
-  if (args[1] != "on" && args[1] != "off") return "toggle takes on or off, not \"" + args[1] + "\"";
+  if (auto e = count(args, 2, 2, "toggle NAME_OR_PATH on|off"); !e) return e.failure();
+  if (args[1] != "on" && args[1] != "off") return fail("toggle takes on or off, not \"" + args[1] + "\"");
   std::string target = args[0];
   bool on = args[1] == "on";
   int line = w.line;
-  run = [target, on, line](HeadlessGame& game, bool&) {
+  return StepRun([target, on, line](HeadlessGame& game, bool&) {
     game.input().toggle(target, on, line);
-    return std::string();
-  };
-  return "";
+    return Result<>();
+  });
 }
 
-std::string parseSlider(const StepWords& w, StepRun& run) {
+Result<StepRun> parseSlider(const StepWords& w) {
   const auto& args = w.args;
-  if (auto e = count(args, 2, 2, "slider NAME_OR_PATH VALUE"); !e.empty()) return e;
+  if (auto e = count(args, 2, 2, "slider NAME_OR_PATH VALUE"); !e) return e.failure();
   double v;
-  if (!parseNumber(args[1], v)) return "\"" + args[1] + "\" is not a number";
+  if (!parseNumber(args[1], v)) return fail("\"" + args[1] + "\" is not a number");
   std::string target = args[0];
   int line = w.line;
-  run = [target, v, line](HeadlessGame& game, bool&) {
+  return StepRun([target, v, line](HeadlessGame& game, bool&) {
     game.input().slider(target, static_cast<float>(v), line);
-    return std::string();
-  };
-  return "";
+    return Result<>();
+  });
 }
 
-std::string parseDropdown(const StepWords& w, StepRun& run) {
+Result<StepRun> parseDropdown(const StepWords& w) {
   const auto& args = w.args;
-  if (auto e = count(args, 2, 2, "dropdown NAME_OR_PATH INDEX"); !e.empty()) return e;
+  if (auto e = count(args, 2, 2, "dropdown NAME_OR_PATH INDEX"); !e) return e.failure();
   long long k;
   if (!parseInteger(args[1], k) || k < 0 || k > 1'000'000)
-    return "\"" + args[1] + "\" is not an option number (0, 1, ...)";
+    return fail("\"" + args[1] + "\" is not an option number (0, 1, ...)");
   std::string target = args[0];
   int line = w.line;
-  run = [target, k, line](HeadlessGame& game, bool&) {
+  return StepRun([target, k, line](HeadlessGame& game, bool&) {
     game.input().dropdown(target, static_cast<int>(k), line);
-    return std::string();
-  };
-  return "";
+    return Result<>();
+  });
 }
 
-std::string parseTap(const StepWords& w, StepRun& run) {
-  if (auto e = count(w.args, 2, 2, "tap X Y"); !e.empty()) return e;
-  Vec2 p;
-  if (auto e = pixels(w.args, 0, p); !e.empty()) return e;
+Result<StepRun> parseTap(const StepWords& w) {
+  if (auto e = count(w.args, 2, 2, "tap X Y"); !e) return e.failure();
+  auto at = pixels(w.args, 0);
+  if (!at) return at.failure();
+  Vec2 p = *at;
   int line = w.line;
-  run = [p, line](HeadlessGame& game, bool&) {
+  return StepRun([p, line](HeadlessGame& game, bool&) {
     game.input().tap(p, line);
-    return std::string();
-  };
-  return "";
+    return Result<>();
+  });
 }
 
-std::string parseTouch(const StepWords& w, StepRun& run) {
+Result<StepRun> parseTouch(const StepWords& w) {
   const auto& args = w.args;
-  if (auto e = count(args, 3, 3, "touch began|moved|ended X Y"); !e.empty()) return e;
+  if (auto e = count(args, 3, 3, "touch began|moved|ended X Y"); !e) return e.failure();
   static const std::map<std::string, TouchPhase> phases{
       {"began", TouchPhase::Began}, {"moved", TouchPhase::Moved}, {"ended", TouchPhase::Ended}};
   auto ph = phases.find(args[0]);
-  if (ph == phases.end()) return "touch takes began, moved or ended, not \"" + args[0] + "\"";
-  Vec2 p;
-  if (auto e = pixels(args, 1, p); !e.empty()) return e;
+  if (ph == phases.end()) return fail("touch takes began, moved or ended, not \"" + args[0] + "\"");
+  auto at = pixels(args, 1);
+  if (!at) return at.failure();
+  Vec2 p = *at;
   TouchPhase phase = ph->second;
   int line = w.line;
-  run = [phase, p, line](HeadlessGame& game, bool&) {
+  return StepRun([phase, p, line](HeadlessGame& game, bool&) {
     game.input().touch(phase, p, line);
-    return std::string();
-  };
-  return "";
+    return Result<>();
+  });
 }
 
-std::string parseSwipe(const StepWords& w, StepRun& run) {
+Result<StepRun> parseSwipe(const StepWords& w) {
   const auto& args = w.args;
-  if (auto e = count(args, 1, 1, "swipe up|down"); !e.empty()) return e;
-  if (args[0] != "up" && args[0] != "down") return "swipe takes up or down, not \"" + args[0] + "\"";
+  if (auto e = count(args, 1, 1, "swipe up|down"); !e) return e.failure();
+  if (args[0] != "up" && args[0] != "down") return fail("swipe takes up or down, not \"" + args[0] + "\"");
   bool up = args[0] == "up";
   int line = w.line;
-  run = [up, line](HeadlessGame& game, bool&) {
+  return StepRun([up, line](HeadlessGame& game, bool&) {
     game.input().swipe(up, line);
-    return std::string();
-  };
-  return "";
+    return Result<>();
+  });
 }
 
-std::string parseKey(const StepWords& w, StepRun& run) {
+Result<StepRun> parseKey(const StepWords& w) {
   const auto& args = w.args;
   if (auto e =
           count(args, 1, 1,
                 "key NAME (up, down, pause, escape, enter, space, tab, shift+tab, left, right, a letter)");
-      !e.empty())
-    return e;
+      !e)
+    return e.failure();
   std::string name = args[0];
   if (name == "enter") name = "return";
   if (name == "esc") name = "escape";
@@ -519,102 +518,99 @@ std::string parseKey(const StepWords& w, StepRun& run) {
     return std::islower(c) || std::isdigit(c) || c == '_' || c == '+';
   });
   if (!named)
-    return "key takes a key name in lower case (up, escape, enter, tab, w, ...), not \"" + args[0] + "\"";
+    return fail("key takes a key name in lower case (up, escape, enter, tab, w, ...), not \"" + args[0] +
+                "\"");
   int line = w.line;
   if (name == "pause") {
     // The pause shortcut itself, whichever key it is on.
-    run = [line](HeadlessGame& game, bool&) {
+    return StepRun([line](HeadlessGame& game, bool&) {
       game.input().command(Command::Pause, InputDevice::Keyboard, line);
-      return std::string();
-    };
-  } else {
-    run = [name, line](HeadlessGame& game, bool&) {
-      game.input().key(name, line);
-      return std::string();
-    };
+      return Result<>();
+    });
   }
-  return "";
+  return StepRun([name, line](HeadlessGame& game, bool&) {
+    game.input().key(name, line);
+    return Result<>();
+  });
 }
 
-std::string parsePad(const StepWords& w, StepRun& run) {
+Result<StepRun> parsePad(const StepWords& w) {
   const auto& args = w.args;
-  if (auto e = count(args, 1, 1, "pad up|down|left|right|a|b|start"); !e.empty()) return e;
+  if (auto e = count(args, 1, 1, "pad up|down|left|right|a|b|start"); !e) return e.failure();
   static const std::map<std::string, Command> buttons{
       {"up", Command::Up},     {"down", Command::Down}, {"left", Command::Left},  {"right", Command::Right},
       {"a", Command::Confirm}, {"b", Command::Back},    {"start", Command::Pause}};
   auto b = buttons.find(args[0]);
-  if (b == buttons.end()) return "pad takes up, down, left, right, a, b or start, not \"" + args[0] + "\"";
+  if (b == buttons.end())
+    return fail("pad takes up, down, left, right, a, b or start, not \"" + args[0] + "\"");
   Command command = b->second;
   int line = w.line;
-  run = [command, line](HeadlessGame& game, bool&) {
+  return StepRun([command, line](HeadlessGame& game, bool&) {
     game.input().command(command, InputDevice::Pad, line);
-    return std::string();
-  };
-  return "";
+    return Result<>();
+  });
 }
 
 // store ..., ad ..., invite ...: answers of the services' stand-ins.
-std::string parseService(const StepWords& w, StepRun& run) {
+Result<StepRun> parseService(const StepWords& w) {
   const std::string& verb = w.verb;
   const ServiceStep* step = serviceStep(verb);
-  if (!step) return std::string("no ") + (verb == "invite" ? "social" : verb) + " stand-in";
+  if (!step) return fail(std::string("no ") + (verb == "invite" ? "social" : verb) + " stand-in");
   if (step->check)
-    if (auto e = step->check(w.args); !e.empty()) return e;
+    if (auto e = step->check(w.args); !e) return e.failure();
   int line = w.line;
-  run = [verb, args = w.args, line](HeadlessGame& game, bool&) {
+  return StepRun([verb, args = w.args, line](HeadlessGame& game, bool&) {
     game.input().call(
-        [verb, args] {
+        [verb, args]() -> Result<> {
           const ServiceStep* s = serviceStep(verb);
-          return s ? s->answer(args) : "no " + verb + " stand-in";
+          if (!s) return fail("no " + verb + " stand-in");
+          return s->answer(args);
         },
         line);
-    return std::string();
-  };
-  return "";
+    return Result<>();
+  });
 }
 
 // expect NAME_OR_PATH PROPERTY VALUE, until ... [SECONDS]
-std::string parseExpect(const StepWords& w, StepRun& run) {
+Result<StepRun> parseExpect(const StepWords& w) {
   const auto& args = w.args;
   bool isUntil = w.verb == "until";
   if (auto e = isUntil ? count(args, 3, 4, "until NAME_OR_PATH PROPERTY VALUE [SECONDS]")
                        : count(args, 3, 3, "expect NAME_OR_PATH PROPERTY VALUE");
-      !e.empty())
-    return e;
-  Expected expected;
-  if (auto e = parseExpected(args[1], args[2], expected); !e.empty()) return e;
+      !e)
+    return e.failure();
+  auto parsed = parseExpected(args[1], args[2]);
+  if (!parsed) return parsed.failure();
+  Expected expected = *parsed;
   double limit = kUntilTimeout;
-  if (args.size() == 4)
-    if (auto e = seconds(args[3], limit); !e.empty()) return e;
+  if (args.size() == 4) {
+    auto e = seconds(args[3]);
+    if (!e) return e.failure();
+    limit = *e;
+  }
   std::string target = args[0];
-  run = [isUntil, target, expected, limit](HeadlessGame& game, bool& stopped) -> std::string {
+  return StepRun([isUntil, target, expected, limit](HeadlessGame& game, bool& stopped) -> Result<> {
     std::string why;
     auto check = [&] {
-      GameObject* go = findForPlayer(game.engine(), target, why);
-      if (go) why = compareProperty(go, expected);
+      auto go = findForPlayer(game.engine(), target);
+      why = go ? compareProperty(*go, expected).why() : go.why();
       return why.empty();
     };
     if (!isUntil) {
-      check();
-      return why;
+      if (check()) return {};
+      return fail(why);
     }
     Ran ran;
-    if (runUntil(game, game.framesFor(limit), check, ran)) return "";
+    if (runUntil(game, game.framesFor(limit), check, ran)) return {};
     if (ran != Ran::Ok) return stepResult(ran, stopped);
-    return why + " after " + number(limit) + " s";
-  };
-  return "";
+    return fail(why + " after " + number(limit) + " s");
+  });
 }
 
-std::string parseDump(const StepWords& w, StepRun& run) {
-  if (auto e = count(w.args, 1, 1, "dump FILE"); !e.empty()) return e;
+Result<StepRun> parseDump(const StepWords& w) {
+  if (auto e = count(w.args, 1, 1, "dump FILE"); !e) return e.failure();
   std::string file = w.args[0];
-  run = [file](HeadlessGame& game, bool&) {
-    std::string error;
-    writeSceneDump(game.engine(), file, error);
-    return error;
-  };
-  return "";
+  return StepRun([file](HeadlessGame& game, bool&) { return writeSceneDump(game.engine(), file); });
 }
 
 // Every step a script can take, by its verb.
@@ -628,11 +624,10 @@ const std::pair<std::string_view, VerbParser> kVerbs[] = {
 
 }  // namespace
 
-std::string Script::parse(std::string_view source, Script& script, Failure& failure) {
+Result<> Script::parse(std::string_view source, Script& script, Failure& failure) {
   script = Script{};
   // Editors on some systems begin a UTF-8 file with a byte-order mark.
   if (source.starts_with("\xEF\xBB\xBF")) source.remove_prefix(3);
-  std::vector<std::string> words;
   int lineNo = 0;
   size_t at = 0;
   while (at <= source.size()) {
@@ -645,27 +640,29 @@ std::string Script::parse(std::string_view source, Script& script, Failure& fail
     if (!text.empty() && text.back() == '\r') text.pop_back();
     script.lines_.push_back(text);
 
-    auto fail = [&](const std::string& why) {
+    auto wrong = [&](const std::string& why) {
       failure = {lineNo, text, why};
-      return why;
+      return fail(why);
     };
-    if (std::string e = splitWords(line, words); !e.empty()) return fail(e);
+    auto split = splitWords(line);
+    if (!split) return wrong(split.why());
+    const std::vector<std::string>& words = *split;
     if (words.empty()) continue;
     std::string verb = words[0];
     std::vector<std::string> args(words.begin() + 1, words.end());
     auto parser =
         std::find_if(std::begin(kVerbs), std::end(kVerbs), [&](const auto& v) { return v.first == verb; });
     if (parser == std::end(kVerbs))
-      return fail(
+      return wrong(
           "unknown step \"" + verb +
           "\" (wait, frames, scene, press, toggle, slider, dropdown, tap, touch, swipe, key, pad, store, ad, "
           "invite, expect, until, dump)");
-    StepRun run;
-    if (std::string e = parser->second(StepWords{verb, args, lineNo}, run); !e.empty()) return fail(e);
-    script.steps_.push_back({lineNo, std::move(run)});
+    auto run = parser->second(StepWords{verb, args, lineNo});
+    if (!run) return wrong(run.why());
+    script.steps_.push_back({lineNo, std::move(run).value()});
     if (end == source.size()) break;
   }
-  return "";
+  return {};
 }
 
 Script::Outcome Script::run(HeadlessGame& game, Failure& failure) const {
@@ -680,7 +677,7 @@ Script::Outcome Script::run(HeadlessGame& game, Failure& failure) const {
   };
   for (auto& step : steps_) {
     bool stopped = false;
-    std::string why = step.run(game, stopped);
+    const std::string why = step.run(game, stopped).why();
     if (why == kInputFailed) return inputFailed();
     if (!why.empty()) {
       failure = {step.line, textOf(step.line), why};

@@ -25,6 +25,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/result.h"
+
 namespace pv {
 class GameObject;
 }
@@ -55,15 +57,15 @@ struct Expected {
   std::vector<double> numbers;  // fontSize, value (one); color (4); position (2 or 3)
 };
 
-// Parses VALUE for a property; "" or why it is malformed.
-std::string parseExpected(const std::string& property, const std::string& value, Expected& out);
-// "" when the object's property equals the expected value, else what it is.
+// Parses VALUE for a property; or why it is malformed.
+Result<Expected> parseExpected(const std::string& property, const std::string& value);
+// Ok when the object's property equals the expected value, else what it is.
 // Numbers are equal within 1e-3.
-std::string compareProperty(GameObject* go, const Expected& expected);
+Result<> compareProperty(GameObject* go, const Expected& expected);
 
-// Splits a line into words: quotes, \" and \n inside quotes, # comments.
-// Returns "" or why the line is malformed.
-std::string splitWords(std::string_view line, std::vector<std::string>& words);
+// Splits a line into words: quotes, \" and \n inside quotes, # comments; or
+// why the line is malformed.
+Result<std::vector<std::string>> splitWords(std::string_view line);
 
 class Script {
  public:
@@ -73,9 +75,9 @@ class Script {
     std::string why;
   };
 
-  // Parses a whole script; the first malformed line fails it. Returns "" on
-  // success; else `failure` says which line and why.
-  static std::string parse(std::string_view source, Script& script, Failure& failure);
+  // Parses a whole script; the first malformed line fails it, and `failure`
+  // then says which line and why (the callers print both).
+  static Result<> parse(std::string_view source, Script& script, Failure& failure);
 
   enum class Outcome { Finished, Failed, Stopped };
   // Runs the steps in order. Stopped: the run's frame budget ran out (or a
@@ -87,8 +89,8 @@ class Script {
  private:
   struct Step {
     int line;
-    // "" when done, else why it failed; `stopped` set when the run ran out of frames.
-    std::function<std::string(HeadlessGame&, bool& stopped)> run;
+    // Ok when done, else why it failed; `stopped` set when the run ran out of frames.
+    std::function<Result<>(HeadlessGame&, bool& stopped)> run;
   };
   std::vector<Step> steps_;
   std::vector<std::string> lines_;

@@ -7,30 +7,29 @@
 namespace pv::headless {
 
 namespace {
-std::string oneOf(const StepArgs& args, std::initializer_list<const char*> words, size_t maxArgs) {
+Result<> oneOf(const StepArgs& args, std::initializer_list<const char*> words, size_t maxArgs) {
   std::string list;
   for (const char* w : words) {
     if (!list.empty()) list += '|';
     list += w;
   }
-  if (args.empty() || args.size() > maxArgs) return "expected " + list;
+  if (args.empty() || args.size() > maxArgs) return fail("expected " + list);
   for (const char* w : words)
-    if (args[0] == w) return "";
-  return "\"" + args[0] + "\" is not one of " + list;
+    if (args[0] == w) return {};
+  return fail("\"" + args[0] + "\" is not one of " + list);
 }
 
 // store approve | store cancel | store fail [REASON]
 ServiceStep storeStep() {
-  return {[](const StepArgs& args) -> std::string {
-            std::string e = oneOf(args, {"approve", "cancel", "fail"}, 2);
-            if (!e.empty()) return e;
-            if (args.size() == 2 && args[0] != "fail") return "only \"store fail\" takes a reason";
+  return {[](const StepArgs& args) -> Result<> {
+            if (auto known = oneOf(args, {"approve", "cancel", "fail"}, 2); !known) return known;
+            if (args.size() == 2 && args[0] != "fail") return fail("only \"store fail\" takes a reason");
             if (args.size() == 2 && !store::parsePurchaseFailureReason(args[1]))
-              return "unknown failure reason \"" + args[1] +
-                     "\" (e.g. PaymentDeclined, UserCancelled, Unknown)";
-            return std::string();
+              return fail("unknown failure reason \"" + args[1] +
+                          "\" (e.g. PaymentDeclined, UserCancelled, Unknown)");
+            return {};
           },
-          [](const StepArgs& args) -> std::string {
+          [](const StepArgs& args) -> Result<> {
             auto& s = local::localStore();
             if (args[0] == "approve") return s.answer(local::LocalStore::Answer::Approve);
             if (args[0] == "cancel") return s.answer(local::LocalStore::Answer::Cancel);
@@ -45,12 +44,12 @@ ServiceStep adStep() {
   return {[](const StepArgs& args) {
             return oneOf(args, {"ready", "notready", "finished", "skipped", "failed"}, 1);
           },
-          [](const StepArgs& args) -> std::string {
+          [](const StepArgs& args) -> Result<> {
             auto& a = local::localAds();
             const std::string& w = args[0];
             if (w == "ready" || w == "notready") {
               a.setReady(w == "ready");
-              return std::string();
+              return {};
             }
             if (w == "finished") return a.answer(ads::ShowResult::Finished);
             if (w == "skipped") return a.answer(ads::ShowResult::Skipped);
@@ -60,11 +59,11 @@ ServiceStep adStep() {
 
 // invite ID... | invite cancel
 ServiceStep inviteStep() {
-  return {[](const StepArgs& args) -> std::string {
-            if (args.empty()) return std::string("expected the picked friends' identifiers, or cancel");
-            return std::string();
+  return {[](const StepArgs& args) -> Result<> {
+            if (args.empty()) return fail("expected the picked friends' identifiers, or cancel");
+            return {};
           },
-          [](const StepArgs& args) -> std::string {
+          [](const StepArgs& args) -> Result<> {
             auto& s = local::localSocial();
             if (args.size() == 1 && args[0] == "cancel") return s.answer(std::nullopt);
             return s.answer(args);

@@ -7,15 +7,17 @@
 #include <string>
 #include <vector>
 
+#include "platform/result.h"
+
 namespace pv::headless {
 
 using StepArgs = std::vector<std::string>;
 
 struct ServiceStep {
-  // When the script is read: "" or why the arguments are wrong.
-  std::function<std::string(const StepArgs&)> check;
-  // At the start of the next frame: "" or why there was nothing to answer.
-  std::function<std::string(const StepArgs&)> answer;
+  // When the script is read: ok, or why the arguments are wrong.
+  std::function<Result<>(const StepArgs&)> check;
+  // At the start of the next frame: ok, or why there was nothing to answer.
+  std::function<Result<>(const StepArgs&)> answer;
 };
 
 void registerServiceStep(const std::string& name, ServiceStep step);

@@ -17,26 +17,26 @@ namespace pv::headless {
 
 namespace fs = std::filesystem;
 
-std::string applySharedOptions(const RunOptions& o) {
+Result<> applySharedOptions(const RunOptions& o) {
   if (o.seed) Seeds::setMaster(*o.seed);
   if (!o.log.empty()) {
     std::ofstream probe(o.log, std::ios::app);
-    if (!probe) return "--log: cannot write " + o.log.string();
+    if (!probe) return fail("--log: cannot write " + o.log.string());
     probe.close();
     Debug::setFile(o.log);
   }
   if (o.dataDir.empty() && Files::defaultDataDir().empty())
-    return "no folder for the save file: HOME and XDG_DATA_HOME are not set (give --data-dir DIR)";
+    return fail("no folder for the save file: HOME and XDG_DATA_HOME are not set (give --data-dir DIR)");
   if (!o.dataDir.empty()) {
     std::error_code ec;
     fs::create_directories(o.dataDir, ec);
     if (!fs::is_directory(o.dataDir, ec))
-      return "--data-dir: cannot use " + o.dataDir.string() + " as a folder";
+      return fail("--data-dir: cannot use " + o.dataDir.string() + " as a folder");
     Files::setDataDir(o.dataDir);
   }
   if (!o.clock.empty()) {
     auto start = DateTime::parse(o.clock);
-    if (!start) return "--clock: \"" + o.clock + "\" is not a date and time like 2026-06-01T12:00:00";
+    if (!start) return fail("--clock: \"" + o.clock + "\" is not a date and time like 2026-06-01T12:00:00");
     Clock::setFixed(*start);
   }
   setAnalytics(std::make_shared<LocalAnalytics>(Files::dataPath("analytics.jsonl")));
@@ -47,7 +47,7 @@ std::string applySharedOptions(const RunOptions& o) {
   } else {
     local::setInteractive(true);
   }
-  return "";
+  return {};
 }
 
 }  // namespace pv::headless

@@ -10,15 +10,16 @@
 namespace pv::render {
 
 namespace {
-std::string render(Engine& engine, int width, int height, SDL_Surface*& out) {
-  out = nullptr;
-  if (width <= 0 || height <= 0) return "bad size " + std::to_string(width) + "x" + std::to_string(height);
+// The frame drawn on a new surface (the caller frees it), or why not.
+Result<SDL_Surface*> render(Engine& engine, int width, int height) {
+  if (width <= 0 || height <= 0)
+    return fail("bad size " + std::to_string(width) + "x" + std::to_string(height));
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-  if (!surface) return std::string("no surface: ") + SDL_GetError();
+  if (!surface) return fail(std::string("no surface: ") + SDL_GetError());
   SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
   if (!sdl) {
     SDL_FreeSurface(surface);
-    return std::string("no software renderer: ") + SDL_GetError();
+    return fail(std::string("no software renderer: ") + SDL_GetError());
   }
   {
     Renderer renderer(sdl);
@@ -27,34 +28,37 @@ std::string render(Engine& engine, int width, int height, SDL_Surface*& out) {
     SDL_RenderPresent(sdl);  // flushes the queued drawing into the surface
   }
   SDL_DestroyRenderer(sdl);
-  out = surface;
-  return "";
+  return surface;
 }
 }  // namespace
 
 SDL_Surface* renderToSurface(Engine& engine, int width, int height) {
-  SDL_Surface* s = nullptr;
-  std::string why = render(engine, width, height, s);
-  if (!why.empty()) Debug::logError("Screenshot: " + why);
-  return s;
+  auto drawn = render(engine, width, height);
+  if (!drawn) {
+    Debug::logError("Screenshot: " + drawn.why());
+    return nullptr;
+  }
+  return *drawn;
 }
 
-std::string writeScreenshot(Engine& engine, const std::filesystem::path& file, int width, int height) {
-  SDL_Surface* s = nullptr;
-  std::string why = render(engine, width, height, s);
-  if (!why.empty()) return why;
+Result<> writeScreenshot(Engine& engine, const std::filesystem::path& file, int width, int height) {
+  auto drawn = render(engine, width, height);
+  if (!drawn) return drawn.failure();
+  SDL_Surface* s = *drawn;
+  std::string why;
   std::error_code ec;
   if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
   if (IMG_SavePNG(s, file.string().c_str()) != 0)
     why = "couldn't write " + file.string() + ": " + IMG_GetError();
   SDL_FreeSurface(s);
-  return why;
+  if (!why.empty()) return fail(why);
+  return {};
 }
 
 bool saveScreenshot(Engine& engine, const std::filesystem::path& file, int width, int height) {
-  std::string why = writeScreenshot(engine, file, width, height);
-  if (!why.empty()) Debug::logError("Screenshot: " + why);
-  return why.empty();
+  auto written = writeScreenshot(engine, file, width, height);
+  if (!written) Debug::logError("Screenshot: " + written.why());
+  return written.ok();
 }
 
 bool saveScreenshot(const std::filesystem::path& file, int width, int height) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/engine.h"
+#include "platform/result.h"
 
 namespace pv::render {
 
@@ -19,8 +20,8 @@ SDL_Surface* renderToSurface(Engine& engine, int width = 1280, int height = 720)
 // PNG (parent folders are created). False, with an error line, on failure.
 bool saveScreenshot(const std::filesystem::path& file, int width = 1280, int height = 720);
 bool saveScreenshot(Engine& engine, const std::filesystem::path& file, int width = 1280, int height = 720);
-// The same, with no log line: "" when written, else why not.
-std::string writeScreenshot(Engine& engine, const std::filesystem::path& file, int width = 1280,
-                            int height = 720);
+// The same, with no log line: written, or why not.
+Result<> writeScreenshot(Engine& engine, const std::filesystem::path& file, int width = 1280,
+                         int height = 720);
 
 }  // namespace pv::render

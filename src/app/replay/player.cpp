@@ -48,10 +48,10 @@ GameObject* byPath(Engine& engine, const std::string& path) {
 }
 
 template <class T>
-T* controlAt(Engine& engine, const std::string& path, std::string& error) {
+Result<T*> controlAt(Engine& engine, const std::string& path) {
   GameObject* go = byPath(engine, path);
   T* c = go ? go->getComponent<T>() : nullptr;
-  if (!c) error = "there is no control \"" + path + "\" to use";
+  if (!c) return fail("there is no control \"" + path + "\" to use");
   return c;
 }
 
@@ -62,10 +62,9 @@ bool writeBytes(const std::filesystem::path& file, const std::string& bytes) {
 }
 }  // namespace
 
-std::string Player::apply(Engine& engine, const Event& e) {
+Result<> Player::apply(Engine& engine, const Event& e) {
   const auto& a = e.args;
   const std::string& k = e.kind;
-  std::string error;
   if (k == "touches") {
     std::vector<Touch> touches;
     for (size_t i = 0; i + 3 < a.size(); i += 4)
@@ -80,13 +79,21 @@ std::string Player::apply(Engine& engine, const Event& e) {
     if (a[0] == "move") UiPointer::move(p);
     if (a[0] == "up") UiPointer::up(p);
   } else if (k == "press") {
-    if (auto* b = controlAt<Button>(engine, a[0], error)) b->pressFromPlayer();
+    auto b = controlAt<Button>(engine, a[0]);
+    if (!b) return b.failure();
+    (*b)->pressFromPlayer();
   } else if (k == "toggle") {
-    if (auto* t = controlAt<Toggle>(engine, a[0], error)) t->setFromPlayer(a[1] == "on");
+    auto t = controlAt<Toggle>(engine, a[0]);
+    if (!t) return t.failure();
+    (*t)->setFromPlayer(a[1] == "on");
   } else if (k == "slider") {
-    if (auto* s = controlAt<Slider>(engine, a[0], error)) s->setFromPlayer(num(a[1]));
+    auto s = controlAt<Slider>(engine, a[0]);
+    if (!s) return s.failure();
+    (*s)->setFromPlayer(num(a[1]));
   } else if (k == "dropdown") {
-    if (auto* d = controlAt<Dropdown>(engine, a[0], error)) d->setFromPlayer(whole(a[1]));
+    auto d = controlAt<Dropdown>(engine, a[0]);
+    if (!d) return d.failure();
+    (*d)->setFromPlayer(whole(a[1]));
   } else if (k == "key") {
     Keys::press(engine, a[0]);
   } else if (k == "command") {
@@ -100,41 +107,38 @@ std::string Player::apply(Engine& engine, const Event& e) {
     A answer = a[0] == "approve" ? A::Approve : a[0] == "cancel" ? A::Cancel : A::Fail;
     auto reason =
         a.size() > 1 ? *store::parsePurchaseFailureReason(a[1]) : store::PurchaseFailureReason::Unknown;
-    error = local::localStore().answer(answer, reason);
+    return local::localStore().answer(answer, reason);
   } else if (k == "ad") {
     auto& ads = local::localAds();
     if (a[0] == "ready" || a[0] == "notready")
       ads.setReady(a[0] == "ready");
     else
-      error = ads.answer(a[0] == "finished"  ? ads::ShowResult::Finished
-                         : a[0] == "skipped" ? ads::ShowResult::Skipped
-                                             : ads::ShowResult::Failed);
+      return ads.answer(a[0] == "finished"  ? ads::ShowResult::Finished
+                        : a[0] == "skipped" ? ads::ShowResult::Skipped
+                                            : ads::ShowResult::Failed);
   } else if (k == "invite") {
     if (a[0] == "cancel")
-      error = local::localSocial().answer(std::nullopt);
+      return local::localSocial().answer(std::nullopt);
     else
-      error = local::localSocial().answer(std::vector<std::string>(a.begin() + 1, a.end()));
+      return local::localSocial().answer(std::vector<std::string>(a.begin() + 1, a.end()));
   }
-  return error;
+  return {};
 }
 
-std::string Player::step(Engine& engine) {
-  if (done()) return error_;
-  auto fail = [&](const std::string& why) {
-    error_ = why;
-    return error_;
-  };
+void Player::step(Engine& engine) {
+  if (done()) return;
+  auto leave = [&](const std::string& why) { error_ = why; };
   while (nextEvent_ < replay_.events.size() && replay_.events[nextEvent_].frame == frame_) {
     const Event& e = replay_.events[nextEvent_++];
     std::string why;
     try {
-      why = apply(engine, e);
+      why = apply(engine, e).why();
     } catch (const std::exception& ex) {
       why = ex.what();
     }
     if (!why.empty())
-      return fail("the replay differs from the recording at frame " + std::to_string(frame_ + 1) +
-                  ": its input \"" + e.kind + "\" found " + why);
+      return leave("the replay differs from the recording at frame " + std::to_string(frame_ + 1) +
+                   ": its input \"" + e.kind + "\" found " + why);
   }
   while (nextTime_ < replay_.frameTimes.size() && replay_.frameTimes[nextTime_].first == frame_ + 1)
     dt_ = replay_.frameTimes[nextTime_++].second;
@@ -143,38 +147,41 @@ std::string Player::step(Engine& engine) {
   if (frame_ % replay_.checkEvery == 0) {
     size_t i = static_cast<size_t>(frame_ / replay_.checkEvery) - 1;
     if (i < replay_.checks.size() && sceneHash(engine) != replay_.checks[i])
-      return fail("the replay differs from the recording at frame " + std::to_string(frame_) +
-                  " (the scene's hash; it matched at frame " + std::to_string(frame_ - replay_.checkEvery) +
-                  ")");
+      return leave("the replay differs from the recording at frame " + std::to_string(frame_) +
+                   " (the scene's hash; it matched at frame " + std::to_string(frame_ - replay_.checkEvery) +
+                   ")");
   }
-  return "";
 }
 
-std::string Player::checkEnd(const Engine& engine) {
-  if (!error_.empty()) return error_;
-  if (frame_ < replay_.frames) return error_ = "the replay stopped at frame " + std::to_string(frame_);
+Result<> Player::checkEnd(const Engine& engine) {
+  auto leave = [&](const std::string& why) {
+    error_ = why;
+    return fail(why);
+  };
+  if (!error_.empty()) return fail(error_);
+  if (frame_ < replay_.frames) return leave("the replay stopped at frame " + std::to_string(frame_));
   if (hashOf(headless::sceneDumpText(engine)) != replay_.endDump)
-    return error_ = "the replay differs from the recording at its end, frame " + std::to_string(frame_) +
-                    " (the scene's hash)";
+    return leave("the replay differs from the recording at its end, frame " + std::to_string(frame_) +
+                 " (the scene's hash)");
   auto save = readBytes(Files::dataPath(kSaveFileName));
   std::optional<std::string> saveHash;
   if (save) saveHash = hashOf(*save);
   if (saveHash != replay_.endSave)
-    return error_ = "the replay's save file at the end differs from the recording's";
-  return "";
+    return leave("the replay's save file at the end differs from the recording's");
+  return {};
 }
 
-bool writeStartFiles(const Replay& replay, const std::filesystem::path& dir, std::string& error) {
-  auto put = [&](const char* name, const std::string& bytes) {
-    if (writeBytes(dir / name, bytes)) return true;
-    error = "cannot write " + (dir / name).string();
-    return false;
+Result<> writeStartFiles(const Replay& replay, const std::filesystem::path& dir) {
+  auto put = [&](const char* name, const std::string& bytes) -> Result<> {
+    if (writeBytes(dir / name, bytes)) return {};
+    return fail("cannot write " + (dir / name).string());
   };
-  if (replay.save && !put(kSaveFileName, *replay.save)) return false;
-  if (replay.friends && !put(kFriendsFileName, *replay.friends)) return false;
-  if (!replay.preferences.empty() && !put(kPreferencesFileName, replay.preferences.dump(2) + "\n"))
-    return false;
-  return true;
+  if (replay.save)
+    if (auto written = put(kSaveFileName, *replay.save); !written) return written;
+  if (replay.friends)
+    if (auto written = put(kFriendsFileName, *replay.friends); !written) return written;
+  if (!replay.preferences.empty()) return put(kPreferencesFileName, replay.preferences.dump(2) + "\n");
+  return {};
 }
 
 }  // namespace pv::replay

@@ -21,15 +21,18 @@ class Player {
 
   bool done() const { return frame_ >= replay_.frames || !error_.empty(); }
   long long frame() const { return frame_; }
-  // Runs the next frame: "" or why the run left the recording (also kept in error()).
-  std::string step(Engine& engine);
-  // After the last frame: "" when the scene and the save file are those of
+  // Runs the next frame; when the run leaves the recording, error() says why
+  // and the player is done.
+  void step(Engine& engine);
+  // After the last frame: ok when the scene and the save file are those of
   // the recording, else what differs.
-  std::string checkEnd(const Engine& engine);
+  Result<> checkEnd(const Engine& engine);
+  // Why the run left the recording; "" while it follows it.
   const std::string& error() const { return error_; }
 
  private:
-  std::string apply(Engine& engine, const Event& e);
+  // One input event, as the player gave it; or why it could not be given.
+  Result<> apply(Engine& engine, const Event& e);
 
   const Replay& replay_;
   long long frame_ = 0;
@@ -40,6 +43,6 @@ class Player {
 };
 
 // Writes the replay's start files into `dir` (an empty folder).
-bool writeStartFiles(const Replay& replay, const std::filesystem::path& dir, std::string& error);
+Result<> writeStartFiles(const Replay& replay, const std::filesystem::path& dir);
 
 }  // namespace pv::replay

@@ -170,50 +170,51 @@ bool base64Decode(const std::string& text, std::string& bytes) {
   return true;
 }
 
-std::string checkEvent(const Event& e) {
+Result<> checkEvent(const Event& e) {
+  // Well formed, or the usage of the kind of event.
+  auto need = [](bool ok, const char* usage) -> Result<> { return ok ? Result<>() : fail(usage); };
   const auto& a = e.args;
   auto count = [&](size_t n) { return a.size() == n; };
   const std::string& k = e.kind;
   if (k == "touches") {
-    if (a.size() % 4 != 0 || a.size() > 40) return "touches: groups of finger, phase, x and y (at most 10)";
+    if (a.size() % 4 != 0 || a.size() > 40)
+      return fail("touches: groups of finger, phase, x and y (at most 10)");
     for (size_t i = 0; i < a.size(); i += 4)
       if (!isWhole(a[i], -1'000'000, 1'000'000) || !isWhole(a[i + 1], 0, 4) || !isNumber(a[i + 2]) ||
           !isNumber(a[i + 3]))
-        return "touches: a touch is not finger, phase (0-4), x, y";
-    return "";
+        return fail("touches: a touch is not finger, phase (0-4), x, y");
+    return {};
   }
   if (k == "screen")
-    return count(2) && isWhole(a[0], 1, 16384) && isWhole(a[1], 1, 16384) ? "" : "screen: width and height";
+    return need(count(2) && isWhole(a[0], 1, 16384) && isWhole(a[1], 1, 16384), "screen: width and height");
   if (k == "pointer")
-    return count(3) && oneOf(a[0], {"down", "move", "up"}) && isNumber(a[1]) && isNumber(a[2])
-               ? ""
-               : "pointer: down|move|up X Y";
-  if (k == "press") return count(1) && !a[0].empty() ? "" : "press: one object path";
+    return need(count(3) && oneOf(a[0], {"down", "move", "up"}) && isNumber(a[1]) && isNumber(a[2]),
+                "pointer: down|move|up X Y");
+  if (k == "press") return need(count(1) && !a[0].empty(), "press: one object path");
   if (k == "toggle")
-    return count(2) && !a[0].empty() && oneOf(a[1], {"on", "off"}) ? "" : "toggle: PATH on|off";
-  if (k == "slider") return count(2) && !a[0].empty() && isNumber(a[1]) ? "" : "slider: PATH VALUE";
+    return need(count(2) && !a[0].empty() && oneOf(a[1], {"on", "off"}), "toggle: PATH on|off");
+  if (k == "slider") return need(count(2) && !a[0].empty() && isNumber(a[1]), "slider: PATH VALUE");
   if (k == "dropdown")
-    return count(2) && !a[0].empty() && isWhole(a[1], 0, 1'000'000) ? "" : "dropdown: PATH INDEX";
-  if (k == "key") return count(1) && !a[0].empty() && a[0].size() <= 32 ? "" : "key: a key's name";
+    return need(count(2) && !a[0].empty() && isWhole(a[1], 0, 1'000'000), "dropdown: PATH INDEX");
+  if (k == "key") return need(count(1) && !a[0].empty() && a[0].size() <= 32, "key: a key's name");
   if (k == "command")
-    return count(2) && commandNamed(a[0]) && deviceNamed(a[1]) ? "" : "command: COMMAND DEVICE";
-  if (k == "device") return count(1) && deviceNamed(a[0]) ? "" : "device: touch|mouse|keyboard|pad";
-  if (k == "focus") return count(1) && oneOf(a[0], {"on", "off"}) ? "" : "focus: on|off";
+    return need(count(2) && commandNamed(a[0]) && deviceNamed(a[1]), "command: COMMAND DEVICE");
+  if (k == "device") return need(count(1) && deviceNamed(a[0]), "device: touch|mouse|keyboard|pad");
+  if (k == "focus") return need(count(1) && oneOf(a[0], {"on", "off"}), "focus: on|off");
   if (k == "store") {
-    if (count(1) && oneOf(a[0], {"approve", "cancel"})) return "";
-    if (count(2) && a[0] == "fail" && store::parsePurchaseFailureReason(a[1])) return "";
-    return "store: approve|cancel|fail REASON";
+    if (count(1) && oneOf(a[0], {"approve", "cancel"})) return {};
+    if (count(2) && a[0] == "fail" && store::parsePurchaseFailureReason(a[1])) return {};
+    return fail("store: approve|cancel|fail REASON");
   }
   if (k == "ad")
-    return count(1) && oneOf(a[0], {"ready", "notready", "finished", "skipped", "failed"})
-               ? ""
-               : "ad: ready|notready|finished|skipped|failed";
+    return need(count(1) && oneOf(a[0], {"ready", "notready", "finished", "skipped", "failed"}),
+                "ad: ready|notready|finished|skipped|failed");
   if (k == "invite") {
-    if (count(1) && a[0] == "cancel") return "";
-    if (!a.empty() && a[0] == "picked") return "";
-    return "invite: cancel | picked ID...";
+    if (count(1) && a[0] == "cancel") return {};
+    if (!a.empty() && a[0] == "picked") return {};
+    return fail("invite: cancel | picked ID...");
   }
-  return "unknown input \"" + k.substr(0, 40) + "\"";
+  return fail("unknown input \"" + k.substr(0, 40) + "\"");
 }
 
 std::string toText(const Replay& r) {
@@ -244,18 +245,15 @@ std::string toText(const Replay& r) {
   return j.dump() + "\n";
 }
 
-bool fromText(const std::string& textIn, Replay& out, std::string& error) {
-  if (textIn.size() > kMaxFileBytes) {
-    error = "the replay is larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB";
-    return false;
-  }
+Result<Replay> fromText(const std::string& textIn) {
+  if (textIn.size() > kMaxFileBytes)
+    return fail("the replay is larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB");
   json j;
   try {
     j = json::parse(textIn);
   } catch (const json::exception& e) {
     std::string what = e.what();
-    error = "the replay is not valid JSON (" + what.substr(0, what.find('\n')) + ")";
-    return false;
+    return fail("the replay is not valid JSON (" + what.substr(0, what.find('\n')) + ")");
   }
   try {
     using T = json::value_t;
@@ -316,8 +314,8 @@ bool fromText(const std::string& textIn, Replay& out, std::string& error) {
       e.kind = text(ev[1], "an input event's kind", 16);
       for (size_t i = 2; i < ev.size(); ++i)
         e.args.push_back(text(ev[i], "an input event's word", kMaxWordBytes));
-      if (std::string why = checkEvent(e); !why.empty())
-        throw Bad{"input event at frame " + std::to_string(e.frame) + ": " + why};
+      if (auto wellFormed = checkEvent(e); !wellFormed)
+        throw Bad{"input event at frame " + std::to_string(e.frame) + ": " + wellFormed.why()};
       r.events.push_back(std::move(e));
     }
 
@@ -331,56 +329,40 @@ bool fromText(const std::string& textIn, Replay& out, std::string& error) {
     r.endDump = hashText(member(end, "dump", T::string), "the end dump's hash");
     auto save = end.find("save");
     if (save != end.end() && !save->is_null()) r.endSave = hashText(*save, "the end save's hash");
-    out = std::move(r);
-    return true;
+    return r;
   } catch (const Bad& b) {
-    error = "damaged replay: " + b.why;
+    return fail("damaged replay: " + b.why);
   } catch (const json::exception& e) {
-    error = std::string("damaged replay: ") + e.what();
+    return fail(std::string("damaged replay: ") + e.what());
   }
-  return false;
 }
 
-bool readFile(const std::filesystem::path& file, Replay& out, std::string& error) {
+Result<Replay> readFile(const std::filesystem::path& file) {
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec)) {
-    error = "no replay file " + file.string();
-    return false;
-  }
+  if (!std::filesystem::is_regular_file(file, ec)) return fail("no replay file " + file.string());
   auto size = std::filesystem::file_size(file, ec);
-  if (ec || size > kMaxFileBytes) {
-    error = ec ? "cannot read " + file.string()
-               : "the replay is larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB";
-    return false;
-  }
+  if (ec || size > kMaxFileBytes)
+    return fail(ec ? "cannot read " + file.string()
+                   : "the replay is larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB");
   std::ifstream in(file, std::ios::binary);
   std::ostringstream ss;
   ss << in.rdbuf();
-  if (!in && !in.eof()) {
-    error = "cannot read " + file.string();
-    return false;
-  }
-  return fromText(ss.str(), out, error);
+  if (!in && !in.eof()) return fail("cannot read " + file.string());
+  return fromText(ss.str());
 }
 
-bool writeFile(const Replay& r, const std::filesystem::path& file, std::string& error) {
+Result<> writeFile(const Replay& r, const std::filesystem::path& file) {
   std::filesystem::path part = file;
   part += ".part";
   {
     std::ofstream o(part, std::ios::binary | std::ios::trunc);
     o << toText(r);
-    if (!o.flush()) {
-      error = "cannot write the replay " + file.string();
-      return false;
-    }
+    if (!o.flush()) return fail("cannot write the replay " + file.string());
   }
   std::error_code ec;
   std::filesystem::rename(part, file, ec);
-  if (ec) {
-    error = "cannot write the replay " + file.string() + ": " + ec.message();
-    return false;
-  }
-  return true;
+  if (ec) return fail("cannot write the replay " + file.string() + ": " + ec.message());
+  return {};
 }
 
 }  // namespace pv::replay

@@ -17,6 +17,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/result.h"
+
 namespace pv {
 class Engine;
 }
@@ -55,12 +57,11 @@ struct Replay {
 
 // The text of a replay file (JSON).
 std::string toText(const Replay& r);
-// Reads a replay file's text; false with `error` set (one line) when it is
-// damaged, too large, of another format version or has an event the game
-// does not know.
-bool fromText(const std::string& text, Replay& out, std::string& error);
-bool readFile(const std::filesystem::path& file, Replay& out, std::string& error);
-bool writeFile(const Replay& r, const std::filesystem::path& file, std::string& error);
+// Reads a replay file's text; one line that says why not when it is damaged,
+// too large, of another format version or has an event the game does not know.
+Result<Replay> fromText(const std::string& text);
+Result<Replay> readFile(const std::filesystem::path& file);
+Result<> writeFile(const Replay& r, const std::filesystem::path& file);
 
 // The hash of the scene a check keeps: of the scene dump as compact JSON.
 std::string sceneHash(const Engine& engine);
@@ -72,8 +73,8 @@ std::string hashOf(const std::string& bytes);
 std::string base64Encode(const std::string& bytes);
 bool base64Decode(const std::string& text, std::string& bytes);
 
-// Checks an event's words (what the player can apply); "" or why not.
-std::string checkEvent(const Event& e);
+// Checks an event's words (what the player can apply): well formed, or why not.
+Result<> checkEvent(const Event& e);
 
 // Upper bounds on what a replay may hold.
 inline constexpr std::uintmax_t kMaxFileBytes = 64u << 20;

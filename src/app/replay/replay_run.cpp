@@ -41,8 +41,8 @@ std::unique_ptr<Recorder> startRecording(const headless::RunOptions& o, bool int
   return std::make_unique<Recorder>(start);
 }
 
-bool saveRecording(const Recorder& recorder, const Engine& engine, const fs::path& file, std::string& error) {
-  return writeFile(recorder.replay(engine), file, error);
+Result<> saveRecording(const Recorder& recorder, const Engine& engine, const fs::path& file) {
+  return writeFile(recorder.replay(engine), file);
 }
 
 fs::path keptReplayName() {
@@ -77,12 +77,12 @@ class TempDir {
 
 int runReplay(headless::RunOptions o, WatchInWindow watchReplay, std::ostream& out, std::ostream& err) {
   const bool window = watchReplay != nullptr;
-  Replay replay;
-  std::string error;
-  if (!readFile(o.replay, replay, error)) {
-    err << "pawvale: --replay: " << error << "\n";
+  auto read = readFile(o.replay);
+  if (!read) {
+    err << "pawvale: --replay: " << read.why() << "\n";
     return 2;
   }
+  const Replay& replay = *read;
   if (replay.game != gameVersion())
     err << "pawvale: the replay was made by version " << replay.game << " of the game, this is "
         << gameVersion() << "; it may play differently\n";
@@ -105,8 +105,8 @@ int runReplay(headless::RunOptions o, WatchInWindow watchReplay, std::ostream& o
   }
   std::error_code ec;
   fs::create_directories(o.dataDir, ec);
-  if (!writeStartFiles(replay, o.dataDir, error)) {
-    err << "pawvale: --replay: " << error << "\n";
+  if (auto written = writeStartFiles(replay, o.dataDir); !written) {
+    err << "pawvale: --replay: " << written.why() << "\n";
     return 2;
   }
 
@@ -114,8 +114,8 @@ int runReplay(headless::RunOptions o, WatchInWindow watchReplay, std::ostream& o
   o.seed = replay.seed;
   o.clock.clear();
   o.startScene = replay.startScene;
-  if (auto e = headless::applySharedOptions(o); !e.empty()) {
-    err << "pawvale: " << e << "\n";
+  if (auto applied = headless::applySharedOptions(o); !applied) {
+    err << "pawvale: " << applied.why() << "\n";
     return 2;
   }
   Clock::setFixed(DateTime{replay.clockTicks});
@@ -132,8 +132,8 @@ int runReplay(headless::RunOptions o, WatchInWindow watchReplay, std::ostream& o
   }
 
   headless::HeadlessGame game(o);
-  if (std::string e = game.start(); !e.empty()) {
-    err << "pawvale: --replay: " << e << "\n";
+  if (auto started = game.start(); !started) {
+    err << "pawvale: --replay: " << started.why() << "\n";
     return 2;
   }
   {
@@ -147,19 +147,21 @@ int runReplay(headless::RunOptions o, WatchInWindow watchReplay, std::ostream& o
     bar.update(player.frame());
   }
   int status = 0;
-  if (std::string why = player.checkEnd(game.engine()); !why.empty()) {
-    err << "pawvale: " << why << "\n";
+  if (auto same = player.checkEnd(game.engine()); !same) {
+    err << "pawvale: " << same.why() << "\n";
     status = 1;
   }
   if (!o.screenshot.empty()) {
-    if (!headless::writeScreenshot(o.screenshot, error)) {
-      err << "pawvale: " << error << "\n";
+    if (auto written = headless::writeScreenshot(o.screenshot); !written) {
+      err << "pawvale: " << written.why() << "\n";
       status = status ? status : 1;
     }
   }
-  if (!o.dump.empty() && !headless::writeSceneDump(game.engine(), o.dump, error)) {
-    err << "pawvale: " << error << "\n";
-    status = status ? status : 1;
+  if (!o.dump.empty()) {
+    if (auto written = headless::writeSceneDump(game.engine(), o.dump); !written) {
+      err << "pawvale: " << written.why() << "\n";
+      status = status ? status : 1;
+    }
   }
   if (status == 0) out << "replay: " << player.frame() << " frames, the same as the recording\n";
   return status;

@@ -19,8 +19,7 @@ void fixStartForRecording(headless::RunOptions& options);
 // Starts recording (after the shared options are applied).
 std::unique_ptr<Recorder> startRecording(const headless::RunOptions& options, bool interactive);
 // Writes what the recorder holds, ending with the engine's state now.
-bool saveRecording(const Recorder& recorder, const Engine& engine, const std::filesystem::path& file,
-                   std::string& error);
+Result<> saveRecording(const Recorder& recorder, const Engine& engine, const std::filesystem::path& file);
 // The data folder's file name for a replay kept now (the window's F9).
 std::filesystem::path keptReplayName();
 

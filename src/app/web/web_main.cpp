@@ -49,16 +49,16 @@ EMSCRIPTEN_KEEPALIVE const char* pv_run_scenario(const char* script, const char*
 
     headless::Script parsed;
     headless::Script::Failure failure;
-    if (std::string why = headless::Script::parse(script, parsed, failure); !why.empty()) {
+    if (!headless::Script::parse(script, parsed, failure)) {
       out["status"] = "bad";
       out["why"] = "line " + std::to_string(failure.line) + ": " + failure.why;
     } else {
       headless::RunOptions options;
       options.headless = true;
       headless::HeadlessGame game(options);
-      if (std::string why = game.start(); !why.empty()) {
+      if (auto started = game.start(); !started) {
         out["status"] = "bad";
-        out["why"] = why;
+        out["why"] = started.why();
       } else {
         auto outcome = parsed.run(game, failure);
         out["status"] = outcome == headless::Script::Outcome::Finished ? "finished"

@@ -129,8 +129,7 @@ extern "C" {
 // The file the player picked: 1 when it was taken (the page then reloads so
 // the game starts on it), 0 when it was refused (why is shown in the settings).
 EMSCRIPTEN_KEEPALIVE int pv_import_progress(const char* path) {
-  std::string error;
-  auto bytes = pv::savefile::readAll(path, error);
+  auto bytes = pv::savefile::readAll(path);
   std::filesystem::remove(path);
   if (!bytes) {
     pv::progress::setStatus("Could not read that file; nothing was changed.");

@@ -204,14 +204,14 @@ void showStoreDialog(const std::string& productId) {
         "Buy " + productTitle(productId) + "?\nNothing is charged: this store runs on your computer.",
         {0, 40}, {600, 110}, 24, ink);
   Button* buy = button(card, "ConfirmPurchaseButton", "Buy", {-200, -110}, {170, 70}, good,
-                       [] { localStore().answer(LocalStore::Answer::Approve); });
+                       [] { (void)localStore().answer(LocalStore::Answer::Approve); });
   Button* cancel = button(card, "CancelPurchaseButton", "Cancel", {0, -110}, {170, 70}, neutral,
-                          [] { localStore().answer(LocalStore::Answer::Cancel); });
+                          [] { (void)localStore().answer(LocalStore::Answer::Cancel); });
   auto* keys = card->parent()->addComponent<DialogKeys>();
   keys->confirm = Ref<GameObject>(buy->gameObject());
   keys->back = Ref<GameObject>(cancel->gameObject());
   button(card, "FailPurchaseButton", "Fail", {200, -110}, {170, 70}, bad, [] {
-    localStore().answer(LocalStore::Answer::Fail, store::PurchaseFailureReason::PaymentDeclined);
+    (void)localStore().answer(LocalStore::Answer::Fail, store::PurchaseFailureReason::PaymentDeclined);
   });
 }
 
@@ -227,10 +227,10 @@ void showVideo() {
   label(root, "Title", "A short video from our sponsor", {0, 290}, {1000, 60}, 34, Color::white());
   player->countdown = Ref<Text>(label(root, "Countdown", "", {0, -150}, {600, 50}, 30, Color::white()));
   Button* skip = button(root, "SkipVideoButton", "Skip", {520, 300}, {180, 64}, neutral,
-                        [] { localAds().answer(ads::ShowResult::Skipped); });
+                        [] { (void)localAds().answer(ads::ShowResult::Skipped); });
   player->skipButton = Ref<GameObject>(skip->gameObject());
   Button* close = button(root, "CloseVideoButton", "Close", {0, -250}, {220, 70}, good,
-                         [] { localAds().answer(ads::ShowResult::Finished); });
+                         [] { (void)localAds().answer(ads::ShowResult::Finished); });
   close->gameObject()->setActive(false);
   player->closeButton = Ref<GameObject>(close->gameObject());
   // Esc skips while it plays; once it is over Enter and Esc close it.
@@ -261,10 +261,10 @@ void showFriendPicker() {
     std::vector<std::string> ids;
     for (size_t i = 0; i < picked->size(); ++i)
       if ((*picked)[i]->isOn()) ids.push_back((*names)[i]);
-    localSocial().answer(ids);
+    (void)localSocial().answer(ids);
   });
   Button* cancel = button(card, "CancelInvitesButton", "Cancel", {120, -250}, {200, 70}, neutral,
-                          [] { localSocial().answer(std::nullopt); });
+                          [] { (void)localSocial().answer(std::nullopt); });
   auto* keys = card->parent()->addComponent<DialogKeys>();
   keys->confirm = Ref<GameObject>(send->gameObject());
   keys->back = Ref<GameObject>(cancel->gameObject());
@@ -304,12 +304,12 @@ void LocalStore::initiatePurchase(const store::Product& product) {
   if (interactive() && pending_.size() == 1) showStoreDialog(product.definition.id);
 }
 
-std::string LocalStore::answer(Answer a, store::PurchaseFailureReason reason) {
+Result<> LocalStore::answer(Answer a, store::PurchaseFailureReason reason) {
   InputLog::Entry input("store", a == Answer::Approve ? std::vector<std::string>{"approve"}
                                  : a == Answer::Cancel
                                      ? std::vector<std::string>{"cancel"}
                                      : std::vector<std::string>{"fail", store::name(reason)});
-  if (pending_.empty()) return "no purchase is waiting for an answer";
+  if (pending_.empty()) return fail("no purchase is waiting for an answer");
   std::string id = pending_.front();
   pending_.pop_front();
   closeDialog("StoreDialog");
@@ -317,7 +317,7 @@ std::string LocalStore::answer(Answer a, store::PurchaseFailureReason reason) {
   const store::Product* p = withId(id);
   store::Product product = p ? *p : store::Product{{id, "local." + id, store::ProductType::Consumable}, true};
   auto l = listener_;
-  if (!l) return "";
+  if (!l) return {};
   switch (a) {
     case Answer::Approve:
       deliver(product);
@@ -329,7 +329,7 @@ std::string LocalStore::answer(Answer a, store::PurchaseFailureReason reason) {
       post([l, product, reason] { l->OnPurchaseFailed(product, reason); });
       break;
   }
-  return "";
+  return {};
 }
 
 void LocalStore::confirmUnknown(const std::string& productId) {
@@ -378,16 +378,16 @@ void LocalAds::setReady(bool ready) {
   ready_ = ready;
 }
 
-std::string LocalAds::answer(ads::ShowResult result) {
+Result<> LocalAds::answer(ads::ShowResult result) {
   InputLog::Entry input("ad", {result == ads::ShowResult::Finished  ? "finished"
                                : result == ads::ShowResult::Skipped ? "skipped"
                                                                     : "failed"});
-  if (!pending_) return "no video is being shown";
+  if (!pending_) return fail("no video is being shown");
   auto cb = std::move(pending_);
   pending_ = nullptr;
   closeDialog("VideoDialog");
   post([cb, result] { cb(result); });
-  return "";
+  return {};
 }
 
 // ---- Social network ----
@@ -425,11 +425,11 @@ void LocalSocial::appRequest(const std::string& message, const std::vector<std::
   }
 }
 
-std::string LocalSocial::answer(std::optional<std::vector<std::string>> picked) {
+Result<> LocalSocial::answer(std::optional<std::vector<std::string>> picked) {
   std::vector<std::string> words{picked ? "picked" : "cancel"};
   if (picked) words.insert(words.end(), picked->begin(), picked->end());
   InputLog::Entry input("invite", std::move(words));
-  if (!pending_) return "no friend picker is open";
+  if (!pending_) return fail("no friend picker is open");
   auto cb = std::move(pending_);
   pending_ = nullptr;
   closeDialog("FriendPicker");
@@ -438,7 +438,7 @@ std::string LocalSocial::answer(std::optional<std::vector<std::string>> picked) 
   result.cancelled = !picked;
   result.to = std::move(picked);
   post([cb, result] { cb(result); });
-  return "";
+  return {};
 }
 
 std::vector<std::string> LocalSocial::friends() {

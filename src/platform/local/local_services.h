@@ -16,6 +16,7 @@
 
 #include "platform/ads.h"
 #include "platform/ref.h"
+#include "platform/result.h"
 #include "platform/social.h"
 #include "platform/store.h"
 
@@ -39,9 +40,10 @@ class LocalStore : public store::PurchasingService,
   void initiatePurchase(const store::Product& product) override;
 
   enum class Answer { Approve, Cancel, Fail };
-  // Answers the oldest purchase waiting for the player. Returns an error text
-  // ("" when answered).
-  std::string answer(Answer a, store::PurchaseFailureReason reason = store::PurchaseFailureReason::Unknown);
+  // Answers the oldest purchase waiting for the player; fails when none is
+  // waiting. (The dialog's buttons answer the purchase they show, so they
+  // ignore the result.)
+  Result<> answer(Answer a, store::PurchaseFailureReason reason = store::PurchaseFailureReason::Unknown);
   // Confirms a product the store did not sell here (a store sending something odd).
   void confirmUnknown(const std::string& productId);
   // Makes the next initialisation fail with this reason (nullopt: succeed).
@@ -69,8 +71,8 @@ class LocalAds : public ads::AdService {
   bool isReady(const std::string& placementId) const override;
   void show(const std::string& placementId, const ads::ShowOptions& options) override;
   void setReady(bool ready);
-  // Ends the video being shown. Returns an error text ("" when answered).
-  std::string answer(ads::ShowResult result);
+  // Ends the video being shown; fails when none is.
+  Result<> answer(ads::ShowResult result);
   bool showing() const { return static_cast<bool>(pending_); }
 
  private:
@@ -89,8 +91,9 @@ class LocalSocial : public social::SocialNetwork {
   void appRequest(const std::string& message, const std::vector<std::string>& filters,
                   std::function<void(const social::AppRequestResult&)> callback) override;
 
-  // Answers the friend picker: the picked friends, or nullopt for a cancel.
-  std::string answer(std::optional<std::vector<std::string>> picked);
+  // Answers the friend picker: the picked friends, or nullopt for a cancel;
+  // fails when no picker is open.
+  Result<> answer(std::optional<std::vector<std::string>> picked);
   bool picking() const { return static_cast<bool>(pending_); }
   void failInitialization(bool fail) { failInit_ = fail; }
   int activations() const { return activations_; }

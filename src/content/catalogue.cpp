@@ -108,13 +108,7 @@ void applyCatalogue(DataController& data) {
   data.skins = skins();
   data.backgrounds = backgrounds();
   data.pickups = pickups();
-  data.firstUnlockTreats = firstUnlockTreats;
-  data.secondUnlockTreats = secondUnlockTreats;
-  data.thirdUnlockTreats = thirdUnlockTreats;
-  data.fourthUnlockTreats = fourthUnlockTreats;
-  data.fifthUnlockTreats = fifthUnlockTreats;
-  data.sixthUnlockTreats = sixthUnlockTreats;
-  data.seventhUnlockTreats = seventhUnlockTreats;
+  for (const UnlockStep& step : unlockSteps) data.*step.threshold = unlockTreats[step.number - 1];
   data.numGamesPerUnlock = numGamesPerUnlock;
   data.showArrowToPause = startShowArrowToPause;
 }

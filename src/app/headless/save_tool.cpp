@@ -27,8 +27,8 @@ std::optional<nrbf::Document> load(const std::filesystem::path& file, GameData& 
     err << error << "\n";
     return std::nullopt;
   }
-  // As the game does: it reads into the saved form of its own progress, so
-  // the catalogues are read as far as its own lengths go.
+  // The game reads the catalogues as far as its own lengths go.
+  // Like the game, read into the saved form of the game's own progress.
   DataController game;
   catalogue::applyCatalogue(game);
   savedfields::copyOut(game, data);

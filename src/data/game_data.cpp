@@ -18,6 +18,7 @@ using nrbf::PrimitiveType;
 using nrbf::Record;
 using nrbf::TypeInfo;
 using nrbf::Value;
+using savedfields::Overloaded;
 
 const std::string ms = nrbf::systemLibrary;
 const std::string dictionaryPrefix = "System.Collections.Generic.Dictionary`2";
@@ -56,11 +57,6 @@ DictionaryClasses dictionaryClasses(const char* valueType, PrimitiveType valuePr
       c.pairName, "", {{"key", TypeInfo::string()}, {"value", TypeInfo::ofPrimitive(valuePrimitive)}}});
   return c;
 }
-
-template <class... F>
-struct Overloaded : F... {
-  using F::operator()...;
-};
 
 // The saved type of a member of a small record.
 template <class R>

@@ -7,11 +7,6 @@ namespace pv::savedfields {
 
 namespace {
 
-template <class... F>
-struct Overloaded : F... {
-  using F::operator()...;
-};
-
 // The items of the three catalogues: members in the file's order, and the
 // flags that travel.
 const RecordMember<SkinSerializable> skinMembers[] = {

@@ -92,6 +92,14 @@ struct SavedField {
   Place place;
 };
 
+// Lambdas, one per kind of row, as one visitor of a row's place.
+template <class... F>
+struct Overloaded : F... {
+  using F::operator()...;
+};
+template <class... F>
+Overloaded(F...) -> Overloaded<F...>;
+
 // Every member of GameData, in the file's order.
 std::span<const SavedField> table();
 

@@ -14,16 +14,12 @@
 namespace pv {
 namespace {
 
+using savedfields::Overloaded;
 using savedfields::SavedField;
 using test::DataDirTest;
 using test::nrbfFixture;
 using test::readBytes;
 using test::writeBytes;
-
-template <class... F>
-struct Overloaded : F... {
-  using F::operator()...;
-};
 
 // Where two DataControllers differ in the saved field `field`; "" when they
 // agree. Catalogues are compared by the flags that travel, the settings and

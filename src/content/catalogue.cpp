@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "data/unlock_steps.h"
+
 namespace pv::catalogue {
 
 // How the numbers were picked. An early run earns roughly 30-300 treats, a
@@ -102,6 +104,8 @@ Settings settings() {
   s.enableSoundFX = startEnableSoundFX;
   return s;
 }
+
+static_assert(std::size(unlockTreats) == unlockStepCount, "one threshold per unlock step");
 
 void applyCatalogue(DataController& data) {
   data.settings = std::make_shared<Settings>(settings());

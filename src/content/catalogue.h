@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "data/data_controller.h"
-#include "data/unlock_steps.h"
 #include "platform/math.h"
 #include "platform/render.h"
 
@@ -80,7 +79,7 @@ inline constexpr float backingScale = 1.25f;
 // Unlock schedule: lifetime treats (totalTreats) needed for each unlock step,
 // first to seventh (the steps are in data/unlock_steps.h), and the games that
 // must be finished after one step before the next can open.
-inline constexpr std::array<int, unlockStepCount> unlockTreats = {150, 600, 1500, 3500, 7000, 12000, 20000};
+inline constexpr int unlockTreats[] = {150, 600, 1500, 3500, 7000, 12000, 20000};
 inline constexpr int numGamesPerUnlock = 2;
 
 // ---------------------------------------------------------------------------

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "data/data_controller.h"
-#include "data/unlock_steps.h"
 
 namespace pv::Utils {
 

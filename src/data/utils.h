@@ -3,6 +3,7 @@
 // DataController, and a colour comparison. Every answer is worked out afresh
 // from the DataController's fields; nothing is stored.
 
+#include "data/unlock_steps.h"
 #include "platform/math.h"
 
 namespace pv::Utils {

@@ -2,7 +2,6 @@
 
 #include "audio/sound_fx.h"
 #include "data/data_controller.h"
-#include "data/unlock_steps.h"
 #include "data/utils.h"
 #include "platform/analytics.h"
 #include "platform/input.h"

@@ -14,7 +14,6 @@
 #include "app/replay/recorder.h"
 #include "cat/cat.h"
 #include "data/data_controller.h"
-#include "data/unlock_steps.h"
 #include "data/utils.h"
 #include "platform/audio.h"
 #include "platform/engine.h"

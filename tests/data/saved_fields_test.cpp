@@ -2,12 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
 #include <set>
-#include <sstream>
 #include <variant>
 
-#include "app/headless/save_tool.h"
 #include "data/data_fixture.h"
 #include "nrbf/nrbf.h"
 
@@ -128,21 +125,56 @@ TEST(SavedFieldTable, ANewDataControllerHoldsTheStartValues) {
 
 using SavedFields = DataDirTest;
 
-// What `pawvale save show` prints for the save file.
-nlohmann::ordered_json shown(const std::filesystem::path& file) {
-  std::ostringstream out, err;
-  EXPECT_EQ(headless::saveShow(file, out, err), 0) << err.str();
-  return nlohmann::ordered_json::parse(out.str());
+// Whether two saved forms agree in the field `field`: every member of a
+// catalogue's items, the settings' members, a dictionary's entries and history.
+bool sameInSave(const SavedField& field, const GameData& a, const GameData& b) {
+  auto sameRecord = [](const auto& members, const auto& x, const auto& y) {
+    for (const auto& m : members)
+      if (!std::visit([&](auto p) { return x.*p == y.*p; }, m.where)) return false;
+    return true;
+  };
+  return std::visit(Overloaded{
+                        [&](const savedfields::SettingsRecord& f) {
+                          const auto& x = a.*f.saved;
+                          const auto& y = b.*f.saved;
+                          return x && y && sameRecord(f.members, *x, *y);
+                        },
+                        [&]<class V>(const savedfields::Dictionary<V>& f) {
+                          const auto& x = a.*f.saved;
+                          const auto& y = b.*f.saved;
+                          return x && y && x->entries() == y->entries() && x->version() == y->version() &&
+                                 x->hashSize() == y->hashSize();
+                        },
+                        [&]<class S, class E>(const savedfields::Catalogue<S, E>& f) {
+                          const std::vector<S>& x = a.*f.saved;
+                          const std::vector<S>& y = b.*f.saved;
+                          if (x.size() != y.size()) return false;
+                          for (std::size_t i = 0; i < x.size(); ++i)
+                            if (!sameRecord(f.members, x[i], y[i])) return false;
+                          return true;
+                        },
+                        [&]<class T>(const savedfields::Plain<T>& f) { return a.*f.saved == b.*f.saved; },
+                    },
+                    field.place);
 }
 
-// Each field changed alone reaches the file under its own name (and only
-// that member of the file changes) and comes back into the same field, and
-// no other field moves.
+// The progress in the save file, read the way the game reads it.
+GameData readSave(const std::filesystem::path& file) {
+  DataController game;
+  catalogue::applyCatalogue(game);
+  GameData g;
+  savedfields::copyOut(game, g);
+  savedata::deserialize(readBytes(file), g);
+  return g;
+}
+
+// Each field changed alone reaches the file (and only that member of the
+// file changes) and comes back into the same field, and no other field moves.
 TEST_F(SavedFields, EveryFieldChangedAloneSurvivesASaveAndALoad) {
   DataController fresh;
   catalogue::applyCatalogue(fresh);
   fresh.saveToFile();
-  const nlohmann::ordered_json before = shown(dataFile());
+  const GameData before = readSave(dataFile());
   for (const SavedField& field : savedfields::table()) {
     SCOPED_TRACE(field.name);
     for (auto& e : std::filesystem::directory_iterator(dir)) std::filesystem::remove_all(e.path());
@@ -152,10 +184,10 @@ TEST_F(SavedFields, EveryFieldChangedAloneSurvivesASaveAndALoad) {
     EXPECT_EQ(differences(fresh, writer), std::vector<std::string>{field.name});
     writer.saveToFile();
 
-    const nlohmann::ordered_json after = shown(dataFile());
+    const GameData after = readSave(dataFile());
     std::vector<std::string> changedInFile;
-    for (const auto& [name, value] : after.items())
-      if (!before.contains(name) || before[name] != value) changedInFile.push_back(name);
+    for (const SavedField& f : savedfields::table())
+      if (!sameInSave(f, before, after)) changedInFile.push_back(f.name);
     EXPECT_EQ(changedInFile, std::vector<std::string>{field.name});
 
     Engine engine;

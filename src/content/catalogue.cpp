@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "data/unlock_steps.h"
+
 namespace pv::catalogue {
 
 // How the numbers were picked. An early run earns roughly 30-300 treats, a
@@ -103,18 +105,14 @@ Settings settings() {
   return s;
 }
 
+static_assert(std::size(unlockTreats) == unlockStepCount, "one threshold per unlock step");
+
 void applyCatalogue(DataController& data) {
   data.settings = std::make_shared<Settings>(settings());
   data.skins = skins();
   data.backgrounds = backgrounds();
   data.pickups = pickups();
-  data.firstUnlockTreats = firstUnlockTreats;
-  data.secondUnlockTreats = secondUnlockTreats;
-  data.thirdUnlockTreats = thirdUnlockTreats;
-  data.fourthUnlockTreats = fourthUnlockTreats;
-  data.fifthUnlockTreats = fifthUnlockTreats;
-  data.sixthUnlockTreats = sixthUnlockTreats;
-  data.seventhUnlockTreats = seventhUnlockTreats;
+  for (const UnlockStep& step : unlockSteps) data.*step.threshold = unlockTreats[step.number - 1];
   data.numGamesPerUnlock = numGamesPerUnlock;
   data.showArrowToPause = startShowArrowToPause;
 }

@@ -76,15 +76,10 @@ const char* burstArt(ItemClass c);
 inline constexpr float backingScale = 1.25f;
 
 // ---------------------------------------------------------------------------
-// Unlock schedule: lifetime treats (totalTreats) needed for each step, and the
-// games that must be finished after one step before the next can open.
-inline constexpr int firstUnlockTreats = 150;
-inline constexpr int secondUnlockTreats = 600;
-inline constexpr int thirdUnlockTreats = 1500;
-inline constexpr int fourthUnlockTreats = 3500;
-inline constexpr int fifthUnlockTreats = 7000;
-inline constexpr int sixthUnlockTreats = 12000;
-inline constexpr int seventhUnlockTreats = 20000;
+// Unlock schedule: lifetime treats (totalTreats) needed for each unlock step,
+// first to seventh (the steps are in data/unlock_steps.h), and the games that
+// must be finished after one step before the next can open.
+inline constexpr int unlockTreats[] = {150, 600, 1500, 3500, 7000, 12000, 20000};
 inline constexpr int numGamesPerUnlock = 2;
 
 // ---------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "data/game_data.h"
 #include "data/preferences.h"
 #include "data/save_file.h"
+#include "data/saved_fields.h"
 #include "platform/engine.h"
 #include "platform/files.h"
 #include "platform/log.h"
@@ -15,12 +16,7 @@ namespace pv {
 
 DataController* DataController::instance = nullptr;
 
-DataController::DataController() {
-  musicPacks = std::make_shared<MusicPacks>();
-  musicPacks->add("calmMusic", false);
-  musicPacks->add("mediumMusic", true);
-  musicPacks->add("bouncyMusic", true);
-}
+DataController::DataController() { savedfields::setStartValues(*this); }
 
 DataController::~DataController() {
   if (instance == this) instance = nullptr;
@@ -135,54 +131,7 @@ Result<GameData> DataController::readSaveFile(const std::filesystem::path& path)
 }
 
 void DataController::apply(const GameData& gameData) {
-  treats = gameData.treats;
-  highScore = gameData.highScore;
-  settings = gameData.settings;
-
-  for (size_t i = 0; i < skins.size() && i < gameData.skins.size(); ++i) {
-    skins[i].isUnlocked = gameData.skins[i].isUnlocked;
-    skins[i].isSelected = gameData.skins[i].isSelected;
-  }
-  for (size_t i = 0; i < backgrounds.size() && i < gameData.backgrounds.size(); ++i) {
-    backgrounds[i].isUnlocked = gameData.backgrounds[i].isUnlocked;
-    backgrounds[i].isSelected = gameData.backgrounds[i].isSelected;
-  }
-  for (size_t i = 0; i < pickups.size() && i < gameData.pickups.size(); ++i) {
-    pickups[i].upgradedFrequency = gameData.pickups[i].upgradedFrequency;
-    pickups[i].upgradedPower = gameData.pickups[i].upgradedPower;
-  }
-
-  selectedBackground = gameData.selectedBackground;
-  selectedSkin = gameData.selectedSkin;
-  spawnMode = gameData.spawnMode;
-  userIsOver13 = gameData.userIsOver13;
-  musicPacks = gameData.musicPacks;
-  friendsInvitedThisWeek = gameData.friendsInvitedThisWeek;
-  invitesSoFar = gameData.invitesSoFar;
-  hasAllUpgrades = gameData.hasAllUpgrades;
-  isFirstLaunch = gameData.isFirstLaunch;
-  totalTreats = gameData.totalTreats;
-  shownFirst = gameData.shownFirst;
-  shownSecond = gameData.shownSecond;
-  shownThird = gameData.shownThird;
-  shownFourth = gameData.shownFourth;
-  shownFifth = gameData.shownFifth;
-  shownSixth = gameData.shownSixth;
-  shownSeventh = gameData.shownSeventh;
-  userDifficulty = gameData.userDifficulty;
-  leaderboardsName = gameData.leaderboardsName;
-  totalGamesPlayed = gameData.totalGamesPlayed;
-  gamesAfterFirstUnlock = gameData.gamesAfterFirstUnlock;
-  gamesAfterSecondUnlock = gameData.gamesAfterSecondUnlock;
-  gamesAfterThirdUnlock = gameData.gamesAfterThirdUnlock;
-  gamesAfterFourthUnlock = gameData.gamesAfterFourthUnlock;
-  gamesAfterFifthUnlock = gameData.gamesAfterFifthUnlock;
-  gamesAfterSixthUnlock = gameData.gamesAfterSixthUnlock;
-  gamesAfterSeventhUnlock = gameData.gamesAfterSeventhUnlock;
-  isOneHandControls = gameData.isOneHandControls;
-  isLeftHanded = gameData.isLeftHanded;
-  showArrowToPause = gameData.showArrowToPause;
-  isTutorialOver = gameData.isTutorialOver;
+  savedfields::copyIn(gameData, *this);
 
   // The shops and the run index the catalogues with these; a selection the
   // catalogue no longer has falls back to the first entry.
@@ -211,57 +160,7 @@ std::vector<std::string> DataController::takeSaveNotices() { return std::exchang
 
 GameData DataController::makeGameData() const {
   GameData gameData;
-  gameData.treats = treats;
-  gameData.highScore = highScore;
-  gameData.settings = settings;
-
-  gameData.skins.resize(skins.size());
-  for (size_t i = 0; i < skins.size(); ++i) {
-    gameData.skins[i].isUnlocked = skins[i].isUnlocked;
-    gameData.skins[i].isSelected = skins[i].isSelected;
-  }
-  gameData.backgrounds.resize(backgrounds.size());
-  for (size_t i = 0; i < backgrounds.size(); ++i) {
-    gameData.backgrounds[i].isUnlocked = backgrounds[i].isUnlocked;
-    gameData.backgrounds[i].isSelected = backgrounds[i].isSelected;
-  }
-  gameData.pickups.resize(pickups.size());
-  for (size_t i = 0; i < pickups.size(); ++i) {
-    gameData.pickups[i].upgradedFrequency = pickups[i].upgradedFrequency;
-    gameData.pickups[i].upgradedPower = pickups[i].upgradedPower;
-  }
-
-  gameData.selectedSkin = selectedSkin;
-  gameData.selectedBackground = selectedBackground;
-  gameData.spawnMode = spawnMode;
-  gameData.userIsOver13 = userIsOver13;
-  gameData.musicPacks = musicPacks;
-  gameData.friendsInvitedThisWeek = friendsInvitedThisWeek;
-  gameData.invitesSoFar = invitesSoFar;
-  gameData.hasAllUpgrades = hasAllUpgrades;
-  gameData.isFirstLaunch = isFirstLaunch;
-  gameData.isTutorialOver = isTutorialOver;
-  gameData.totalTreats = totalTreats;
-  gameData.shownFirst = shownFirst;
-  gameData.shownSecond = shownSecond;
-  gameData.shownThird = shownThird;
-  gameData.shownFourth = shownFourth;
-  gameData.shownFifth = shownFifth;
-  gameData.shownSixth = shownSixth;
-  gameData.shownSeventh = shownSeventh;
-  gameData.totalGamesPlayed = totalGamesPlayed;
-  gameData.gamesAfterFirstUnlock = gamesAfterFirstUnlock;
-  gameData.gamesAfterSecondUnlock = gamesAfterSecondUnlock;
-  gameData.gamesAfterThirdUnlock = gamesAfterThirdUnlock;
-  gameData.gamesAfterFourthUnlock = gamesAfterFourthUnlock;
-  gameData.gamesAfterFifthUnlock = gamesAfterFifthUnlock;
-  gameData.gamesAfterSixthUnlock = gamesAfterSixthUnlock;
-  gameData.gamesAfterSeventhUnlock = gamesAfterSeventhUnlock;
-  gameData.userDifficulty = userDifficulty;
-  gameData.leaderboardsName = leaderboardsName;
-  gameData.isOneHandControls = isOneHandControls;
-  gameData.isLeftHanded = isLeftHanded;
-  gameData.showArrowToPause = showArrowToPause;
+  savedfields::copyOut(*this, gameData);
   return gameData;
 }
 

@@ -60,23 +60,27 @@ class DataController : public Behaviour {
 
   static DataController* instance;
 
-  int treats = 0;
-  int highScore = 0;
-  std::shared_ptr<Settings> settings = std::make_shared<Settings>();
+  // The fields the save file holds start with the values of the saved field
+  // table (data/saved_fields.cpp), which the constructor gives them; the
+  // unlock thresholds and numGamesPerUnlock are not saved and come from the
+  // start scene.
+  int treats{};
+  int highScore{};
+  std::shared_ptr<Settings> settings;
   std::vector<Skin> skins;
   std::vector<Background> backgrounds;
   std::vector<Pickup> pickups;
-  int selectedSkin = 0;
-  int selectedBackground = 0;
-  int spawnMode = 0;
-  bool userIsOver13 = false;
+  int selectedSkin{};
+  int selectedBackground{};
+  int spawnMode{};
+  bool userIsOver13{};
   std::shared_ptr<MusicPacks> musicPacks;
-  std::shared_ptr<FriendInvites> friendsInvitedThisWeek = std::make_shared<FriendInvites>();
-  int invitesSoFar = 0;
-  bool hasAllUpgrades = false;
-  bool isFirstLaunch = true;
-  bool isTutorialOver = false;
-  int totalTreats = 0;
+  std::shared_ptr<FriendInvites> friendsInvitedThisWeek;
+  int invitesSoFar{};
+  bool hasAllUpgrades{};
+  bool isFirstLaunch{};
+  bool isTutorialOver{};
+  int totalTreats{};
   int firstUnlockTreats = 0;
   int secondUnlockTreats = 0;
   int thirdUnlockTreats = 0;
@@ -84,27 +88,27 @@ class DataController : public Behaviour {
   int fifthUnlockTreats = 0;
   int sixthUnlockTreats = 0;
   int seventhUnlockTreats = 0;
-  bool shownFirst = false;
-  bool shownSecond = false;
-  bool shownThird = false;
-  bool shownFourth = false;
-  bool shownFifth = false;
-  bool shownSixth = false;
-  bool shownSeventh = false;
-  int totalGamesPlayed = 0;
-  int gamesAfterFirstUnlock = 0;
-  int gamesAfterSecondUnlock = 0;
-  int gamesAfterThirdUnlock = 0;
-  int gamesAfterFourthUnlock = 0;
-  int gamesAfterFifthUnlock = 0;
-  int gamesAfterSixthUnlock = 0;
-  int gamesAfterSeventhUnlock = 0;
+  bool shownFirst{};
+  bool shownSecond{};
+  bool shownThird{};
+  bool shownFourth{};
+  bool shownFifth{};
+  bool shownSixth{};
+  bool shownSeventh{};
+  int totalGamesPlayed{};
+  int gamesAfterFirstUnlock{};
+  int gamesAfterSecondUnlock{};
+  int gamesAfterThirdUnlock{};
+  int gamesAfterFourthUnlock{};
+  int gamesAfterFifthUnlock{};
+  int gamesAfterSixthUnlock{};
+  int gamesAfterSeventhUnlock{};
   int numGamesPerUnlock = 0;
-  int userDifficulty = 0;
-  std::optional<std::string> leaderboardsName = "";  // null when a file says so
-  bool isOneHandControls = false;
-  bool isLeftHanded = false;
-  bool showArrowToPause = false;
+  int userDifficulty{};
+  std::optional<std::string> leaderboardsName{};  // null when a file says so
+  bool isOneHandControls{};
+  bool isLeftHanded{};
+  bool showArrowToPause{};
 
   void start() override;
   void onDestroy() override;

@@ -1,7 +1,10 @@
 #include "data/game_data.h"
 
-#include <array>
+#include <type_traits>
 #include <unordered_set>
+#include <variant>
+
+#include "data/saved_fields.h"
 
 namespace pv::savedata {
 
@@ -15,6 +18,7 @@ using nrbf::PrimitiveType;
 using nrbf::Record;
 using nrbf::TypeInfo;
 using nrbf::Value;
+using savedfields::Overloaded;
 
 const std::string ms = nrbf::systemLibrary;
 const std::string dictionaryPrefix = "System.Collections.Generic.Dictionary`2";
@@ -23,7 +27,7 @@ const std::string comparerName = "System.Collections.Generic.GenericEqualityComp
 
 TypeInfo int32() { return TypeInfo::ofPrimitive(PrimitiveType::Int32); }
 TypeInfo boolean() { return TypeInfo::ofPrimitive(PrimitiveType::Boolean); }
-TypeInfo userClass(const char* name) { return TypeInfo::userClass(name, gameLibrary); }
+TypeInfo userClass(std::string name) { return TypeInfo::userClass(std::move(name), gameLibrary); }
 
 // The class descriptions of one dictionary type: with and without pairs.
 struct DictionaryClasses {
@@ -54,75 +58,71 @@ DictionaryClasses dictionaryClasses(const char* valueType, PrimitiveType valuePr
   return c;
 }
 
+// The saved type of a member of a small record.
+template <class R>
+TypeInfo memberType(const savedfields::RecordMember<R>& m) {
+  return std::visit(Overloaded{
+                        [](int R::*) { return int32(); },
+                        [](bool R::*) { return boolean(); },
+                        [](float R::*) { return TypeInfo::ofPrimitive(PrimitiveType::Single); },
+                        [](std::optional<std::string> R::*) { return TypeInfo::string(); },
+                    },
+                    m.where);
+}
+
+template <class R>
+std::shared_ptr<const ClassInfo> recordClass(const char* name,
+                                             std::span<const savedfields::RecordMember<R>> members) {
+  ClassInfo info{name, gameLibrary, {}};
+  for (const auto& m : members) info.members.push_back({m.name, memberType(m)});
+  return std::make_shared<ClassInfo>(std::move(info));
+}
+
 struct Classes {
   DictionaryClasses musicPacks = dictionaryClasses("System.Boolean", PrimitiveType::Boolean);
   DictionaryClasses friends = dictionaryClasses("System.DateTime", PrimitiveType::DateTime);
   std::shared_ptr<const ClassInfo> comparer = std::make_shared<ClassInfo>(ClassInfo{comparerName, "", {}});
-  std::shared_ptr<const ClassInfo> settings = std::make_shared<ClassInfo>(
-      ClassInfo{"Settings",
-                gameLibrary,
-                {{"volume", TypeInfo::ofPrimitive(PrimitiveType::Single)}, {"enableSoundFX", boolean()}}});
-  std::shared_ptr<const ClassInfo> skin =
-      std::make_shared<ClassInfo>(ClassInfo{"SkinSerializable",
-                                            gameLibrary,
-                                            {{"price", int32()},
-                                             {"isUnlocked", boolean()},
-                                             {"isSelected", boolean()},
-                                             {"name", TypeInfo::string()}}});
-  std::shared_ptr<const ClassInfo> background =
-      std::make_shared<ClassInfo>(ClassInfo{"BackgroundSerializable",
-                                            gameLibrary,
-                                            {{"price", int32()},
-                                             {"isUnlocked", boolean()},
-                                             {"isSelected", boolean()},
-                                             {"name", TypeInfo::string()}}});
-  std::shared_ptr<const ClassInfo> pickup =
-      std::make_shared<ClassInfo>(ClassInfo{"PickupSerializable",
-                                            gameLibrary,
-                                            {{"name", TypeInfo::string()},
-                                             {"priceFrequency", int32()},
-                                             {"pricePower", int32()},
-                                             {"upgradedFrequency", boolean()},
-                                             {"upgradedPower", boolean()}}});
   std::shared_ptr<const ClassInfo> gameData;
-  // The item types of the three arrays.
-  TypeInfo skinItem = userClass("SkinSerializable");
-  TypeInfo backgroundItem = userClass("BackgroundSerializable");
-  TypeInfo pickupItem = userClass("PickupSerializable");
+  // Per saved field: the class of its record (the settings, a catalogue's
+  // items) and, for a catalogue, the item type of its array.
+  std::vector<std::shared_ptr<const ClassInfo>> recordOf;
+  std::vector<TypeInfo> itemOf;
+
+  template <class V>
+  const DictionaryClasses& dictionary() const {
+    if constexpr (std::is_same_v<V, bool>)
+      return musicPacks;
+    else
+      return friends;
+  }
 
   Classes() {
-    std::vector<MemberInfo> m = {
-        {"treats", int32()},
-        {"highScore", int32()},
-        {"settings", userClass("Settings")},
-        {"skins", userClass("SkinSerializable[]")},
-        {"backgrounds", userClass("BackgroundSerializable[]")},
-        {"pickups", userClass("PickupSerializable[]")},
-        {"selectedSkin", int32()},
-        {"selectedBackground", int32()},
-        {"spawnMode", int32()},
-        {"userIsOver13", boolean()},
-        {"musicPacks", TypeInfo::systemClass(musicPacks.name)},
-        {"friendsInvitedThisWeek", TypeInfo::systemClass(friends.name)},
-        {"invitesSoFar", int32()},
-        {"hasAllUpgrades", boolean()},
-        {"isFirstLaunch", boolean()},
-        {"isTutorialOver", boolean()},
-        {"totalTreats", int32()},
-    };
-    for (const char* n : {"shownFirst", "shownSecond", "shownThird", "shownFourth", "shownFifth",
-                          "shownSixth", "shownSeventh"})
-      m.push_back({n, boolean()});
-    m.push_back({"totalGamesPlayed", int32()});
-    for (const char* n : {"gamesAfterFirstUnlock", "gamesAfterSecondUnlock", "gamesAfterThirdUnlock",
-                          "gamesAfterFourthUnlock", "gamesAfterFifthUnlock", "gamesAfterSixthUnlock",
-                          "gamesAfterSeventhUnlock"})
-      m.push_back({n, int32()});
-    m.push_back({"userDifficulty", int32()});
-    m.push_back({"leaderboardsName", TypeInfo::string()});
-    m.push_back({"isOneHandControls", boolean()});
-    m.push_back({"isLeftHanded", boolean()});
-    m.push_back({"showArrowToPause", boolean()});
+    std::vector<MemberInfo> m;
+    for (const savedfields::SavedField& field : savedfields::table()) {
+      std::shared_ptr<const ClassInfo> record;
+      TypeInfo item;
+      TypeInfo type = std::visit(Overloaded{
+                                     [](const savedfields::Int32&) { return int32(); },
+                                     [](const savedfields::Boolean&) { return boolean(); },
+                                     [](const savedfields::String&) { return TypeInfo::string(); },
+                                     [&](const savedfields::SettingsRecord& f) {
+                                       record = recordClass(f.className, f.members);
+                                       return userClass(f.className);
+                                     },
+                                     [&]<class S, class E>(const savedfields::Catalogue<S, E>& f) {
+                                       record = recordClass(f.className, f.members);
+                                       item = userClass(f.className);
+                                       return userClass(std::string(f.className) + "[]");
+                                     },
+                                     [&]<class V>(const savedfields::Dictionary<V>&) {
+                                       return TypeInfo::systemClass(dictionary<V>().name);
+                                     },
+                                 },
+                                 field.place);
+      m.push_back({field.name, std::move(type)});
+      recordOf.push_back(std::move(record));
+      itemOf.push_back(std::move(item));
+    }
     gameData = std::make_shared<ClassInfo>(ClassInfo{"GameData", gameLibrary, std::move(m)});
   }
 };
@@ -170,6 +170,29 @@ const Record* dictionary(Document& doc, Strings& str, const NetDictionary<V>& d,
     r.values[3] = Value(&pairs);
   }
   return &r;
+}
+
+// A small record (the settings, a catalogue item) with its members from `from`.
+template <class R>
+const Record* record(Document& doc, Strings& str, const std::shared_ptr<const ClassInfo>& info,
+                     std::span<const savedfields::RecordMember<R>> members, const R& from) {
+  Record& r = doc.addClass(info);
+  for (std::size_t j = 0; j < members.size(); ++j)
+    r.values[j] = std::visit(Overloaded{
+                                 [&](int R::*m) { return Value(nrbf::Primitive(std::int32_t{from.*m})); },
+                                 [&](std::optional<std::string> R::*m) { return str(from.*m); },
+                                 [&]<class T>(T R::*m) { return Value(nrbf::Primitive(from.*m)); },
+                             },
+                             members[j].where);
+  return &r;
+}
+
+template <class V>
+nrbf::Primitive toPrimitive(const V& value) {
+  if constexpr (std::is_same_v<V, DateTime>)
+    return nrbf::DateTime{value.ticks, value.kind};
+  else
+    return value;
 }
 
 // ---- reading ----
@@ -351,6 +374,34 @@ std::optional<NetDictionary<V>> readDictionary(const Reading& parent, const char
   return NetDictionary<V>::fromFile(version, hashSize, entries);
 }
 
+// Reads the members of a small record into `out`.
+template <class R>
+void readMembers(const Reading& e, std::span<const savedfields::RecordMember<R>> members, R& out) {
+  for (const auto& m : members)
+    std::visit(Overloaded{
+                   [&](int R::*p) { e.integer(m.name, out.*p); },
+                   [&](bool R::*p) { e.flag(m.name, out.*p); },
+                   [&](float R::*p) { e.primitive(m.name, out.*p, "Single"); },
+                   [&](std::optional<std::string> R::*p) { e.optionalString(m.name, out.*p); },
+               },
+               m.where);
+}
+
+template <class V>
+std::optional<V> fromPrimitive(const Value& v) {
+  if constexpr (std::is_same_v<V, DateTime>) {
+    if (const auto* t = v.as<nrbf::DateTime>()) return DateTime{t->ticks, DateTime::Kind(t->kind & 3)};
+  } else {
+    if (const V* x = v.as<V>()) return *x;
+  }
+  return std::nullopt;
+}
+
+template <class V>
+const char* valueTypeName() {
+  return std::is_same_v<V, DateTime> ? "DateTime" : "Boolean";
+}
+
 }  // namespace
 
 nrbf::Document toDocument(const GameData& g) {
@@ -359,92 +410,35 @@ nrbf::Document toDocument(const GameData& g) {
   Strings str(doc);
   Record& root = doc.addClass(c.gameData);
   doc.root = &root;
-  auto& v = root.values;
-  auto i32 = [](int x) { return Value(nrbf::Primitive(std::int32_t{x})); };
-  auto flag = [](bool x) { return Value(nrbf::Primitive(x)); };
-
-  v[0] = i32(g.treats);
-  v[1] = i32(g.highScore);
-  if (g.settings) {
-    Record& s = doc.addClass(c.settings);
-    s.values[0] = nrbf::Primitive(g.settings->volume);
-    s.values[1] = flag(g.settings->enableSoundFX);
-    v[2] = Value(&s);
+  // Both dictionaries share the one string comparer, as on .NET; it is made
+  // when the first of them is reached.
+  const Record* comparer = nullptr;
+  const auto fields = savedfields::table();
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    Value& v = root.values[i];
+    std::visit(Overloaded{
+                   [&](const savedfields::Int32& f) { v = nrbf::Primitive(std::int32_t{g.*f.saved}); },
+                   [&](const savedfields::Boolean& f) { v = nrbf::Primitive(g.*f.saved); },
+                   [&](const savedfields::String& f) { v = str(g.*f.saved); },
+                   [&](const savedfields::SettingsRecord& f) {
+                     if (const auto& s = g.*f.saved)
+                       v = Value(record(doc, str, c.recordOf[i], f.members, *s));
+                   },
+                   [&]<class S, class E>(const savedfields::Catalogue<S, E>& f) {
+                     const std::vector<S>& items = g.*f.saved;
+                     Record& a = doc.addArray(c.itemOf[i], items.size());
+                     for (std::size_t k = 0; k < items.size(); ++k)
+                       a.values[k] = Value(record(doc, str, c.recordOf[i], f.members, items[k]));
+                     v = Value(&a);
+                   },
+                   [&]<class V>(const savedfields::Dictionary<V>& f) {
+                     if (!comparer) comparer = &doc.addClass(c.comparer);
+                     if (const auto& d = g.*f.saved)
+                       v = Value(dictionary(doc, str, *d, c.dictionary<V>(), comparer, toPrimitive<V>));
+                   },
+               },
+               fields[i].place);
   }
-  Record& skins = doc.addArray(c.skinItem, g.skins.size());
-  for (size_t i = 0; i < g.skins.size(); ++i) {
-    Record& e = doc.addClass(c.skin);
-    Value* ev = e.values.data();
-    ev[0].emplace<std::int32_t>(g.skins[i].price);
-    ev[1].emplace<bool>(g.skins[i].isUnlocked);
-    ev[2].emplace<bool>(g.skins[i].isSelected);
-    ev[3] = str(g.skins[i].name);
-    skins.values[i] = Value(&e);
-  }
-  v[3] = Value(&skins);
-  Record& backgrounds = doc.addArray(c.backgroundItem, g.backgrounds.size());
-  for (size_t i = 0; i < g.backgrounds.size(); ++i) {
-    const auto& b = g.backgrounds[i];
-    Record& e = doc.addClass(c.background);
-    Value* ev = e.values.data();
-    ev[0].emplace<std::int32_t>(b.price);
-    ev[1].emplace<bool>(b.isUnlocked);
-    ev[2].emplace<bool>(b.isSelected);
-    ev[3] = str(b.name);
-    backgrounds.values[i] = Value(&e);
-  }
-  v[4] = Value(&backgrounds);
-  Record& pickups = doc.addArray(c.pickupItem, g.pickups.size());
-  for (size_t i = 0; i < g.pickups.size(); ++i) {
-    const auto& p = g.pickups[i];
-    Record& e = doc.addClass(c.pickup);
-    Value* ev = e.values.data();
-    ev[0] = str(p.name);
-    ev[1].emplace<std::int32_t>(p.priceFrequency);
-    ev[2].emplace<std::int32_t>(p.pricePower);
-    ev[3].emplace<bool>(p.upgradedFrequency);
-    ev[4].emplace<bool>(p.upgradedPower);
-    pickups.values[i] = Value(&e);
-  }
-  v[5] = Value(&pickups);
-  v[6] = i32(g.selectedSkin);
-  v[7] = i32(g.selectedBackground);
-  v[8] = i32(g.spawnMode);
-  v[9] = flag(g.userIsOver13);
-  // Both dictionaries share the one string comparer, as on .NET.
-  const Record* comparer = &doc.addClass(c.comparer);
-  if (g.musicPacks)
-    v[10] = Value(dictionary(doc, str, *g.musicPacks, c.musicPacks, comparer,
-                             [](bool b) { return nrbf::Primitive(b); }));
-  if (g.friendsInvitedThisWeek)
-    v[11] = Value(dictionary(doc, str, *g.friendsInvitedThisWeek, c.friends, comparer, [](const DateTime& t) {
-      return nrbf::Primitive(nrbf::DateTime{t.ticks, t.kind});
-    }));
-  v[12] = i32(g.invitesSoFar);
-  v[13] = flag(g.hasAllUpgrades);
-  v[14] = flag(g.isFirstLaunch);
-  v[15] = flag(g.isTutorialOver);
-  v[16] = i32(g.totalTreats);
-  v[17] = flag(g.shownFirst);
-  v[18] = flag(g.shownSecond);
-  v[19] = flag(g.shownThird);
-  v[20] = flag(g.shownFourth);
-  v[21] = flag(g.shownFifth);
-  v[22] = flag(g.shownSixth);
-  v[23] = flag(g.shownSeventh);
-  v[24] = i32(g.totalGamesPlayed);
-  v[25] = i32(g.gamesAfterFirstUnlock);
-  v[26] = i32(g.gamesAfterSecondUnlock);
-  v[27] = i32(g.gamesAfterThirdUnlock);
-  v[28] = i32(g.gamesAfterFourthUnlock);
-  v[29] = i32(g.gamesAfterFifthUnlock);
-  v[30] = i32(g.gamesAfterSixthUnlock);
-  v[31] = i32(g.gamesAfterSeventhUnlock);
-  v[32] = i32(g.userDifficulty);
-  v[33] = str(g.leaderboardsName);
-  v[34] = flag(g.isOneHandControls);
-  v[35] = flag(g.isLeftHanded);
-  v[36] = flag(g.showArrowToPause);
   return doc;
 }
 
@@ -464,78 +458,29 @@ void fromDocument(const nrbf::Document& doc, GameData& g) {
     damaged("the root object is " + (root ? describe(Value(root)) : std::string("missing")) +
             ", not a GameData");
   Reading r{*root, "GameData"};
-
-  r.integer("treats", g.treats);
-  r.integer("highScore", g.highScore);
-  if (const Record* s = r.object("settings", "Settings")) {
-    Settings settings = g.settings ? *g.settings : Settings{};
-    Reading rs{*s, "Settings"};
-    rs.primitive("volume", settings.volume, "Single");
-    rs.flag("enableSoundFX", settings.enableSoundFX);
-    store(g.settings, std::move(settings));
-  }
-  readArray(r, "skins", "SkinSerializable", g.skins, [](const Reading& e, SkinSerializable& s) {
-    e.integer("price", s.price);
-    e.flag("isUnlocked", s.isUnlocked);
-    e.flag("isSelected", s.isSelected);
-    e.optionalString("name", s.name);
-  });
-  readArray(r, "backgrounds", "BackgroundSerializable", g.backgrounds,
-            [](const Reading& e, BackgroundSerializable& b) {
-              e.integer("price", b.price);
-              e.flag("isUnlocked", b.isUnlocked);
-              e.flag("isSelected", b.isSelected);
-              e.optionalString("name", b.name);
-            });
-  readArray(r, "pickups", "PickupSerializable", g.pickups, [](const Reading& e, PickupSerializable& p) {
-    e.optionalString("name", p.name);
-    e.integer("priceFrequency", p.priceFrequency);
-    e.integer("pricePower", p.pricePower);
-    e.flag("upgradedFrequency", p.upgradedFrequency);
-    e.flag("upgradedPower", p.upgradedPower);
-  });
-  r.integer("selectedSkin", g.selectedSkin);
-  r.integer("selectedBackground", g.selectedBackground);
-  r.integer("spawnMode", g.spawnMode);
-  r.flag("userIsOver13", g.userIsOver13);
-  if (auto d = readDictionary<bool>(r, "musicPacks", "Boolean", [](const Value& v) -> std::optional<bool> {
-        if (const bool* b = v.as<bool>()) return *b;
-        return std::nullopt;
-      }))
-    store(g.musicPacks, std::move(*d));
-  if (auto d = readDictionary<DateTime>(r, "friendsInvitedThisWeek", "DateTime",
-                                        [](const Value& v) -> std::optional<DateTime> {
-                                          if (const auto* t = v.as<nrbf::DateTime>())
-                                            return DateTime{t->ticks, DateTime::Kind(t->kind & 3)};
-                                          return std::nullopt;
-                                        }))
-    store(g.friendsInvitedThisWeek, std::move(*d));
-  r.integer("invitesSoFar", g.invitesSoFar);
-  r.flag("hasAllUpgrades", g.hasAllUpgrades);
-  r.flag("isFirstLaunch", g.isFirstLaunch);
-  r.flag("isTutorialOver", g.isTutorialOver);
-  r.integer("totalTreats", g.totalTreats);
-  r.flag("shownFirst", g.shownFirst);
-  r.flag("shownSecond", g.shownSecond);
-  r.flag("shownThird", g.shownThird);
-  r.flag("shownFourth", g.shownFourth);
-  r.flag("shownFifth", g.shownFifth);
-  r.flag("shownSixth", g.shownSixth);
-  r.flag("shownSeventh", g.shownSeventh);
-  r.integer("totalGamesPlayed", g.totalGamesPlayed);
-  r.integer("gamesAfterFirstUnlock", g.gamesAfterFirstUnlock);
-  r.integer("gamesAfterSecondUnlock", g.gamesAfterSecondUnlock);
-  r.integer("gamesAfterThirdUnlock", g.gamesAfterThirdUnlock);
-  r.integer("gamesAfterFourthUnlock", g.gamesAfterFourthUnlock);
-  r.integer("gamesAfterFifthUnlock", g.gamesAfterFifthUnlock);
-  r.integer("gamesAfterSixthUnlock", g.gamesAfterSixthUnlock);
-  r.integer("gamesAfterSeventhUnlock", g.gamesAfterSeventhUnlock);
-  r.integer("userDifficulty", g.userDifficulty);
-  // Nothing in the game reads it; a null name stays null.
-  r.optionalString("leaderboardsName", g.leaderboardsName);
-  r.flag("isOneHandControls", g.isOneHandControls);
-  r.flag("isLeftHanded", g.isLeftHanded);
-  r.flag("showArrowToPause", g.showArrowToPause);
+  for (const savedfields::SavedField& field : savedfields::table())
+    std::visit(Overloaded{
+                   [&](const savedfields::Int32& f) { r.integer(field.name, g.*f.saved); },
+                   [&](const savedfields::Boolean& f) { r.flag(field.name, g.*f.saved); },
+                   [&](const savedfields::String& f) { r.optionalString(field.name, g.*f.saved); },
+                   [&](const savedfields::SettingsRecord& f) {
+                     if (const Record* s = r.object(field.name, f.className)) {
+                       std::shared_ptr<Settings>& into = g.*f.saved;
+                       Settings settings = into ? *into : Settings{};
+                       readMembers(Reading{*s, f.className}, f.members, settings);
+                       store(into, std::move(settings));
+                     }
+                   },
+                   [&]<class S, class E>(const savedfields::Catalogue<S, E>& f) {
+                     readArray(r, field.name, f.className, g.*f.saved,
+                               [&](const Reading& e, S& item) { readMembers(e, f.members, item); });
+                   },
+                   [&]<class V>(const savedfields::Dictionary<V>& f) {
+                     if (auto d = readDictionary<V>(r, field.name, valueTypeName<V>(), fromPrimitive<V>))
+                       store(g.*f.saved, std::move(*d));
+                   },
+               },
+               field.place);
 }
 
 void deserialize(std::span<const std::uint8_t> bytes, GameData& into) {

@@ -7,15 +7,6 @@
 namespace pv::Utils {
 
 namespace {
-// A step opens at its treat threshold once the previous step has seen enough
-// finished games (the first step needs treats only).
-bool unlocked(int threshold, const int* gamesAfterPrevious) {
-  const DataController* d = DataController::instance;
-  if (!d) return false;
-  if (d->totalTreats < threshold) return false;
-  return !gamesAfterPrevious || *gamesAfterPrevious >= d->numGamesPerUnlock;
-}
-
 // Nearest integer, halves to the even neighbour, whatever the FPU's mode.
 double roundHalfEven(double x) {
   double f = std::floor(x);
@@ -28,34 +19,18 @@ double roundHalfEven(double x) {
 bool sameComponent(float a, float b) { return roundHalfEven(a * 1000.0f) == roundHalfEven(b * 1000.0f); }
 }  // namespace
 
-bool isFirstUnlocked() {
+bool isUnlocked(int step) {
   const DataController* d = DataController::instance;
-  return d && unlocked(d->firstUnlockTreats, nullptr);
+  return d && pv::isUnlocked(*d, step);
 }
-bool isSecondUnlocked() {
-  const DataController* d = DataController::instance;
-  return d && unlocked(d->secondUnlockTreats, &d->gamesAfterFirstUnlock);
-}
-bool isThirdUnlocked() {
-  const DataController* d = DataController::instance;
-  return d && unlocked(d->thirdUnlockTreats, &d->gamesAfterSecondUnlock);
-}
-bool isFourthUnlocked() {
-  const DataController* d = DataController::instance;
-  return d && unlocked(d->fourthUnlockTreats, &d->gamesAfterThirdUnlock);
-}
-bool isFifthUnlocked() {
-  const DataController* d = DataController::instance;
-  return d && unlocked(d->fifthUnlockTreats, &d->gamesAfterFourthUnlock);
-}
-bool isSixthUnlocked() {
-  const DataController* d = DataController::instance;
-  return d && unlocked(d->sixthUnlockTreats, &d->gamesAfterFifthUnlock);
-}
-bool isSeventhUnlocked() {
-  const DataController* d = DataController::instance;
-  return d && unlocked(d->seventhUnlockTreats, &d->gamesAfterSixthUnlock);
-}
+
+bool isFirstUnlocked() { return isUnlocked(1); }
+bool isSecondUnlocked() { return isUnlocked(2); }
+bool isThirdUnlocked() { return isUnlocked(3); }
+bool isFourthUnlocked() { return isUnlocked(4); }
+bool isFifthUnlocked() { return isUnlocked(5); }
+bool isSixthUnlocked() { return isUnlocked(6); }
+bool isSeventhUnlocked() { return isUnlocked(7); }
 
 bool sameColor(const Color& color1, const Color& color2) {
   return sameComponent(color1.r, color2.r) && sameComponent(color1.g, color2.g) &&

@@ -1,11 +1,16 @@
 #pragma once
-// The seven unlock steps and a colour comparison. Every answer is worked out
-// afresh from the DataController's fields; nothing is stored.
+// The checks of the seven unlock steps (data/unlock_steps.h) on the shared
+// DataController, and a colour comparison. Every answer is worked out afresh
+// from the DataController's fields; nothing is stored.
 
+#include "data/unlock_steps.h"
 #include "platform/math.h"
 
 namespace pv::Utils {
 
+// Whether unlock step `step` (1 to 7) is open; false without a DataController.
+bool isUnlocked(int step);
+// The same for each step by name.
 bool isFirstUnlocked();
 bool isSecondUnlocked();
 bool isThirdUnlocked();

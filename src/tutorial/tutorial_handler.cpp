@@ -55,34 +55,26 @@ void TutorialHandler::start() {
   DataController& data = progress();
   if (data.showArrowToPause) arrowToPause->setActive(true);
 
+  // The pictures of the kinds each step brings.
+  const std::pair<const Sprite*, const Sprite*> pictures[unlockStepCount] = {
+      {&scoreBoost, nullptr}, {&catHospital, nullptr}, {&fish, &vacuumCleaner}, {&upsideDown, nullptr},
+      {&lambda, nullptr},     {&forceUp, &forceDown},  {&poison, &antidote},
+  };
   // The first step that is open and not yet announced; one notice per run.
-  struct Step {
-    bool (*unlocked)();
-    bool& shown;
-    const Sprite& first;
-    const Sprite* second;
-  };
-  const Step steps[] = {
-      {Utils::isFirstUnlocked, data.shownFirst, scoreBoost, nullptr},
-      {Utils::isSecondUnlocked, data.shownSecond, catHospital, nullptr},
-      {Utils::isThirdUnlocked, data.shownThird, fish, &vacuumCleaner},
-      {Utils::isFourthUnlocked, data.shownFourth, upsideDown, nullptr},
-      {Utils::isFifthUnlocked, data.shownFifth, lambda, nullptr},
-      {Utils::isSixthUnlocked, data.shownSixth, forceUp, &forceDown},
-      {Utils::isSeventhUnlocked, data.shownSeventh, poison, &antidote},
-  };
-  for (const Step& step : steps) {
-    if (!step.unlocked() || step.shown) continue;
+  for (const UnlockStep& step : unlockSteps) {
+    bool& shown = data.*step.shown;
+    if (!Utils::isUnlocked(step.number) || shown) continue;
+    const auto [first, second] = pictures[step.number - 1];
     newItemBG->setActive(true);
     pauseForExplanation = true;
     newItemsUnlocked->setActive(true);
-    childImage(*newItemsUnlocked, "Image").sprite = step.first;
-    if (step.second) {
-      Image& second = childImage(*newItemsUnlocked, "Image (1)");
-      second.sprite = *step.second;
-      second.color = Color::white();
+    childImage(*newItemsUnlocked, "Image").sprite = *first;
+    if (second) {
+      Image& secondImage = childImage(*newItemsUnlocked, "Image (1)");
+      secondImage.sprite = *second;
+      secondImage.color = Color::white();
     }
-    step.shown = true;
+    shown = true;
     data.saveToFile();
     return;
   }

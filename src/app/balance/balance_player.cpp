@@ -156,6 +156,8 @@ class Watcher : public headless::FrameHook {
     ++reported_;
     int lost = 0;
     for (auto& [kind, n] : lostBy_) lost += n;
+    std::vector<bool> unlocked;
+    for (const UnlockStep& step : unlockSteps) unlocked.push_back(Utils::isUnlocked(step.number));
     nlohmann::ordered_json line = {
         {"run", reported_},
         // A run left before its end has no game-over score: the one last on screen.
@@ -167,10 +169,7 @@ class Watcher : public headless::FrameHook {
         {"treatsEarned", data.totalTreats - runStartTotal_},
         {"treats", data.treats},
         {"sessionSeconds", engine.realtime()},
-        {"unlocked",
-         {Utils::isFirstUnlocked(), Utils::isSecondUnlocked(), Utils::isThirdUnlocked(),
-          Utils::isFourthUnlocked(), Utils::isFifthUnlocked(), Utils::isSixthUnlocked(),
-          Utils::isSeventhUnlocked()}},
+        {"unlocked", unlocked},
         {"canBuyAll", data.treats >= priceOfTheRest(data)},
         {"earnedShop", data.totalTreats >= priceOfTheRest(data)},
         {"ended", run.ended}};

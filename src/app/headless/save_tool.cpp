@@ -9,6 +9,7 @@
 #include "content/catalogue.h"
 #include "data/game_data.h"
 #include "data/save_file.h"
+#include "data/saved_fields.h"
 #include "platform/clock.h"
 
 namespace pv::headless {
@@ -26,9 +27,10 @@ std::optional<nrbf::Document> load(const std::filesystem::path& file, GameData& 
     return std::nullopt;
   }
   // The game reads the catalogues as far as its own lengths go.
-  data.skins.resize(catalogue::skinEntries.size());
-  data.backgrounds.resize(catalogue::backgroundEntries.size());
-  data.pickups.resize(catalogue::pickupEntries.size());
+  // Like the game, read into the saved form of the game's own progress.
+  DataController game;
+  catalogue::applyCatalogue(game);
+  savedfields::copyOut(game, data);
   try {
     nrbf::Document doc = savedata::readDocument(*bytes);
     savedata::fromDocument(doc, data);

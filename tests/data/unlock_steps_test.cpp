@@ -1,0 +1,110 @@
+#include "data/unlock_steps.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "content/catalogue.h"
+#include "data/saved_fields.h"
+
+namespace pv {
+namespace {
+
+// Member pointers have no order, only equality.
+template <class T>
+bool allDistinct(const std::vector<T>& v) {
+  for (std::size_t i = 0; i < v.size(); ++i)
+    for (std::size_t j = i + 1; j < v.size(); ++j)
+      if (v[i] == v[j]) return false;
+  return true;
+}
+
+TEST(UnlockSteps, AreNumberedFirstToSeventhAndEachHasFieldsOfItsOwn) {
+  std::vector<int DataController::*> thresholds, counters;
+  std::vector<bool DataController::*> shown;
+  for (std::size_t i = 0; i < unlockSteps.size(); ++i) {
+    const UnlockStep& step = unlockSteps[i];
+    EXPECT_EQ(step.number, static_cast<int>(i) + 1);
+    thresholds.push_back(step.threshold);
+    counters.push_back(step.gamesAfter);
+    shown.push_back(step.shown);
+  }
+  EXPECT_TRUE(allDistinct(thresholds));
+  EXPECT_TRUE(allDistinct(counters));
+  EXPECT_TRUE(allDistinct(shown));
+}
+
+// The save file names a step's counter and flag after the step; the
+// thresholds come from the catalogue and are not saved.
+TEST(UnlockSteps, SaveTheirCountersAndShownFlagsUnderTheirOwnNamesButNotTheirThresholds) {
+  const char* ordinals[] = {"First", "Second", "Third", "Fourth", "Fifth", "Sixth", "Seventh"};
+  for (const UnlockStep& step : unlockSteps) {
+    SCOPED_TRACE(step.number);
+    const std::string ordinal = ordinals[step.number - 1];
+    std::string counterName, shownName;
+    bool thresholdSaved = false;
+    for (const savedfields::SavedField& field : savedfields::table()) {
+      if (const auto* f = std::get_if<savedfields::Int32>(&field.place)) {
+        if (f->game == step.gamesAfter) counterName = field.name;
+        if (f->game == step.threshold) thresholdSaved = true;
+      }
+      if (const auto* f = std::get_if<savedfields::Boolean>(&field.place))
+        if (f->game == step.shown) shownName = field.name;
+    }
+    EXPECT_EQ(counterName, "gamesAfter" + ordinal + "Unlock");
+    EXPECT_EQ(shownName, "shown" + ordinal);
+    EXPECT_FALSE(thresholdSaved);
+  }
+}
+
+TEST(UnlockSteps, TheCatalogueGivesEveryStepItsThreshold) {
+  DataController d;
+  catalogue::applyCatalogue(d);
+  for (const UnlockStep& step : unlockSteps) {
+    EXPECT_EQ(d.*step.threshold, catalogue::unlockTreats[step.number - 1]) << step.number;
+    // Just below it the step is shut, at it open (no games needed here).
+    d.numGamesPerUnlock = 0;
+    d.totalTreats = d.*step.threshold - 1;
+    EXPECT_FALSE(isUnlocked(d, step.number)) << step.number;
+    d.totalTreats = d.*step.threshold;
+    EXPECT_TRUE(isUnlocked(d, step.number)) << step.number;
+  }
+}
+
+TEST(UnlockSteps, ANumberThatIsNoStepIsNeverOpen) {
+  DataController d;
+  d.totalTreats = 1'000'000;
+  for (int number : {0, -1, unlockStepCount + 1}) EXPECT_FALSE(isUnlocked(d, number)) << number;
+}
+
+// The upgrades shop keeps the last rows of the pickups catalogue locked until
+// their steps open, so those entries are the catalogue names the steps bring,
+// in step order.
+TEST(UnlockSteps, BringTheLastPickupsOfTheCatalogueInStepOrder) {
+  std::vector<std::string> brought, last;
+  for (const UnlockStep& step : unlockSteps)
+    for (const char* name : step.catalogueNames)
+      if (name) brought.push_back(name);
+  ASSERT_LE(brought.size(), catalogue::pickupEntries.size());
+  for (std::size_t i = catalogue::pickupEntries.size() - brought.size(); i < catalogue::pickupEntries.size();
+       ++i)
+    last.push_back(catalogue::pickupEntries[i].name);
+  EXPECT_EQ(brought, last);
+}
+
+TEST(UnlockSteps, EachBringsAKindAndNoKindComesTwice) {
+  std::set<std::string> tags;
+  for (const UnlockStep& step : unlockSteps) {
+    ASSERT_TRUE(step.tags[0]) << step.number;
+    for (const char* tag : step.tags)
+      if (tag) {
+        EXPECT_TRUE(tags.insert(tag).second) << tag;
+      }
+  }
+}
+
+}  // namespace
+}  // namespace pv

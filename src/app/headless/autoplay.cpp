@@ -7,6 +7,7 @@
 
 #include "app/headless/player_input.h"
 #include "data/data_controller.h"
+#include "data/item_kinds.h"
 #include "platform/engine.h"
 #include "platform/render.h"
 #include "platform/ui.h"
@@ -22,15 +23,6 @@ constexpr float freshSeconds = 30;   // attention is sharp this long into a run
 constexpr float tiringSeconds = 90;  // then lapses grow to nearly always over this long
 constexpr int menuPause = 30;        // frames spent looking at a screen before pressing
 constexpr int gameOverPause = 90;    // frames spent looking at the game-over screen
-
-const std::array<const char*, 17> itemTags = {
-    "HPIncrease",  "HPDecrease", "Lightning", "Water",     "BlowDryer",   "LuckUp",
-    "LuckDown",    "ScoreBoost", "Fureball",  "Poison",    "Antidote",    "UpsideDown",
-    "CatHospital", "Lambda",     "ForceUp",   "ForceDown", "RandomCutesy"};
-
-bool isItem(const std::string& tag) {
-  return std::find(itemTags.begin(), itemTags.end(), tag) != itemTags.end();
-}
 
 GameObject* shown(Engine& engine, const char* name) {
   GameObject* go = engine.find(name);
@@ -199,7 +191,7 @@ void Autoplay::steer(FrameContext& ctx, GameObject* cat) {
   std::array<float, 5> want{};
   std::array<float, 5> danger{};  // bad items about to reach the cat's column
   for (GameObject* go : engine.objects()) {
-    if (!isItem(go->tag) || !go->activeInHierarchy() || !go->getComponent<SpriteRenderer>()) continue;
+    if (!isItemTag(go->tag) || !go->activeInHierarchy() || !go->getComponent<SpriteRenderer>()) continue;
     Vec3 p = go->position();
     float dx = p.x - at.x;
     if (dx < -1 || dx > lookAhead) continue;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "data/data_controller.h"
+#include "data/difficulties.h"
 #include "data/item_kinds.h"
 #include "platform/analytics.h"
 #include "platform/input.h"
@@ -58,25 +59,7 @@ void Cat::start() {
   if (!data) {
     Debug::logError("Cat: no DataController; starting with the default lives");
   } else {
-    switch (data->userDifficulty) {
-      case 0:
-        maxHP = 6;
-        break;
-      case 1:
-        maxHP = 5;
-        break;
-      case 2:
-        maxHP = 4;
-        break;
-      case 3:
-        maxHP = 10000;
-        break;
-      case 4:
-        maxHP = 4;
-        break;
-      default:
-        break;
-    }
+    if (const Difficulty* level = difficultyFor(data->userDifficulty)) maxHP = level->lives;
     // The single-use extra life: each of its record's two flags gives one
     // life for this run only.
     if (Pickup* extraLife = findRecord(extraLifeRecord)) {

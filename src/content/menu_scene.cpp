@@ -14,6 +14,7 @@
 #include "content/treats_panel.h"
 #include "content/ui_kit.h"
 #include "data/data_controller.h"
+#include "data/difficulties.h"
 #include "data/item_kinds.h"
 #include "data/preferences.h"
 #include "fx/motion.h"
@@ -488,9 +489,9 @@ GameObject* buildSettings(GameObject* canvas, MenuController* menu) {
   spawn->onValueChanged.push_back([m](int v) { m->setSpawnMode(v); });
   menu->spawnModeDropdown = Ref<Dropdown>(spawn);
   makeText(play, "DifficultyCaption", "Difficulty", {0, 55}, {480, 36}, 24, palette::ink, Text::Align::Left);
-  Dropdown* difficulty = makeDropdown(
-      play, "DifficultyDropdown", {"Easy", "Normal", "Hard", "Zen (endless lives)", "Insane (no ceiling)"},
-      {0, 15}, {480, 46});
+  std::vector<std::string> levels;
+  for (const Difficulty& level : difficulties()) levels.push_back(level.menuLabel);
+  Dropdown* difficulty = makeDropdown(play, "DifficultyDropdown", levels, {0, 15}, {480, 46});
   difficulty->onValueChanged.push_back([m](int v) { m->setDifficulty(v); });
   menu->difficultyDropdown = Ref<Dropdown>(difficulty);
   makeText(play, "ControlsCaption", "On-screen buttons", {0, -45}, {480, 40}, 28, palette::ink,

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <limits>
 #include <sstream>
 
 #include "audio/sound_fx.h"
 #include "cat/cat.h"
 #include "data/data_controller.h"
+#include "data/difficulties.h"
 #include "data/item_kinds.h"
 #include "data/utils.h"
 #include "platform/analytics.h"
@@ -116,24 +116,10 @@ void GameControl::start() {
   Ref<GameControl> self(this);
   pausePlay->addListener([self] { self->clickOnPausePlay(); });
 
-  switch (data.userDifficulty) {
-    case 0:
-      saveHP = 5, difficulty = 2.0f, maxDifficulty = 10.0f;
-      break;
-    case 1:
-      saveHP = 4, difficulty = 5.0f, maxDifficulty = 15.0f;
-      break;
-    case 2:
-      saveHP = 3, difficulty = 10.0f, maxDifficulty = 20.0f;
-      break;
-    case 3:
-      saveHP = 10000, difficulty = 0.2f, maxDifficulty = 0.2f;
-      break;
-    case 4:
-      saveHP = 3, difficulty = 10.0f, maxDifficulty = std::numeric_limits<float>::max();
-      break;
-    default:
-      break;
+  if (const Difficulty* level = difficultyFor(data.userDifficulty)) {
+    saveHP = level->continueLives;
+    difficulty = level->startDifficulty;
+    maxDifficulty = level->maxDifficulty;
   }
 
   if (data.selectedBackground >= 0 && data.selectedBackground < static_cast<int>(data.backgrounds.size())) {

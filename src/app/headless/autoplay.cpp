@@ -70,7 +70,16 @@ float worth(const std::string& tag, const Seen& s) {
   if (tag == "CatHospital") return s.wet || s.poisoned || s.upsideDown ? 2.f : 1.f;
   if (tag == "Lambda") return s.lives < half ? 2.f : s.lives > half ? (s.poisoned ? 0.f : -3.f) : 0.f;
   if (tag == "ForceUp" || tag == "ForceDown") return -0.3f;
-  return 0.1f;  // something cute
+  // Any other kind by what it looks like: a cute thing, or one not met above.
+  switch (itemClassOf(tag)) {
+    case ItemClass::Good:
+      return 1.f;
+    case ItemClass::Bad:
+      return shielded ? -0.5f : -2.f;
+    case ItemClass::Tricky:
+      break;
+  }
+  return 0.1f;
 }
 
 int laneOf(float y) { return std::clamp(static_cast<int>(std::lround(y / 2)) + 2, 0, 4); }

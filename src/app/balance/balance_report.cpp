@@ -284,7 +284,7 @@ std::vector<Reach> reaches(const std::vector<RunRow>& rows, int i) {
 }  // namespace
 
 const char* difficultyName(int d) {
-  const Difficulty* level = d < kDifficulties ? difficultyFor(d) : nullptr;
+  const Difficulty* level = difficultyFor(d);
   return level ? level->name : "?";
 }
 

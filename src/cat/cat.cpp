@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "data/data_controller.h"
+#include "data/difficulties.h"
+#include "data/item_kinds.h"
 #include "platform/analytics.h"
 #include "platform/input.h"
 #include "platform/log.h"
@@ -22,9 +24,9 @@ std::string display(int n) {
   return shown;
 }
 
-const Pickup* findPickup(const std::string& name) {
+Pickup* findRecord(const std::string& name) {
   if (!DataController::instance) return nullptr;
-  for (const Pickup& p : DataController::instance->pickups)
+  for (Pickup& p : DataController::instance->pickups)
     if (p.name == name) return &p;
   return nullptr;
 }
@@ -57,48 +59,30 @@ void Cat::start() {
   if (!data) {
     Debug::logError("Cat: no DataController; starting with the default lives");
   } else {
-    switch (data->userDifficulty) {
-      case 0:
-        maxHP = 6;
-        break;
-      case 1:
-        maxHP = 5;
-        break;
-      case 2:
-        maxHP = 4;
-        break;
-      case 3:
-        maxHP = 10000;
-        break;
-      case 4:
-        maxHP = 4;
-        break;
-      default:
-        break;
-    }
-    // Catalogue entry 13 is the single-use extra life; each of its two flags
-    // gives one life for this run only.
-    if (data->pickups.size() > 13) {
-      Pickup& extraLife = data->pickups[13];
-      if (extraLife.upgradedFrequency) {
+    if (const Difficulty* level = difficultyFor(data->userDifficulty)) maxHP = level->lives;
+    // The single-use extra life: each of its record's two flags gives one
+    // life for this run only.
+    if (Pickup* extraLife = findRecord(extraLifeRecord)) {
+      if (extraLife->upgradedFrequency) {
         maxHP += 1;
-        extraLife.upgradedFrequency = false;
+        extraLife->upgradedFrequency = false;
         data->saveToFile();
       }
-      if (extraLife.upgradedPower) {
+      if (extraLife->upgradedPower) {
         maxHP += 1;
-        extraLife.upgradedPower = false;
+        extraLife->upgradedPower = false;
         data->saveToFile();
       }
     } else {
-      Debug::logError("Cat: the pick ups catalogue has no entry 13 (extra life)");
+      Debug::logError(std::string("Cat: the pick ups catalogue has no extra life (\"") + extraLifeRecord +
+                      "\")");
     }
   }
 
   HP = maxHP;
   HPAmount->text = display(HP);
 
-  const Pickup* poison = findPickup("Poison");
+  const Pickup* poison = findRecord("Poison");
   if (!poison) Debug::logError("Cat: no catalogue record named \"Poison\"");
   poisonTik = poison && poison->upgradedPower ? 3.0f : 2.0f;
   poisonTimer = poisonTik;
@@ -209,9 +193,8 @@ void Cat::onTriggerEnter2D(Collider2D& other) {
 
   RunState* run = RunState::current;
   const std::string& tag = item->tag;
-  bool readsPower = tag == "HPIncrease" || tag == "HPDecrease" || tag == "LuckUp" || tag == "LuckDown" ||
-                    tag == "ScoreBoost" || tag == "CatHospital";
-  const Pickup* record = readsPower ? findPickup(item->name) : nullptr;
+  bool readsPower = tagReadsPower(tag);
+  const Pickup* record = readsPower ? findRecord(item->name) : nullptr;
   bool P = record && record->upgradedPower;
   // Shields, poison before furball: a smelly cat scares the bad item away;
   // otherwise a held furball is shot at it instead.

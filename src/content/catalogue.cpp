@@ -31,21 +31,17 @@ const std::vector<BackgroundEntry> backgroundEntries = {
     {"beach", "Beach", 3000},
 };
 
-const std::vector<PickupEntry> pickupEntries = {
-    {"Milk", "item_milk", 300, 600},
-    {"Doggo", "item_doggo", 400, 800},
-    {"LuckUp", "item_clover", 350, 700},
-    {"LuckDown", "item_octopus", 350, 700},
-    {"Lightning", "item_lightning", 450, 900},
-    {"BlowDryer", "item_blowdryer", 300, 600},
-    {"Fureball", "item_fureball", 500, 1000},  // spelt so on purpose: code and scripts look it up so
-    {"TreatsGain", "item_treatsgain", 800, 1600},
-    {"ScoreBoost", "item_scoreboost", 600, 1200},  // unlock step 1
-    {"CatHospital", "item_hospital", 700, 1400},   // step 2
-    {"FreshFish", "item_fish", 800, 1600},         // step 3
-    {"VacuumCleaner", "item_vacuum", 800, 1600},   // step 3
-    {"Poison", "item_skunk", 1200, 2400},          // step 7
-    {"ExtraHP", "item_extralife", 250, 250},       // step 7; single-use extra life
+const std::vector<PickupEntry> pickupEntries =
+    {
+        {"Milk", 300, 600},           {"Doggo", 400, 800},       {"LuckUp", 350, 700},
+        {"LuckDown", 350, 700},       {"Lightning", 450, 900},   {"BlowDryer", 300, 600},
+        {"Fureball", 500, 1000},  // spelt so on purpose: code and scripts look it up so
+        {"TreatsGain", 800, 1600},    {"ScoreBoost", 600, 1200},  // unlock step 1
+        {"CatHospital", 700, 1400},                               // step 2
+        {"FreshFish", 800, 1600},                                 // step 3
+        {"VacuumCleaner", 800, 1600},                             // step 3
+        {"Poison", 1200, 2400},                                   // step 7
+        {"ExtraHP", 250, 250},                                    // step 7; single-use extra life
 };
 
 const std::vector<std::string> catFrameNames = {
@@ -90,7 +86,8 @@ std::vector<Pickup> pickups() {
   for (const PickupEntry& e : pickupEntries) {
     Pickup p;
     p.name = e.name;
-    p.sprite = Sprite{e.art, pickupSpriteSize, ""};
+    const ItemKind* kind = itemKindNamed(e.name);
+    p.sprite = Sprite{kind ? kind->picture : "", pickupSpriteSize, ""};
     p.priceFrequency = e.priceFrequency;
     p.pricePower = e.pricePower;
     out.push_back(std::move(p));
@@ -115,21 +112,6 @@ void applyCatalogue(DataController& data) {
   for (const UnlockStep& step : unlockSteps) data.*step.threshold = unlockTreats[step.number - 1];
   data.numGamesPerUnlock = numGamesPerUnlock;
   data.showArrowToPause = startShowArrowToPause;
-}
-
-const std::vector<ItemClassEntry> itemClasses = {
-    {"HPIncrease", ItemClass::Good},  {"BlowDryer", ItemClass::Good},      {"LuckUp", ItemClass::Good},
-    {"ScoreBoost", ItemClass::Good},  {"Fureball", ItemClass::Good},       {"Antidote", ItemClass::Good},
-    {"CatHospital", ItemClass::Good}, {"Lambda", ItemClass::Tricky},       {"ForceUp", ItemClass::Tricky},
-    {"ForceDown", ItemClass::Tricky}, {"RandomCutesy", ItemClass::Tricky}, {"HPDecrease", ItemClass::Bad},
-    {"Lightning", ItemClass::Bad},    {"Water", ItemClass::Bad},           {"LuckDown", ItemClass::Bad},
-    {"Poison", ItemClass::Bad},       {"UpsideDown", ItemClass::Bad},
-};
-
-ItemClass itemClassOf(const std::string& tag) {
-  for (const ItemClassEntry& e : itemClasses)
-    if (tag == e.tag) return e.itemClass;
-  return ItemClass::Tricky;
 }
 
 const char* backingArt(ItemClass c) {

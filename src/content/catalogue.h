@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "data/data_controller.h"
+#include "data/item_kinds.h"
 #include "platform/math.h"
 #include "platform/render.h"
 
@@ -28,11 +29,10 @@ struct BackgroundEntry {
   const char* name;
   int price;
 };
-// One upgradable item kind: `name` is the catalogue name the game looks up,
-// `art` the shop picture's file.
+// The prices of one upgradable item kind; `name` is its row in the item kind
+// table (data/item_kinds.h), which gives the picture and everything else.
 struct PickupEntry {
   const char* name;
-  const char* art;
   int priceFrequency;
   int pricePower;
 };
@@ -40,9 +40,9 @@ struct PickupEntry {
 // The first skin and the first background are owned from the start.
 extern const std::vector<SkinEntry> skinEntries;
 extern const std::vector<BackgroundEntry> backgroundEntries;
-// Order matters: entries 8-13 are the kinds of unlock steps 1, 2, 3, 3, 7 and
-// 7 (the random upgrade grant relies on it) and entry 13 is the single-use
-// extra life.
+// The save file keeps the records by position: append new ones at the end.
+// The random upgrade grant leaves out the rows at the end whose unlock step is
+// not reached, so the kinds that unlock step by step come last, by step.
 extern const std::vector<PickupEntry> pickupEntries;
 
 // Frame names the cat's animation uses; every skin has its own file per frame.
@@ -56,18 +56,8 @@ std::vector<Background> backgrounds();
 std::vector<Pickup> pickups();
 
 // ---------------------------------------------------------------------------
-// Item kinds at a glance: whether an item helps, hurts or plays a trick. One
-// row per tag; the backing drawn behind every item, the burst where one is
-// taken and the grouping of the legend's pictures all read it, so a kind reads
-// the same everywhere. Each class has its own shape, not only its own colour.
-enum class ItemClass { Good, Tricky, Bad };
-struct ItemClassEntry {
-  const char* tag;
-  ItemClass itemClass;
-};
-extern const std::vector<ItemClassEntry> itemClasses;
-// The class of an item tag; Tricky for a tag not in the table.
-ItemClass itemClassOf(const std::string& tag);
+// Item kinds at a glance: each class (data/item_kinds.h) has its own shape,
+// not only its own colour, and every reader shows a kind the same way.
 // The backing's art: a soft disc (good), a rounded diamond (tricky), a spiky star (bad).
 const char* backingArt(ItemClass c);
 // The burst shown where an item of the class was taken.

@@ -11,6 +11,7 @@
 #include "content/game_world.h"
 #include "content/ui_kit.h"
 #include "data/data_controller.h"
+#include "data/item_kinds.h"
 #include "fx/hud_pulse.h"
 #include "fx/pickup_bursts.h"
 #include "fx/picture_backings.h"
@@ -38,59 +39,17 @@ namespace palette = ui::palette;
 Sprite uiSprite(const char* file) { return Sprite{file, {1, 1}, ""}; }
 Sprite itemSprite(const char* file) { return Sprite{file, catalogue::pickupSpriteSize, ""}; }
 
-// One item kind of the legend: its entry name, the placeholder's name while it
-// is locked (empty: always shown), its picture, the picture view's caption and
-// the text view's text (empty where the run writes it at start).
-struct LegendItem {
-  const char* tag;  // the item kind, for its class (good, tricky, bad)
-  const char* entry;
-  const char* locked;
-  const char* picture;
-  const char* caption;
-  const char* text;
-  bool inPictureView = true;
-};
-
-// Slot order of both views; a placeholder sits right after its entry, so the
-// one that is shown fills the same slot.
-const std::vector<LegendItem>& legendItems() {
-  static const std::vector<LegendItem> items = {
-      {"HPIncrease", "Milk", "", "item_milk", "Milk", ""},
-      {"HPIncrease", "Fish", "LockedFreshFish", "item_fish", "Fresh fish", ""},
-      {"HPDecrease", "Doggo", "", "item_doggo", "Doggo", ""},
-      {"HPDecrease", "VacuumCleaner", "LockedVacuumCleaner", "item_vacuum", "Vacuum cleaner", ""},
-      {"Lightning", "Lightning", "", "item_lightning", "Lightning", ""},
-      {"Water", "Water", "", "item_water", "Water",
-       "Water: Makes the cat wet. A wet cat gets hit much harder by lightning. Dry it with a blow dryer."},
-      {"BlowDryer", "BlowDryer", "", "item_blowdryer", "Blow dryer",
-       "Blow dryer: Dries a wet cat. Hot air, cool cat."},
-      {"LuckUp", "Clover", "", "item_clover", "Lucky clover", ""},
-      // "Octopuss" and "Fureball" are spelt so on purpose: the scene dumps and
-      // the scripts name these legend entries so. Do not correct them.
-      {"LuckDown", "Octopuss", "", "item_octopus", "Octopus", ""},
-      {"Fureball", "Fureball", "", "item_fureball", "Furball",
-       "Furball: The cat keeps it for later. The next bad item gets shot down by the furball instead of "
-       "hurting "
-       "you. Only one fits in a cat."},
-      {"ScoreBoost", "ScoreBoost", "LockedScoreBoost", "item_scoreboost", "Score boost", ""},
-      {"CatHospital", "CatHospital", "LockedCatHospital", "item_hospital", "Cat hospital", ""},
-      {"UpsideDown", "UpsideDown", "LockedUpsideDown", "item_upsidedown", "Upside down",
-       "Upside down: Turns the cat upside down, and the controls with it. Catch another one to land on your "
-       "feet."},
-      {"Lambda", "Lambda", "LockedLambda", "item_lambda", "Lambda",
-       "Lambda: Sets your lives to half of the most you can have. Great when you are low, not so great when "
-       "you "
-       "are doing fine."},
-      {"ForceUp", "ForceUpDown", "LockedForceUpDown", "item_forceup", "Force up / down",
-       "Force up and force down: Push the cat one lane up or down, whether it likes it or not."},
-      {"Poison", "Poison", "LockedPoison", "item_skunk", "Skunk", ""},
-      {"Antidote", "Antidote", "LockedAntidote", "item_freshener", "Air freshener",
-       "Air freshener: Cures a smelly cat. Everyone around will thank you."},
-      {"RandomCutesy", "RandomCutesy", "", "item_cutesy", "Cute thing",
-       "Cute thing: Does nothing at all. Just look at it. It still counts for points."},
-      {"", "InvisibleBike", "LockedInvisibleBike", "legend_locked", "",
-       "Invisible bike: You can't see it. Neither can we.", false},
-  };
+// The legend's rows: one per entry, in slot order; kinds that share an entry
+// give it once, by their first row.
+std::vector<const ItemKind*> legendItems() {
+  std::vector<const ItemKind*> items;
+  for (const ItemKind& kind : itemKinds()) {
+    if (kind.legendEntry[0] == '\0') continue;
+    bool known = std::any_of(items.begin(), items.end(), [&](const ItemKind* k) {
+      return std::string(k->legendEntry) == kind.legendEntry;
+    });
+    if (!known) items.push_back(&kind);
+  }
   return items;
 }
 
@@ -157,13 +116,12 @@ void makePictureEntry(GameObject* content, const std::string& name, const Sprite
 void makeBackingKey(GameObject* view) {
   GameObject* key = ui::makeGroup(view, "BackingKey", {250, -30}, {420, 40}, Anchor::topLeft());
   struct Cue {
-    catalogue::ItemClass cls;
+    ItemClass cls;
     const char* label;
     float x, width;
   };
-  for (Cue cue : {Cue{catalogue::ItemClass::Good, "helps", -190, 62},
-                  Cue{catalogue::ItemClass::Tricky, "it depends", -84, 120},
-                  Cue{catalogue::ItemClass::Bad, "hurts", 90, 62}}) {
+  for (Cue cue : {Cue{ItemClass::Good, "helps", -190, 62}, Cue{ItemClass::Tricky, "it depends", -84, 120},
+                  Cue{ItemClass::Bad, "hurts", 90, 62}}) {
     const char* art = catalogue::backingArt(cue.cls);
     ui::makeImage(key, art, uiSprite(art), {cue.x, 0}, {32, 32});
     Text* label = ui::makeText(key, cue.label, cue.label, {cue.x + 22 + cue.width / 2, 0}, {cue.width, 32},
@@ -176,36 +134,39 @@ void makeBackingKey(GameObject* view) {
 void fillLegend(const LegendView& verbose, const LegendView& pictures) {
   // The explanations keep their order; each picture lies on its backing too.
   auto* verboseBackings = verbose.view->addComponent<LegendBackings>();
-  for (const LegendItem& item : legendItems()) {
-    bool lockable = item.locked[0] != '\0';
-    makeTextEntry(verbose.content, item.entry, itemSprite(item.picture), item.text, !lockable);
-    if (item.tag[0] != '\0') {
-      const char* art = catalogue::backingArt(catalogue::itemClassOf(item.tag));
-      Image* under = ui::makeImage(verbose.backings, item.entry, uiSprite(art), {0, 0}, {92, 92},
+  const std::vector<const ItemKind*> items = legendItems();
+  for (const ItemKind* item : items) {
+    bool lockable = item->lockedEntry[0] != '\0';
+    makeTextEntry(verbose.content, item->legendEntry, itemSprite(item->picture), item->explanation,
+                  !lockable);
+    if (item->tag[0] != '\0') {
+      const char* art = catalogue::backingArt(item->itemClass);
+      Image* under = ui::makeImage(verbose.backings, item->legendEntry, uiSprite(art), {0, 0}, {92, 92},
                                    Color::white(), Anchor::topLeft());
       under->raycastTarget = false;
-      verboseBackings->pairs.push_back({verbose.content->find(item.entry), under->gameObject()});
+      verboseBackings->pairs.push_back({verbose.content->find(item->legendEntry), under->gameObject()});
     }
-    if (lockable) makeTextEntry(verbose.content, item.locked, uiSprite("legend_locked"), lockedText, true);
+    if (lockable)
+      makeTextEntry(verbose.content, item->lockedEntry, uiSprite("legend_locked"), lockedText, true);
   }
   // The pictures go by what they do: the good ones first, the tricky ones,
   // then the bad ones, each on the backing it has in the run.
-  std::vector<const LegendItem*> byClass;
-  for (const LegendItem& item : legendItems())
-    if (item.inPictureView) byClass.push_back(&item);
-  std::stable_sort(byClass.begin(), byClass.end(), [](const LegendItem* a, const LegendItem* b) {
-    return catalogue::itemClassOf(a->tag) < catalogue::itemClassOf(b->tag);
-  });
+  std::vector<const ItemKind*> byClass;
+  for (const ItemKind* item : items)
+    if (item->inPictureView) byClass.push_back(item);
+  std::stable_sort(byClass.begin(), byClass.end(),
+                   [](const ItemKind* a, const ItemKind* b) { return a->itemClass < b->itemClass; });
   auto* backings = pictures.view->addComponent<LegendBackings>();
-  for (const LegendItem* item : byClass) {
-    bool lockable = item->locked[0] != '\0';
-    makePictureEntry(pictures.content, item->entry, itemSprite(item->picture), item->caption, !lockable);
-    const char* art = catalogue::backingArt(catalogue::itemClassOf(item->tag));
-    Image* under = ui::makeImage(pictures.backings, item->entry, uiSprite(art), {0, 0}, {116, 116},
+  for (const ItemKind* item : byClass) {
+    bool lockable = item->lockedEntry[0] != '\0';
+    makePictureEntry(pictures.content, item->legendEntry, itemSprite(item->picture), item->title, !lockable);
+    const char* art = catalogue::backingArt(item->itemClass);
+    Image* under = ui::makeImage(pictures.backings, item->legendEntry, uiSprite(art), {0, 0}, {116, 116},
                                  Color::white(), Anchor::topLeft());
     under->raycastTarget = false;
-    backings->pairs.push_back({pictures.content->find(item->entry), under->gameObject()});
-    if (lockable) makePictureEntry(pictures.content, item->locked, uiSprite("legend_locked"), "???", true);
+    backings->pairs.push_back({pictures.content->find(item->legendEntry), under->gameObject()});
+    if (lockable)
+      makePictureEntry(pictures.content, item->lockedEntry, uiSprite("legend_locked"), "???", true);
   }
   makeBackingKey(pictures.view);
   // Two columns of explanations, three rows a page (room for six lines of
@@ -716,9 +677,9 @@ void addNoticeBackings(const NewItemsNotice& notice, const GameWorld& world) {
   for (GameObject* item : world.items)
     if (auto* r = item->getComponent<SpriteRenderer>())
       noticeBackings->backingFor.emplace(r->sprite.name,
-                                         uiSprite(catalogue::backingArt(catalogue::itemClassOf(item->tag))));
+                                         uiSprite(catalogue::backingArt(itemClassOf(item->tag))));
   noticeBackings->backingFor.emplace(world.plus50.name,
-                                     uiSprite(catalogue::backingArt(catalogue::ItemClass::Good)));
+                                     uiSprite(catalogue::backingArt(ItemClass::Good)));
 }
 
 // Keys and pads: what Enter and Esc press on each panel.

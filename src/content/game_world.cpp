@@ -3,6 +3,7 @@
 #include "cat/cat.h"
 #include "content/catalogue.h"
 #include "content/ui_kit.h"
+#include "data/item_kinds.h"
 #include "fx/cat_motion.h"
 #include "fx/feedback_badge.h"
 #include "fx/motion.h"
@@ -40,33 +41,12 @@ Sprite itemSprite(const std::string& file) { return Sprite{file, itemSize, ""}; 
 // The base skin's frames; the cat shows the selected skin's frame of the same name.
 Sprite catFrame(const std::string& frame) { return Sprite{"cat_" + frame, catSize, "cat_ginger_" + frame}; }
 
-struct ItemKind {
-  const char* name;  // the catalogue record's name where the cat reads it
-  const char* tag;
-  const char* picture;
-};
-
-const ItemKind milk{"Milk", "HPIncrease", "item_milk"};
-const ItemKind freshFish{"FreshFish", "HPIncrease", "item_fish"};
-const ItemKind doggo{"Doggo", "HPDecrease", "item_doggo"};
-const ItemKind vacuum{"VacuumCleaner", "HPDecrease", "item_vacuum"};
-const ItemKind luckUp{"LuckUp", "LuckUp", "item_clover"};
-const ItemKind luckDown{"LuckDown", "LuckDown", "item_octopus"};
-const ItemKind scoreBoost{"ScoreBoost", "ScoreBoost", "item_scoreboost"};
-const ItemKind catHospital{"CatHospital", "CatHospital", "item_hospital"};
-const ItemKind lightning{"Lightning", "Lightning", "item_lightning"};
-const ItemKind poison{"Poison", "Poison", "item_skunk"};
-const ItemKind antidote{"Antidote", "Antidote", "item_freshener"};
-const ItemKind upsideDown{"UpsideDown", "UpsideDown", "item_upsidedown"};
-const ItemKind lambda{"Lambda", "Lambda", "item_lambda"};
-const ItemKind forceUp{"ForceUp", "ForceUp", "item_forceup"};
-const ItemKind forceDown{"ForceDown", "ForceDown", "item_forcedown"};
-const ItemKind blowDryer{"BlowDryer", "BlowDryer", "item_blowdryer"};
-// "Fureball" is spelt so on purpose: the catalogue, the scene dumps and the
-// scripts use this tag and name. Do not correct it.
-const ItemKind fureball{"Fureball", "Fureball", "item_fureball"};
-const ItemKind water{"Water", "Water", "item_water"};
-const ItemKind cutesy{"RandomCutesy", "RandomCutesy", "item_cutesy"};
+// The row of a kind the world is built with; every name below has one.
+const ItemKind& kindNamed(const char* name) {
+  const ItemKind* k = itemKindNamed(name);
+  if (!k) throw MissingObject(std::string("no item kind named \"") + name + "\"");
+  return *k;
+}
 
 GameObject* makeItem(const ItemKind& kind, GameWorld& world) {
   SpriteRenderer* r = ui::makeSprite(nullptr, kind.name, itemSprite(kind.picture), parkingSpot, Layer::items);
@@ -78,8 +58,8 @@ GameObject* makeItem(const ItemKind& kind, GameWorld& world) {
   go->addComponent<ResetPickup>();
   // What the item does, at a glance: its class's backing, drawn behind it.
   Vec2 backing{itemSize.x * catalogue::backingScale, itemSize.y * catalogue::backingScale};
-  ui::makeSprite(go, "Backing", Sprite{catalogue::backingArt(catalogue::itemClassOf(kind.tag)), backing, ""},
-                 {0, 0, 0}, Layer::backings);
+  ui::makeSprite(go, "Backing", Sprite{catalogue::backingArt(kind.itemClass), backing, ""}, {0, 0, 0},
+                 Layer::backings);
   world.itemPictures.emplace(kind.name, r->sprite);
   world.items.push_back(go);
   return go;
@@ -128,7 +108,7 @@ void buildFeedbackEffects(GameWorld& world, GameObject* effectsCanvas) {
   for (GameObject* item : world.items)
     bursts->items.push_back(
         {item,
-         Sprite{catalogue::burstArt(catalogue::itemClassOf(item->tag)),
+         Sprite{catalogue::burstArt(itemClassOf(item->tag)),
                 {itemSize.x * catalogue::backingScale, itemSize.y * catalogue::backingScale},
                 ""},
          item->position()});
@@ -195,6 +175,15 @@ GameWorld buildGameWorld(const GameWorldInputs& in) {
   // highest down. A wave needs five idle items while the waves before it are
   // still on screen: in the steady placement mode up to four waves are (20
   // items), and frequency upgrades may take three bad ones out, hence 30.
+  const ItemKind &milk = kindNamed("Milk"), &freshFish = kindNamed("FreshFish"), &doggo = kindNamed("Doggo"),
+                 &vacuum = kindNamed("VacuumCleaner"), &luckUp = kindNamed("LuckUp"),
+                 &luckDown = kindNamed("LuckDown"), &scoreBoost = kindNamed("ScoreBoost"),
+                 &catHospital = kindNamed("CatHospital"), &lightning = kindNamed("Lightning"),
+                 &poison = kindNamed("Poison"), &antidote = kindNamed("Antidote"),
+                 &upsideDown = kindNamed("UpsideDown"), &lambda = kindNamed("Lambda"),
+                 &forceUp = kindNamed("ForceUp"), &forceDown = kindNamed("ForceDown"),
+                 &blowDryer = kindNamed("BlowDryer"), &fureball = kindNamed("Fureball"),
+                 &water = kindNamed("Water"), &cutesy = kindNamed("RandomCutesy");
   std::vector<GameObject*> base;
   for (const ItemKind* kind :
        {&milk, &doggo, &luckUp, &luckDown, &lightning, &water, &blowDryer, &fureball, &cutesy, &milk, &doggo,

@@ -14,6 +14,8 @@
 #include "content/treats_panel.h"
 #include "content/ui_kit.h"
 #include "data/data_controller.h"
+#include "data/difficulties.h"
+#include "data/item_kinds.h"
 #include "data/preferences.h"
 #include "fx/motion.h"
 #include "menu/backgrounds_shop.h"
@@ -44,37 +46,6 @@ constexpr Color kTabIdle{0.45f, 0.40f, 0.56f, 1};
 constexpr Color kSoft{1, 1, 1, 0.85f};
 
 Sprite uiSprite(const std::string& name) { return Sprite{name, {1, 1}, ""}; }
-
-// How the shop presents each item kind: the title a player reads, and whether
-// its power upgrade changes anything in a run (only those rows get a power panel).
-struct PickupLook {
-  const char* name;
-  const char* title;
-  bool hasPower;
-  const char* tag;  // the item kind, for its backing; null for upgrades that are no item
-};
-constexpr PickupLook kPickupLooks[] = {
-    {"Milk", "Milk", true, "HPIncrease"},
-    {"Doggo", "Doggo", true, "HPDecrease"},
-    {"LuckUp", "Lucky clover", true, "LuckUp"},
-    {"LuckDown", "Octopus", true, "LuckDown"},
-    {"Lightning", "Lightning", false, "Lightning"},
-    {"BlowDryer", "Blow dryer", false, "BlowDryer"},
-    {"Fureball", "Furball", false, "Fureball"},
-    {"TreatsGain", "Treats gain", true, nullptr},
-    {"ScoreBoost", "Score boost", true, "ScoreBoost"},
-    {"CatHospital", "Cat hospital", true, "CatHospital"},
-    {"FreshFish", "Fresh fish", true, "HPIncrease"},
-    {"VacuumCleaner", "Vacuum cleaner", true, "HPDecrease"},
-    {"Poison", "Skunk", true, "Poison"},
-    {"ExtraHP", "Extra life", true, nullptr},
-};
-
-PickupLook lookFor(const std::string& name) {
-  for (const PickupLook& l : kPickupLooks)
-    if (name == l.name) return l;
-  return {nullptr, nullptr, true, nullptr};
-}
 
 // A click handler that reaches a behaviour through its handle: a missing
 // behaviour is reported by the control, not a crash.
@@ -125,18 +96,24 @@ struct Home {
 };
 
 // One entry of the item gallery: the real entry and its locked placeholder on
-// the same spot.
-void galleryTile(GameObject* gallery, MenuController* menu, int i, const char* field, const char* art,
-                 const char* title, Ref<GameObject> MenuController::*entry,
-                 Ref<GameObject> MenuController::*locked, const char* tag, LegendBackings* backings) {
+// the same spot, for the kind of that name.
+void galleryTile(GameObject* gallery, MenuController* menu, int i, const char* field,
+                 Ref<GameObject> MenuController::*entry, Ref<GameObject> MenuController::*locked,
+                 LegendBackings* backings) {
+  const ItemKind* kind = itemKindNamed(field);
+  if (!kind) {
+    Debug::logError(std::string("Menu: no item kind named \"") + field + "\" for the gallery");
+    return;
+  }
   Vec2 pos{-375.0f + 150.0f * static_cast<float>(i), -10};
   // On the backing it has in the run, shown with it.
-  const char* backingArt = catalogue::backingArt(catalogue::itemClassOf(tag));
+  const char* backingArt = catalogue::backingArt(kind->itemClass);
   Image* under = makeImage(gallery, std::string(field) + "Backing", uiSprite(backingArt), pos, {90, 90});
   under->raycastTarget = false;
-  Image* found = makeImage(gallery, field, uiSprite(art), pos, {78, 78});
+  Image* found = makeImage(gallery, field, uiSprite(kind->picture), pos, {78, 78});
   backings->pairs.push_back({found->gameObject(), under->gameObject()});
-  makeText(found->gameObject(), "Caption", title, {0, -56}, {150, 28}, 20, palette::paper)->wrap = false;
+  makeText(found->gameObject(), "Caption", kind->title, {0, -56}, {150, 28}, 20, palette::paper)->wrap =
+      false;
   found->gameObject()->setActive(false);
   Image* lock = makeImage(gallery, std::string("Locked") + field, uiSprite("legend_locked"), pos, {78, 78});
   makeText(lock->gameObject(), "Caption", "???", {0, -56}, {150, 28}, 20, kSoft)->wrap = false;
@@ -184,18 +161,17 @@ Home buildHome(GameObject* canvas, MenuController* menu) {
       makePanel(panel, "ItemGallery", {0, -255}, {1000, 170}, palette::panelDark)->gameObject();
   makeText(gallery, "Heading", "Items to discover", {0, 60}, {600, 34}, 26, palette::paper)->bold = true;
   auto* backings = gallery->addComponent<LegendBackings>();
-  galleryTile(gallery, menu, 0, "ScoreBoost", "item_scoreboost", "Score boost", &MenuController::scoreBoost,
-              &MenuController::lockedScoreBoost, "ScoreBoost", backings);
-  galleryTile(gallery, menu, 1, "CatHospital", "item_hospital", "Cat hospital", &MenuController::catHospital,
-              &MenuController::lockedCatHospital, "CatHospital", backings);
-  galleryTile(gallery, menu, 2, "FreshFish", "item_fish", "Fresh fish", &MenuController::freshFish,
-              &MenuController::lockedFreshFish, "HPIncrease", backings);
-  galleryTile(gallery, menu, 3, "VacuumCleaner", "item_vacuum", "Vacuum cleaner",
-              &MenuController::vacuumCleaner, &MenuController::lockedVacuumCleaner, "HPDecrease", backings);
-  galleryTile(gallery, menu, 4, "Poison", "item_skunk", "Skunk", &MenuController::poison,
-              &MenuController::lockedPoison, "Poison", backings);
-  galleryTile(gallery, menu, 5, "ExtraHP", "item_extralife", "Extra life", &MenuController::extraHP,
-              &MenuController::lockedExtraHP, "HPIncrease", backings);
+  galleryTile(gallery, menu, 0, "ScoreBoost", &MenuController::scoreBoost, &MenuController::lockedScoreBoost,
+              backings);
+  galleryTile(gallery, menu, 1, "CatHospital", &MenuController::catHospital,
+              &MenuController::lockedCatHospital, backings);
+  galleryTile(gallery, menu, 2, "FreshFish", &MenuController::freshFish, &MenuController::lockedFreshFish,
+              backings);
+  galleryTile(gallery, menu, 3, "VacuumCleaner", &MenuController::vacuumCleaner,
+              &MenuController::lockedVacuumCleaner, backings);
+  galleryTile(gallery, menu, 4, "Poison", &MenuController::poison, &MenuController::lockedPoison, backings);
+  galleryTile(gallery, menu, 5, extraLifeRecord, &MenuController::extraHP, &MenuController::lockedExtraHP,
+              backings);
 
   Ref<MenuController> m(menu);
   Ref<SoundFX> fx = m->audioSource;
@@ -276,24 +252,25 @@ GameObject* upgradePanel(GameObject* row, const char* buttonName, const char* la
 }
 
 GameObject* upgradeRow(GameObject* tab, int i, const Pickup& pickup, UpgradesShop* shop) {
-  PickupLook look = lookFor(pickup.name);
+  // A record no kind has still gets its row, under its own name, with both upgrades.
+  const ItemKind* kind = itemKindNamed(pickup.name);
   int column = i < 7 ? 0 : 1;
   Vec2 pos{column == 0 ? -318.0f : 318.0f, 216.0f - 72.0f * static_cast<float>(i % 7)};
   GameObject* row = makePanel(tab, "Pickup" + std::to_string(i), pos, {626, 64}, kCard, 14)->gameObject();
   GameObject* info = makeGroup(row, "Info", {0, 0}, {0, 0}, Anchor::stretch());
-  if (look.tag) {
-    const char* art = catalogue::backingArt(catalogue::itemClassOf(look.tag));
+  if (kind && kind->tag[0] != '\0') {
+    const char* art = catalogue::backingArt(kind->itemClass);
     makeImage(info, "Backing", uiSprite(art), {-280, 0}, {56, 56})->raycastTarget = false;
   }
   makeImage(info, "Picture", pickup.sprite, {-280, 0}, {50, 50});
-  Text* name = makeText(info, "Name", look.title ? look.title : pickup.name, {-168, 0}, {170, 56}, 22,
+  Text* name = makeText(info, "Name", kind ? kind->title : pickup.name.c_str(), {-168, 0}, {170, 56}, 22,
                         palette::paper, Text::Align::Left);
   name->bold = true;
   Ref<UpgradesShop> s(shop);
   Button* freq =
       upgradePanel(row, "FrequencyBuyButton", "Frequency", 15, pickup.priceFrequency)->getComponent<Button>();
   freq->addListener([s, i] { s->BuyUpgrade(i); });
-  if (look.hasPower) {
+  if (!kind || kind->powerUpgrade) {
     Button* power =
         upgradePanel(row, "PowerBuyButton", "Power", 215, pickup.pricePower)->getComponent<Button>();
     power->addListener([s, i] { s->BuyUpgrade(i); });
@@ -501,9 +478,9 @@ void buildGameplayCard(GameObject* panel, MenuController* menu) {
   spawn->onValueChanged.push_back([m](int v) { m->setSpawnMode(v); });
   menu->spawnModeDropdown = Ref<Dropdown>(spawn);
   makeText(play, "DifficultyCaption", "Difficulty", {0, 55}, {480, 36}, 24, palette::ink, Text::Align::Left);
-  Dropdown* difficulty = makeDropdown(
-      play, "DifficultyDropdown", {"Easy", "Normal", "Hard", "Zen (endless lives)", "Insane (no ceiling)"},
-      {0, 15}, {480, 46});
+  std::vector<std::string> levels;
+  for (const Difficulty& level : difficulties()) levels.push_back(level.menuLabel);
+  Dropdown* difficulty = makeDropdown(play, "DifficultyDropdown", levels, {0, 15}, {480, 46});
   difficulty->onValueChanged.push_back([m](int v) { m->setDifficulty(v); });
   menu->difficultyDropdown = Ref<Dropdown>(difficulty);
   makeText(play, "ControlsCaption", "On-screen buttons", {0, -45}, {480, 40}, 28, palette::ink,

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "audio/sound_fx.h"
+#include "data/item_kinds.h"
 #include "data/utils.h"
 #include "menu/menu_support.h"
 #include "platform/log.h"
@@ -26,14 +27,14 @@ GameObject& frequencyPanel(GameObject& row) { return childAt(row, 1); }
 GameObject& powerPanel(GameObject& row) { return childAt(row, 2); }
 Text& panelPrice(GameObject& panel) { return textOn(childAt(panel, 2)); }
 
-// Rows at the end of the list that wait for their unlock step: the kinds of
-// steps 1, 2, 3, 3, 7 and 7, in that order.
-int rowsStillLocked() {
-  if (Utils::isSeventhUnlocked()) return 0;
-  if (Utils::isThirdUnlocked()) return 2;
-  if (Utils::isSecondUnlocked()) return 4;
-  if (Utils::isFirstUnlocked()) return 5;
-  return 6;
+// Rows at the end of the list that wait for their kind's unlock step (the
+// catalogue puts the kinds that unlock step by step last, by step).
+int rowsStillLocked(const std::vector<Pickup>& records, int rows) {
+  int locked = 0;
+  while (locked < rows &&
+         !unlockStepReached(unlockStepOf(records[static_cast<size_t>(rows - 1 - locked)].name)))
+    ++locked;
+  return locked;
 }
 }  // namespace
 
@@ -140,7 +141,7 @@ void UpgradesShop::BuyUpgrade(int pickupIndex) {
 bool UpgradesShop::unlockRandomUpgrade() {
   DataController& d = progress();
   int rows = rowsWithRecords("UpgradesShop", pickups.size(), d.pickups.size());
-  int m = rows - rowsStillLocked();
+  int m = rows - rowsStillLocked(d.pickups, rows);
   SystemRandom rand = clockSeededRandom();
 
   auto powerOpen = [&](int i) {

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <initializer_list>
-#include <limits>
 #include <sstream>
 
 #include "audio/sound_fx.h"
 #include "cat/cat.h"
 #include "data/data_controller.h"
+#include "data/difficulties.h"
+#include "data/item_kinds.h"
 #include "data/utils.h"
 #include "platform/analytics.h"
 #include "platform/app.h"
@@ -117,24 +117,10 @@ void GameControl::start() {
   Ref<GameControl> self(this);
   pausePlay->addListener([self] { self->clickOnPausePlay(); });
 
-  switch (data.userDifficulty) {
-    case 0:
-      saveHP = 5, difficulty = 2.0f, maxDifficulty = 10.0f;
-      break;
-    case 1:
-      saveHP = 4, difficulty = 5.0f, maxDifficulty = 15.0f;
-      break;
-    case 2:
-      saveHP = 3, difficulty = 10.0f, maxDifficulty = 20.0f;
-      break;
-    case 3:
-      saveHP = 10000, difficulty = 0.2f, maxDifficulty = 0.2f;
-      break;
-    case 4:
-      saveHP = 3, difficulty = 10.0f, maxDifficulty = std::numeric_limits<float>::max();
-      break;
-    default:
-      break;
+  if (const Difficulty* level = difficultyFor(data.userDifficulty)) {
+    saveHP = level->continueLives;
+    difficulty = level->startDifficulty;
+    maxDifficulty = level->maxDifficulty;
   }
 
   if (data.selectedBackground >= 0 && data.selectedBackground < static_cast<int>(data.backgrounds.size())) {
@@ -596,43 +582,28 @@ void GameControl::setUpLegend() {
               " seconds, but it scares away all bad items.\nIs active until cured by Air Freshener or "
               "the Cat Hospital.");
 
-  auto swap = [](GameObject& root, std::initializer_list<const char*> hide,
-                 std::initializer_list<const char*> show) {
-    for (const char* name : hide) childNamed(root, name).setActive(false);
-    for (const char* name : show) childNamed(root, name).setActive(true);
-  };
-  if (Utils::isFirstUnlocked()) {
-    childNamed(verbose, "LockedScoreBoost").setActive(false);
-    childNamed(images, "LockedScoreBoost").setActive(false);
-    if (upgradedPower("ScoreBoost"))
-      componentOn<Image>(childNamed(verbose, "ScoreBoost"), "image").sprite = plus50;
-    childNamed(verbose, "ScoreBoost").setActive(true);
-    childNamed(images, "ScoreBoost").setActive(true);
-  }
-  if (Utils::isSecondUnlocked()) {
-    swap(verbose, {"LockedCatHospital"}, {"CatHospital"});
-    swap(images, {"LockedCatHospital"}, {"CatHospital"});
-  }
-  if (Utils::isThirdUnlocked()) {
-    swap(verbose, {"LockedFreshFish", "LockedVacuumCleaner"}, {"Fish", "VacuumCleaner"});
-    swap(images, {"LockedFreshFish", "LockedVacuumCleaner"}, {"Fish", "VacuumCleaner"});
-  }
-  if (Utils::isFourthUnlocked()) {
-    swap(verbose, {"LockedUpsideDown"}, {"UpsideDown"});
-    swap(images, {"LockedUpsideDown"}, {"UpsideDown"});
-  }
-  if (Utils::isFifthUnlocked()) {
-    swap(verbose, {"LockedLambda"}, {"Lambda"});
-    swap(images, {"LockedLambda"}, {"Lambda"});
-  }
-  if (Utils::isSixthUnlocked()) {
-    swap(verbose, {"LockedForceUpDown"}, {"ForceUpDown"});
-    swap(images, {"LockedForceUpDown"}, {"ForceUpDown"});
-  }
-  if (Utils::isSeventhUnlocked()) {
-    swap(verbose, {"LockedPoison", "LockedAntidote", "LockedInvisibleBike"},
-         {"Poison", "Antidote", "InvisibleBike"});
-    swap(images, {"LockedPoison", "LockedAntidote"}, {"Poison", "Antidote"});
+  // Each reached step, in step order, replaces the placeholders of its kinds
+  // by their entries, in both views (the picture view has no entry for some).
+  for (int step = 1; step <= 7; ++step) {
+    if (!unlockStepReached(step)) continue;
+    std::vector<const ItemKind*> brought;
+    for (const ItemKind& kind : itemKinds()) {
+      if (kind.unlockStep != step || kind.legendEntry[0] == '\0' || kind.lockedEntry[0] == '\0') continue;
+      bool sameEntry = std::any_of(brought.begin(), brought.end(), [&](const ItemKind* k) {
+        return std::string(k->legendEntry) == kind.legendEntry;
+      });
+      if (!sameEntry) brought.push_back(&kind);
+    }
+    if (brought.empty()) continue;
+    for (const ItemKind* kind : brought) childNamed(verbose, kind->lockedEntry).setActive(false);
+    for (const ItemKind* kind : brought)
+      if (kind->inPictureView) childNamed(images, kind->lockedEntry).setActive(false);
+    for (const ItemKind* kind : brought)
+      if (std::string(kind->name) == "ScoreBoost" && upgradedPower("ScoreBoost"))
+        componentOn<Image>(childNamed(verbose, kind->legendEntry), "image").sprite = plus50;
+    for (const ItemKind* kind : brought) childNamed(verbose, kind->legendEntry).setActive(true);
+    for (const ItemKind* kind : brought)
+      if (kind->inPictureView) childNamed(images, kind->legendEntry).setActive(true);
   }
 }
 

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "cat/cat_scene.h"
 #include "data/game_data.h"
+#include "data/item_kinds.h"
 #include "data/save_file.h"
 #include "platform/input.h"
 
@@ -163,7 +166,7 @@ TEST_F(CatMovement, StartingLivesFollowTheDifficulty) {
   }
 }
 
-TEST_F(CatMovement, TheExtraLivesOfEntry13AreUsedOnceAndSaved) {
+TEST_F(CatMovement, TheExtraLivesAreUsedOnceAndSaved) {
   prepare = [](DataController& d) {
     d.userDifficulty = 1;
     d.pickups[13].upgradedFrequency = true;
@@ -190,6 +193,24 @@ TEST_F(CatMovement, TheExtraLivesOfEntry13AreUsedOnceAndSaved) {
   engine.step(1 / 60.f);
   EXPECT_EQ(cat->getMaxHP(), 5);
   EXPECT_FALSE(std::filesystem::exists(dataDir / "data"));  // nothing to consume, nothing saved
+}
+
+// The catalogue's order is the save file's; the cat finds the extra life by
+// its record's name, wherever the catalogue keeps it.
+TEST_F(CatMovement, TheExtraLifeIsFoundByItsNameNotByItsPlace) {
+  prepare = [](DataController& d) {
+    d.userDifficulty = 2;
+    std::rotate(d.pickups.begin(), d.pickups.begin() + 13, d.pickups.end());
+    ASSERT_EQ(d.pickups[0].name, extraLifeRecord);
+    d.pickups[0].upgradedPower = true;
+  };
+  begin();
+  EXPECT_EQ(cat->getMaxHP(), 5);
+  EXPECT_FALSE(data->pickups[0].upgradedPower);
+  for (size_t i = 1; i < data->pickups.size(); ++i) {
+    EXPECT_FALSE(data->pickups[i].upgradedFrequency) << data->pickups[i].name;
+    EXPECT_FALSE(data->pickups[i].upgradedPower) << data->pickups[i].name;
+  }
 }
 
 TEST_F(CatMovement, DeathIsNoticedBeforeAnyMovement) {

@@ -39,7 +39,7 @@ inline std::vector<Pickup> testPickups() {
   std::vector<Pickup> p;
   for (const char* name :
        {"Milk", "Doggo", "LuckUp", "LuckDown", "Lightning", "BlowDryer", "Fureball", "TreatsGain",
-        "ScoreBoost", "CatHospital", "FreshFish", "VacuumCleaner", "Poison", "ExtraLife"}) {
+        "ScoreBoost", "CatHospital", "FreshFish", "VacuumCleaner", "Poison", "ExtraHP"}) {
     Pickup rec;
     rec.name = name;
     p.push_back(rec);

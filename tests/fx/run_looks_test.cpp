@@ -15,18 +15,15 @@ namespace {
 // The item kinds' roles: what the backings must say.
 struct RoleCase {
   const char* tag;
-  catalogue::ItemClass cls;
+  ItemClass cls;
 };
 const RoleCase kRoles[] = {
-    {"HPIncrease", catalogue::ItemClass::Good},     {"BlowDryer", catalogue::ItemClass::Good},
-    {"LuckUp", catalogue::ItemClass::Good},         {"ScoreBoost", catalogue::ItemClass::Good},
-    {"Fureball", catalogue::ItemClass::Good},       {"Antidote", catalogue::ItemClass::Good},
-    {"CatHospital", catalogue::ItemClass::Good},    {"HPDecrease", catalogue::ItemClass::Bad},
-    {"Lightning", catalogue::ItemClass::Bad},       {"Water", catalogue::ItemClass::Bad},
-    {"LuckDown", catalogue::ItemClass::Bad},        {"Poison", catalogue::ItemClass::Bad},
-    {"UpsideDown", catalogue::ItemClass::Bad},      {"Lambda", catalogue::ItemClass::Tricky},
-    {"ForceUp", catalogue::ItemClass::Tricky},      {"ForceDown", catalogue::ItemClass::Tricky},
-    {"RandomCutesy", catalogue::ItemClass::Tricky},
+    {"HPIncrease", ItemClass::Good},  {"BlowDryer", ItemClass::Good},      {"LuckUp", ItemClass::Good},
+    {"ScoreBoost", ItemClass::Good},  {"Fureball", ItemClass::Good},       {"Antidote", ItemClass::Good},
+    {"CatHospital", ItemClass::Good}, {"HPDecrease", ItemClass::Bad},      {"Lightning", ItemClass::Bad},
+    {"Water", ItemClass::Bad},        {"LuckDown", ItemClass::Bad},        {"Poison", ItemClass::Bad},
+    {"UpsideDown", ItemClass::Bad},   {"Lambda", ItemClass::Tricky},       {"ForceUp", ItemClass::Tricky},
+    {"ForceDown", ItemClass::Tricky}, {"RandomCutesy", ItemClass::Tricky},
 };
 
 }  // namespace
@@ -34,7 +31,7 @@ const RoleCase kRoles[] = {
 TEST_F(RunLooks, EveryItemWearsTheBackingOfWhatItDoes) {
   begin();
   for (const RoleCase& role : kRoles) {
-    EXPECT_EQ(catalogue::itemClassOf(role.tag), role.cls) << role.tag;
+    EXPECT_EQ(itemClassOf(role.tag), role.cls) << role.tag;
     std::vector<GameObject*> found = items(role.tag);
     ASSERT_FALSE(found.empty()) << "no item of " << role.tag;
     for (GameObject* item : found) {

@@ -4,6 +4,8 @@
 #include "content/menu_scene.h"
 
 #include "content/catalogue.h"
+#include "data/difficulties.h"
+#include "data/item_kinds.h"
 #include "menu/menu_controller.h"
 #include "menu/skins_shop.h"
 #include "menu/upgrades_shop.h"
@@ -170,6 +172,32 @@ TEST_F(MenuSceneTest, RowsFollowTheRowConventions) {
   }
   EXPECT_GT(withPower, 0);
   EXPECT_LT(withPower, static_cast<int>(data->pickups.size()));
+}
+
+// The shop rows, the gallery and the settings show what the item kind and
+// difficulty tables say.
+TEST_F(MenuSceneTest, RowsAndTheDifficultyListFollowTheirTables) {
+  beginMenu();
+  auto* ups = at("UpgradesShop")->getComponent<UpgradesShop>();
+  ASSERT_NE(ups, nullptr);
+  ASSERT_EQ(ups->pickups.size(), data->pickups.size());
+  for (size_t i = 0; i < ups->pickups.size(); ++i) {
+    const ItemKind* kind = itemKindNamed(data->pickups[i].name);
+    ASSERT_NE(kind, nullptr) << data->pickups[i].name;
+    EXPECT_EQ(ups->pickups[i]->childCount() == 3, kind->powerUpgrade) << kind->name;
+    GameObject* name = ups->pickups[i]->find("Info")->find("Name");
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->getComponent<Text>()->text, kind->title);
+  }
+  for (const char* entry : {"ScoreBoost", "CatHospital", "FreshFish", "VacuumCleaner", "Poison", "ExtraHP"}) {
+    GameObject* tile = at("Canvas/MainMenuPanel/ItemGallery/" + std::string(entry));
+    ASSERT_NE(tile, nullptr);
+    EXPECT_EQ(tile->getComponent<Image>()->sprite.name, itemKindNamed(entry)->picture) << entry;
+  }
+  Dropdown* levels = at(kPlay + "DifficultyDropdown")->getComponent<Dropdown>();
+  ASSERT_EQ(levels->options.size(), difficulties().size());
+  for (size_t i = 0; i < levels->options.size(); ++i)
+    EXPECT_EQ(levels->options[i], difficulties()[i].menuLabel);
 }
 
 TEST_F(MenuSceneTest, ShopTabsReportTheirScreensAndRowsBuy) {

@@ -41,9 +41,13 @@ class UpgradesTest : public MenuTest {
       data->firstUnlockTreats = data->secondUnlockTreats = data->thirdUnlockTreats =
           data->fourthUnlockTreats = data->fifthUnlockTreats = data->sixthUnlockTreats =
               data->seventhUnlockTreats = 1'000'000;
+      // The last six rows are the kinds that unlock step by step (steps 1, 2,
+      // 3, 3, 7 and 7); the shop reads their steps from the item kind table.
+      const char* stepKinds[] = {"ScoreBoost",    "CatHospital", "FreshFish",
+                                 "VacuumCleaner", "Poison",      "ExtraHP"};
       for (int i = 0; i < kRows; ++i) {
         Pickup p;
-        p.name = "Kind" + std::to_string(i);
+        p.name = i < kRows - 6 ? "Kind" + std::to_string(i) : std::string(stepKinds[i - (kRows - 6)]);
         p.priceFrequency = 100 + i;
         p.pricePower = 200 + i;
         data->pickups.push_back(p);

@@ -44,7 +44,7 @@ inline std::vector<Pickup> runPickups() {
   std::vector<Pickup> p;
   for (const char* name :
        {"Milk", "Doggo", "LuckUp", "LuckDown", "Lightning", "BlowDryer", "Fureball", "TreatsGain",
-        "ScoreBoost", "CatHospital", "FreshFish", "VacuumCleaner", "Poison", "ExtraLife"}) {
+        "ScoreBoost", "CatHospital", "FreshFish", "VacuumCleaner", "Poison", "ExtraHP"}) {
     Pickup rec;
     rec.name = name;
     p.push_back(rec);

@@ -8,6 +8,7 @@
 
 #include "cat/cat.h"
 #include "content/catalogue.h"
+#include "data/item_kinds.h"
 #include "platform/analytics.h"
 #include "world/world_scene.h"
 
@@ -92,8 +93,7 @@ TEST_F(GameWorldScene, ItemsTheCatReadsUpgradesOfBearTheirCatalogueNames) {
   std::set<std::string> records;
   for (const Pickup& p : data->pickups) records.insert(p.name);
   for (GameObject* it : items()) {
-    if (it->tag == "HPIncrease" || it->tag == "HPDecrease" || it->tag == "LuckUp" || it->tag == "LuckDown" ||
-        it->tag == "ScoreBoost" || it->tag == "CatHospital") {
+    if (tagReadsPower(it->tag)) {
       EXPECT_TRUE(records.count(it->name)) << it->name << " (" << it->tag << ")";
     }
   }

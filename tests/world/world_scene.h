@@ -66,7 +66,7 @@ class WorldScene : public ::testing::Test {
       DataController::instance = data;
       for (const char* name :
            {"Milk", "Doggo", "LuckUp", "LuckDown", "Lightning", "BlowDryer", "Fureball", "TreatsGain",
-            "ScoreBoost", "CatHospital", "FreshFish", "VacuumCleaner", "Poison", "ExtraLife"}) {
+            "ScoreBoost", "CatHospital", "FreshFish", "VacuumCleaner", "Poison", "ExtraHP"}) {
         Pickup p;
         p.name = name;
         data->pickups.push_back(p);

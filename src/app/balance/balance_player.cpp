@@ -14,6 +14,7 @@
 #include "app/replay/recorder.h"
 #include "cat/cat.h"
 #include "data/data_controller.h"
+#include "data/item_kinds.h"
 #include "data/utils.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
@@ -29,14 +30,6 @@ namespace {
 constexpr float kTakenX = -12, kTakenY = -10;
 // Frames between the steps of leaving a run that went on too long.
 constexpr int kLeaveStepFrames = 10;
-
-bool isItemTag(const std::string& tag) {
-  static const std::unordered_set<std::string> tags = {
-      "HPIncrease",  "HPDecrease", "Lightning", "Water",     "BlowDryer",   "LuckUp",
-      "LuckDown",    "ScoreBoost", "Fureball",  "Poison",    "Antidote",    "UpsideDown",
-      "CatHospital", "Lambda",     "ForceUp",   "ForceDown", "RandomCutesy"};
-  return tags.count(tag) > 0;
-}
 
 // The number the score display shows, or `fallback`.
 int shownScore(Engine& engine, int fallback) {

@@ -8,6 +8,8 @@
 #include <set>
 #include <sstream>
 
+#include "data/difficulties.h"
+
 namespace pv::balance {
 
 namespace {
@@ -281,8 +283,8 @@ std::vector<Reach> reaches(const std::vector<RunRow>& rows, int i) {
 }  // namespace
 
 const char* difficultyName(int d) {
-  static const char* names[] = {"Easy", "Normal", "Hard", "Zen", "Insane"};
-  return d >= 0 && d < kDifficulties ? names[d] : "?";
+  const Difficulty* level = difficultyFor(d);
+  return level ? level->name : "?";
 }
 
 const char* spawnModeName(int m) { return m == 0 ? "scattered" : m == 1 ? "neat columns" : "?"; }

@@ -17,7 +17,6 @@ namespace pv::balance {
 
 const char* difficultyName(int difficulty);
 const char* spawnModeName(int mode);
-inline constexpr int kDifficulties = 5;
 inline constexpr int kSpawnModes = 2;
 // The seven unlock steps, then "every shop item could be bought" (the treats
 // in hand would pay for it all), then "earned the whole shop" (the lifetime

@@ -22,6 +22,7 @@
 #include "app/balance/balance_player.h"
 #include "app/balance/balance_report.h"
 #include "app/headless/progress.h"
+#include "data/difficulties.h"
 
 extern char** environ;
 
@@ -138,13 +139,22 @@ std::string lastLineOf(const fs::path& file) {
   return last;
 }
 
+// The settings' difficulties, as the options name them: "0 Easy, 1 Normal, ...".
+int difficultyCount() { return static_cast<int>(difficulties().size()); }
+std::string difficultyChoices() {
+  std::string out;
+  for (int d = 0; d < difficultyCount(); ++d)
+    out += (d ? ", " : "") + std::to_string(d) + " " + difficulties()[static_cast<size_t>(d)].name;
+  return out;
+}
+
 }  // namespace
 
 int runBalancePlayer(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
   PlayerSetup s;
   std::string dataDir, save;
   CLI::App app{"One player of the balance report (started by pawvale balance)", "pawvale balance-player"};
-  app.add_option("--difficulty", s.difficulty)->required()->check(CLI::Range(0, kDifficulties - 1));
+  app.add_option("--difficulty", s.difficulty)->required()->check(CLI::Range(0, difficultyCount() - 1));
   app.add_option("--spawn-mode", s.spawnMode)->required()->check(CLI::Range(0, kSpawnModes - 1));
   app.add_option("--seed", s.seed)->required();
   app.add_option("--runs", s.runs)->required()->check(CLI::Range(1, 100000));
@@ -175,8 +185,7 @@ int runBalance(int argc, const char* const* argv, std::ostream& out, std::ostrea
   app.add_option("--runs", runs, "Runs per setting (default 200)")
       ->type_name("N")
       ->check(CLI::Range(1, 1000000));
-  app.add_option("--difficulty", difficultyText,
-                 "0 Easy, 1 Normal, 2 Hard, 3 Zen, 4 Insane: one, a list (0,2) or all (default)")
+  app.add_option("--difficulty", difficultyText, difficultyChoices() + ": one, a list (0,2) or all (default)")
       ->type_name("D|all");
   app.add_option("--spawn-mode", spawnText, "0 scattered (default), 1 neat columns, or all")
       ->type_name("M|all");
@@ -203,8 +212,9 @@ int runBalance(int argc, const char* const* argv, std::ostream& out, std::ostrea
     return 2;
   }
   std::vector<int> difficulties, spawnModes;
-  if (!parseChoice(difficultyText, kDifficulties, difficulties)) {
-    err << "pawvale balance: --difficulty: 0 to 4, a list such as 0,2, or all\n";
+  if (!parseChoice(difficultyText, difficultyCount(), difficulties)) {
+    err << "pawvale balance: --difficulty: 0 to " << difficultyCount() - 1
+        << ", a list such as 0,2, or all\n";
     return 2;
   }
   if (!parseChoice(spawnText, kSpawnModes, spawnModes)) {

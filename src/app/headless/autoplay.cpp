@@ -7,6 +7,7 @@
 
 #include "app/headless/player_input.h"
 #include "data/data_controller.h"
+#include "data/item_kinds.h"
 #include "platform/engine.h"
 #include "platform/render.h"
 #include "platform/ui.h"
@@ -22,15 +23,6 @@ constexpr float freshSeconds = 30;   // attention is sharp this long into a run
 constexpr float tiringSeconds = 90;  // then lapses grow to nearly always over this long
 constexpr int menuPause = 30;        // frames spent looking at a screen before pressing
 constexpr int gameOverPause = 90;    // frames spent looking at the game-over screen
-
-const std::array<const char*, 17> itemTags = {
-    "HPIncrease",  "HPDecrease", "Lightning", "Water",     "BlowDryer",   "LuckUp",
-    "LuckDown",    "ScoreBoost", "Fureball",  "Poison",    "Antidote",    "UpsideDown",
-    "CatHospital", "Lambda",     "ForceUp",   "ForceDown", "RandomCutesy"};
-
-bool isItem(const std::string& tag) {
-  return std::find(itemTags.begin(), itemTags.end(), tag) != itemTags.end();
-}
 
 GameObject* shown(Engine& engine, const char* name) {
   GameObject* go = engine.find(name);
@@ -78,7 +70,16 @@ float worth(const std::string& tag, const Seen& s) {
   if (tag == "CatHospital") return s.wet || s.poisoned || s.upsideDown ? 2.f : 1.f;
   if (tag == "Lambda") return s.lives < half ? 2.f : s.lives > half ? (s.poisoned ? 0.f : -3.f) : 0.f;
   if (tag == "ForceUp" || tag == "ForceDown") return -0.3f;
-  return 0.1f;  // something cute
+  // Any other kind by what it looks like: a cute thing, or one not met above.
+  switch (itemClassOf(tag)) {
+    case ItemClass::Good:
+      return 1.f;
+    case ItemClass::Bad:
+      return shielded ? -0.5f : -2.f;
+    case ItemClass::Tricky:
+      break;
+  }
+  return 0.1f;
 }
 
 int laneOf(float y) { return std::clamp(static_cast<int>(std::lround(y / 2)) + 2, 0, 4); }
@@ -198,7 +199,7 @@ void Autoplay::steer(FrameContext& ctx, GameObject* cat) {
   std::array<float, 5> want{};
   std::array<float, 5> danger{};  // bad items about to reach the cat's column
   for (GameObject* go : engine.objects()) {
-    if (!isItem(go->tag) || !go->activeInHierarchy() || !go->getComponent<SpriteRenderer>()) continue;
+    if (!isItemTag(go->tag) || !go->activeInHierarchy() || !go->getComponent<SpriteRenderer>()) continue;
     Vec3 p = go->position();
     float dx = p.x - at.x;
     if (dx < -1 || dx > lookAhead) continue;

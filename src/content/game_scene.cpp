@@ -678,8 +678,7 @@ void addNoticeBackings(const NewItemsNotice& notice, const GameWorld& world) {
     if (auto* r = item->getComponent<SpriteRenderer>())
       noticeBackings->backingFor.emplace(r->sprite.name,
                                          uiSprite(catalogue::backingArt(itemClassOf(item->tag))));
-  noticeBackings->backingFor.emplace(world.plus50.name,
-                                     uiSprite(catalogue::backingArt(ItemClass::Good)));
+  noticeBackings->backingFor.emplace(world.plus50.name, uiSprite(catalogue::backingArt(ItemClass::Good)));
 }
 
 // Keys and pads: what Enter and Esc press on each panel.

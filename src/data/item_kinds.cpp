@@ -321,25 +321,13 @@ int unlockStepOf(const std::string& name) {
   return k ? k->unlockStep : 0;
 }
 
-bool unlockStepReached(int step) {
-  switch (step) {
-    case 1:
-      return Utils::isFirstUnlocked();
-    case 2:
-      return Utils::isSecondUnlocked();
-    case 3:
-      return Utils::isThirdUnlocked();
-    case 4:
-      return Utils::isFourthUnlocked();
-    case 5:
-      return Utils::isFifthUnlocked();
-    case 6:
-      return Utils::isSixthUnlocked();
-    case 7:
-      return Utils::isSeventhUnlocked();
-    default:
-      return step <= 0;
-  }
+bool unlockStepReached(int step) { return step == 0 || Utils::isUnlocked(step); }
+
+std::vector<const ItemKind*> kindsBroughtBy(int step) {
+  std::vector<const ItemKind*> out;
+  for (const ItemKind& k : itemKinds())
+    if (k.unlockStep == step) out.push_back(&k);
+  return out;
 }
 
 }  // namespace pv

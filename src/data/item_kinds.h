@@ -58,6 +58,8 @@ bool tagReadsPower(const std::string& tag);
 int unlockStepOf(const std::string& name);
 // Whether unlock step 1 to 7 is reached; step 0 always is.
 bool unlockStepReached(int step);
+// The rows that unlock step 1 to 7 brings, in table order.
+std::vector<const ItemKind*> kindsBroughtBy(int step);
 
 // The record of the single-use extra life.
 inline constexpr const char* extraLifeRecord = "ExtraHP";

@@ -7,7 +7,8 @@
 // only rises while that step is open.
 //
 // Other tables refer to a step by its number: the catalogue's thresholds
-// (unlockTreats[number - 1]) and the item kinds.
+// (unlockTreats[number - 1]) and the item kinds, whose unlockStep column says
+// what each step brings (kindsBroughtBy in data/item_kinds.h).
 
 #include <array>
 
@@ -26,58 +27,23 @@ struct UnlockStep {
   int DataController::*threshold;
   int DataController::*gamesAfter;
   bool DataController::*shown;
-  // What it brings: the item kinds (tags) that start to come, and the
-  // catalogue names (pickups entries) whose upgrades and menu entries open.
-  // Unused places are null.
-  std::array<const char*, 2> tags;
-  std::array<const char*, 2> catalogueNames;
 };
 
 inline constexpr std::array<UnlockStep, unlockStepCount> unlockSteps = {{
-    {1,
-     &DataController::firstUnlockTreats,
-     &DataController::gamesAfterFirstUnlock,
-     &DataController::shownFirst,
-     {"ScoreBoost"},
-     {"ScoreBoost"}},
-    {2,
-     &DataController::secondUnlockTreats,
-     &DataController::gamesAfterSecondUnlock,
-     &DataController::shownSecond,
-     {"CatHospital"},
-     {"CatHospital"}},
-    // Fresh fish is an HPIncrease item, the vacuum cleaner an HPDecrease one.
-    {3,
-     &DataController::thirdUnlockTreats,
-     &DataController::gamesAfterThirdUnlock,
-     &DataController::shownThird,
-     {"HPIncrease", "HPDecrease"},
-     {"FreshFish", "VacuumCleaner"}},
-    {4,
-     &DataController::fourthUnlockTreats,
-     &DataController::gamesAfterFourthUnlock,
-     &DataController::shownFourth,
-     {"UpsideDown"},
-     {}},
-    {5,
-     &DataController::fifthUnlockTreats,
-     &DataController::gamesAfterFifthUnlock,
-     &DataController::shownFifth,
-     {"Lambda"},
-     {}},
-    {6,
-     &DataController::sixthUnlockTreats,
-     &DataController::gamesAfterSixthUnlock,
-     &DataController::shownSixth,
-     {"ForceUp", "ForceDown"},
-     {}},
-    // The skunk and the air freshener; the single-use extra life opens with them.
-    {7,
-     &DataController::seventhUnlockTreats,
-     &DataController::gamesAfterSeventhUnlock,
-     &DataController::shownSeventh,
-     {"Poison", "Antidote"},
-     {"Poison", "ExtraHP"}},
+    {1, &DataController::firstUnlockTreats, &DataController::gamesAfterFirstUnlock,
+     &DataController::shownFirst},
+    {2, &DataController::secondUnlockTreats, &DataController::gamesAfterSecondUnlock,
+     &DataController::shownSecond},
+    {3, &DataController::thirdUnlockTreats, &DataController::gamesAfterThirdUnlock,
+     &DataController::shownThird},
+    {4, &DataController::fourthUnlockTreats, &DataController::gamesAfterFourthUnlock,
+     &DataController::shownFourth},
+    {5, &DataController::fifthUnlockTreats, &DataController::gamesAfterFifthUnlock,
+     &DataController::shownFifth},
+    {6, &DataController::sixthUnlockTreats, &DataController::gamesAfterSixthUnlock,
+     &DataController::shownSixth},
+    {7, &DataController::seventhUnlockTreats, &DataController::gamesAfterSeventhUnlock,
+     &DataController::shownSeventh},
 }};
 
 // Whether step `number` is open for `data`; false for a number that is no step.

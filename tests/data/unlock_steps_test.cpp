@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "content/catalogue.h"
+#include "data/item_kinds.h"
 #include "data/saved_fields.h"
 
 namespace pv {
@@ -81,13 +82,15 @@ TEST(UnlockSteps, ANumberThatIsNoStepIsNeverOpen) {
 }
 
 // The upgrades shop keeps the last rows of the pickups catalogue locked until
-// their steps open, so those entries are the catalogue names the steps bring,
-// in step order.
+// their steps open, so those entries are the records of the kinds the steps
+// bring, in step order.
 TEST(UnlockSteps, BringTheLastPickupsOfTheCatalogueInStepOrder) {
+  std::set<std::string> records;
+  for (const auto& entry : catalogue::pickupEntries) records.insert(entry.name);
   std::vector<std::string> brought, last;
   for (const UnlockStep& step : unlockSteps)
-    for (const char* name : step.catalogueNames)
-      if (name) brought.push_back(name);
+    for (const ItemKind* kind : kindsBroughtBy(step.number))
+      if (records.count(kind->name)) brought.push_back(kind->name);
   ASSERT_LE(brought.size(), catalogue::pickupEntries.size());
   for (std::size_t i = catalogue::pickupEntries.size() - brought.size(); i < catalogue::pickupEntries.size();
        ++i)
@@ -95,14 +98,17 @@ TEST(UnlockSteps, BringTheLastPickupsOfTheCatalogueInStepOrder) {
   EXPECT_EQ(brought, last);
 }
 
-TEST(UnlockSteps, EachBringsAKindAndNoKindComesTwice) {
+// Every step brings at least one new item, and no item tag opens twice.
+TEST(UnlockSteps, EachBringsAnItemAndNoItemTagComesTwice) {
   std::set<std::string> tags;
   for (const UnlockStep& step : unlockSteps) {
-    ASSERT_TRUE(step.tags[0]) << step.number;
-    for (const char* tag : step.tags)
-      if (tag) {
-        EXPECT_TRUE(tags.insert(tag).second) << tag;
+    int items = 0;
+    for (const ItemKind* kind : kindsBroughtBy(step.number))
+      if (*kind->tag) {
+        ++items;
+        EXPECT_TRUE(tags.insert(kind->tag).second) << kind->tag;
       }
+    EXPECT_GT(items, 0) << "step " << step.number;
   }
 }
 

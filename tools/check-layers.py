@@ -211,6 +211,11 @@ def main():
         elif folder not in rows and folder.startswith("tests/"):
             problems.append(f"{path}:{number}: the test group {folder} has no row")
     problems = list(dict.fromkeys(problems))
+    # Not a failure: a row may name a folder only to pass on what it brings.
+    for folder, used in rows.items():
+        unused = [u for u in used if u not in graph.get(folder, {})]
+        if unused:
+            print(f"  note: {folder} names {', '.join(unused)} but includes none of its headers directly")
     for p in problems:
         print(p)
     if problems or loops:

@@ -29,6 +29,8 @@ class GameControl : public Behaviour, public RunState {
 
   static GameControl* instance;
 
+  // The flags, the score and the legend switch that others read are RunState's
+  // (scrollSpeed, gameOver, scoreText, isPaused, died, difficulty, ...).
   Ref<GameObject> gameOverPanel;
   float scoreIncreaseSpeed = 3;
   Ref<GameObject> buttonPausePlay;

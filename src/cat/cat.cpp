@@ -17,13 +17,6 @@ namespace pv {
 
 namespace {
 
-// Lives, luck and score displays: a space, then the number.
-std::string display(int n) {
-  std::string shown = " ";
-  shown += std::to_string(n);
-  return shown;
-}
-
 Pickup* findRecord(const std::string& name) {
   if (!DataController::instance) return nullptr;
   for (Pickup& p : DataController::instance->pickups)
@@ -80,7 +73,7 @@ void Cat::start() {
   }
 
   HP = maxHP;
-  HPAmount->text = display(HP);
+  HPAmount->text = counterText(HP);
 
   const Pickup* poison = findRecord("Poison");
   if (!poison) Debug::logError("Cat: no catalogue record named \"Poison\"");
@@ -330,8 +323,8 @@ void Cat::onTriggerEnter2D(Collider2D& other) {
 
   if (!hasFureball) fureballEffect->setActive(false);
   if (run) run->pickedUp();
-  HPAmount->text = display(std::max(HP, 0));
-  luckAmount->text = display(luck);
+  HPAmount->text = counterText(std::max(HP, 0));
+  luckAmount->text = counterText(luck);
 }
 
 void Cat::turnOver() {
@@ -359,7 +352,7 @@ void Cat::poisonTick() {
     flash(effectBrokenHeart);
     showNumber(1, Color::red());
     HP = std::max(0, HP - 1);
-    HPAmount->text = display(HP);
+    HPAmount->text = counterText(HP);
   }
 }
 

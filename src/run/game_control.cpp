@@ -37,13 +37,6 @@ DataController& progress() {
   return *DataController::instance;
 }
 
-// Lives, luck and score displays: a space, then the number.
-std::string display(int n) {
-  std::string shown = " ";
-  shown += std::to_string(n);
-  return shown;
-}
-
 std::string flag(bool b) { return b ? "true" : "false"; }
 
 // 2, 0.2, 10.5: no trailing zeros.
@@ -168,7 +161,7 @@ void GameControl::update() {
   // At most one point a frame; time beyond the threshold is dropped.
   if (timeRanThisFrame >= 1.0f / (scoreIncreaseSpeed * (difficulty / static_cast<float>(baseDifficulty)))) {
     score = saturatingAdd(score, 1);
-    scoreText->text = display(score);
+    scoreText->text = counterText(score);
     timeRanThisFrame = 0;
   }
 
@@ -282,7 +275,7 @@ void GameControl::saveMe() {
   data.saveToFile();
 
   cat->setHP(saveHP);
-  cat->HPAmount->text = display(saveHP);
+  cat->HPAmount->text = counterText(saveHP);
 
   timesSaved = saturatingAdd(timesSaved, 1);
 
@@ -384,7 +377,7 @@ void GameControl::handleGameOverScreens(int sequence) {
         DataController& data = progress();
         data.treats = saturatingAdd(data.treats, treatsForWaitingLong);
         data.saveToFile();
-        scoreText->text = display(saturatingAdd(score, treatsForWaitingLong));
+        scoreText->text = counterText(saturatingAdd(score, treatsForWaitingLong));
         givenTreatsForWaitingLong = true;
       }
       break;

@@ -6,6 +6,12 @@ namespace pv {
 
 RunState* RunState::current = nullptr;
 
+std::string counterText(int n) {
+  std::string shown = " ";
+  shown += std::to_string(n);
+  return shown;
+}
+
 RunState::~RunState() {
   if (current == this) current = nullptr;
 }
@@ -16,10 +22,7 @@ void RunState::addPoints(int points) { score += points; }
 
 void RunState::pickedUp() {
   score += pointsForPickup;
-  // The score display: a space, then the number (as the run writes it).
-  std::string shown = " ";
-  shown += std::to_string(score);
-  scoreText->text = shown;
+  scoreText->text = counterText(score);
 }
 
 void RunState::setVerboseLegend(bool verbose) {

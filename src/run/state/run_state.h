@@ -6,11 +6,16 @@
 // readers know this state only, never the controller, so the run can use
 // them without a cycle.
 
+#include <string>
+
 #include "platform/object.h"
 #include "platform/ref.h"
 #include "platform/ui.h"
 
 namespace pv {
+
+// The run's counters on screen (lives, luck, score): a space, then the number.
+std::string counterText(int n);
 
 class RunState {
  public:

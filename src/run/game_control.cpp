@@ -313,16 +313,8 @@ void GameControl::gameOverBranch() {
     // Each check sees the counters raised before it and the lifetime treats
     // without this run's score.
     DataController& data = progress();
-    if (Utils::isFirstUnlocked()) data.gamesAfterFirstUnlock = saturatingAdd(data.gamesAfterFirstUnlock, 1);
-    if (Utils::isSecondUnlocked())
-      data.gamesAfterSecondUnlock = saturatingAdd(data.gamesAfterSecondUnlock, 1);
-    if (Utils::isThirdUnlocked()) data.gamesAfterThirdUnlock = saturatingAdd(data.gamesAfterThirdUnlock, 1);
-    if (Utils::isFourthUnlocked())
-      data.gamesAfterFourthUnlock = saturatingAdd(data.gamesAfterFourthUnlock, 1);
-    if (Utils::isFifthUnlocked()) data.gamesAfterFifthUnlock = saturatingAdd(data.gamesAfterFifthUnlock, 1);
-    if (Utils::isSixthUnlocked()) data.gamesAfterSixthUnlock = saturatingAdd(data.gamesAfterSixthUnlock, 1);
-    if (Utils::isSeventhUnlocked())
-      data.gamesAfterSeventhUnlock = saturatingAdd(data.gamesAfterSeventhUnlock, 1);
+    for (const UnlockStep& step : unlockSteps)
+      if (Utils::isUnlocked(step.number)) data.*step.gamesAfter = saturatingAdd(data.*step.gamesAfter, 1);
 
     data.treats = saturatingAdd(data.treats, score);
     data.highScore = std::max(data.highScore, score);

@@ -27,27 +27,17 @@ std::string ResultsCard::nextUnlockLine(float& progress) const {
   progress = 1;
   const DataController* d = DataController::instance;
   if (!d) return "";
-  struct Step {
-    bool (*open)();
-    int treats;
-    const int* gamesAfterPrevious;
-  };
-  const Step steps[] = {{Utils::isFirstUnlocked, d->firstUnlockTreats, nullptr},
-                        {Utils::isSecondUnlocked, d->secondUnlockTreats, &d->gamesAfterFirstUnlock},
-                        {Utils::isThirdUnlocked, d->thirdUnlockTreats, &d->gamesAfterSecondUnlock},
-                        {Utils::isFourthUnlocked, d->fourthUnlockTreats, &d->gamesAfterThirdUnlock},
-                        {Utils::isFifthUnlocked, d->fifthUnlockTreats, &d->gamesAfterFourthUnlock},
-                        {Utils::isSixthUnlocked, d->sixthUnlockTreats, &d->gamesAfterFifthUnlock},
-                        {Utils::isSeventhUnlocked, d->seventhUnlockTreats, &d->gamesAfterSixthUnlock}};
-  for (size_t i = 0; i < std::size(steps); ++i) {
-    const Step& s = steps[i];
-    if (s.open()) continue;
+  for (size_t i = 0; i < unlockSteps.size(); ++i) {
+    const UnlockStep& s = unlockSteps[i];
+    if (Utils::isUnlocked(s.number)) continue;
     std::string what = i < stepNames.size() ? stepNames[i] : "new items";
-    if (d->totalTreats < s.treats) {
-      progress = s.treats > 0 ? std::clamp(static_cast<float>(d->totalTreats) / s.treats, 0.0f, 1.0f) : 1;
-      return "next: " + what + " at " + std::to_string(s.treats) + " lifetime treats";
+    const int treats = d->*s.threshold;
+    if (d->totalTreats < treats) {
+      progress = treats > 0 ? std::clamp(static_cast<float>(d->totalTreats) / treats, 0.0f, 1.0f) : 1;
+      return "next: " + what + " at " + std::to_string(treats) + " lifetime treats";
     }
-    int left = s.gamesAfterPrevious ? std::max(0, d->numGamesPerUnlock - *s.gamesAfterPrevious) : 0;
+    // The games still to finish while the step before is open (the first step needs none).
+    int left = i > 0 ? std::max(0, d->numGamesPerUnlock - d->*unlockSteps[i - 1].gamesAfter) : 0;
     progress = 0.95f;
     return "next: " + what + " after " + std::to_string(left) + (left == 1 ? " more run" : " more runs");
   }

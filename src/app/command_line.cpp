@@ -81,6 +81,142 @@ std::string firstLine(std::string s) {
   if (nl != std::string::npos) s.resize(nl);
   return s;
 }
+
+// The options as typed: numbers are taken as text and read strictly afterwards.
+struct TypedOptions {
+  std::string frames, seconds, dt, seed;
+  std::string dataDir, script, dump, screenshot, audioOut, log;
+  std::string saveFile;
+  bool verbose = false;
+  std::string record, replayFile;
+};
+
+// The options and commands that are looked at once the command line is parsed.
+struct DeclaredOptions {
+  CLI::Option *frames, *seconds, *dt, *seed, *clock;
+  CLI::App *show, *check;
+};
+
+// Declares every option, in the order --help lists them.
+DeclaredOptions declareOptions(CLI::App& app, RunOptions& o, TypedOptions& t) {
+  DeclaredOptions d;
+  app.get_formatter()->column_width(34);
+  app.set_version_flag("--version", std::string("pawvale ") + PAWVALE_VERSION, "Print the version and exit");
+  app.footer(
+      "pawvale balance [--runs N] [--difficulty D|all] [--spawn-mode M|all] [--jobs J] [--out DIR]\n"
+      "  plays many autoplay runs and writes the balance report (see pawvale balance --help)");
+  auto* headless = app.add_flag("--headless", o.headless, "Run without a window, sound card or display");
+  d.frames = app.add_option("--frames", t.frames, "Run this many frames")->type_name("N");
+  d.seconds = app.add_option("--seconds", t.seconds, "Run this many seconds of game time")->type_name("S");
+  d.frames->excludes(d.seconds);
+  d.dt = app.add_option("--dt", t.dt, "Headless: the fixed frame time (default 1/60)")->type_name("SECONDS");
+  auto* scriptOpt = app.add_option("--script", t.script, "Headless: run this script")->type_name("FILE");
+  auto* autoplayOpt = app.add_flag("--autoplay", o.autoplay, "Headless: let the autoplay play the game");
+  app.add_option("--dump", t.dump, "Write the scene dump (JSON) at the end")->type_name("FILE");
+  app.add_option("--screenshot", t.screenshot, "Save the last frame as PNG")->type_name("FILE.png");
+  auto* audioOpt =
+      app.add_option("--audio-out", t.audioOut, "Headless: record the sound as WAV")->type_name("FILE.wav");
+  app.add_option("--scene", o.startScene, "For developers: start at this scene")->type_name("NAME");
+  // The window honours the length of a run, the dump, the screenshot and the
+  // start scene too (window tests use them); the rest is headless only.
+  for (auto* opt : {d.dt, scriptOpt, autoplayOpt, audioOpt}) opt->needs(headless);
+  app.add_option("--data-dir", t.dataDir, "Folder of the save file and the analytics log")->type_name("DIR");
+  d.seed = app.add_option("--seed", t.seed, "Seed every random generator (repeatable runs)")->type_name("N");
+  d.clock = app.add_option("--clock", o.clock, "Start the clock at this local time")
+                ->type_name("YYYY-MM-DDTHH:MM:SS");
+  app.add_option("--log", t.log, "Append the debug log to this file")->type_name("FILE");
+  app.add_flag("--verbose", t.verbose,
+               "Print the whole debug log on standard error, not only warnings and errors");
+  auto* recordOpt =
+      app.add_option("--record", t.record, "Record the run as a replay file")->type_name("FILE");
+  app.add_option("--replay", t.replayFile, "Play a replay back and check it ends as it was recorded")
+      ->type_name("FILE")
+      ->excludes(scriptOpt, autoplayOpt, d.seed, d.clock, recordOpt, d.frames, d.seconds, d.dt, audioOpt);
+
+  auto* save = app.add_subcommand("save", "Inspect a save file");
+  save->require_subcommand(1);
+  d.show = save->add_subcommand("show", "Print the save file as JSON: every GameData field, in file order");
+  d.show->add_option("FILE", t.saveFile, "The save file")->required();
+  d.check =
+      save->add_subcommand("check", "Exit 0 if the file loads as the game would load it, else 1 and why");
+  d.check->add_option("FILE", t.saveFile, "The save file")->required();
+  return d;
+}
+
+// Reads the typed options into `o`; what is wrong with them, if anything.
+std::optional<std::string> readOptions(const CLI::App& app, const DeclaredOptions& d, const TypedOptions& t,
+                                       RunOptions& o) {
+  for (const CLI::Option* opt : app.get_options())
+    for (const std::string& value : opt->results())
+      if (value.empty() && opt->get_items_expected_min() > 0) return opt->get_name() + ": an empty value";
+  if (*d.dt) {
+    auto v = decimal(t.dt);
+    if (!v || *v < 1e-4 || *v > 1) return "--dt: a frame time from 0.0001 to 1 s";
+    o.dt = *v;
+  }
+  if (*d.frames) {
+    auto n = integer<long long>(t.frames);
+    if (!n || *n < 0 || *n > kMaxFrames) return "--frames: a number of frames from 0 to 1000000000";
+    o.frames = *n;
+  }
+  if (*d.seconds) {
+    auto v = decimal(t.seconds);
+    if (!v || *v < 0 || *v / o.dt > kMaxFrames)
+      return "--seconds: a number of seconds from 0 up to 1000000000 frames";
+    o.seconds = *v;
+  }
+  if (*d.seed) {
+    auto n = integer<std::uint64_t>(t.seed);
+    if (!n) return "--seed: a whole number from 0 to 18446744073709551615";
+    o.seed = *n;
+  }
+  if (*d.clock && !DateTime::parse(o.clock))
+    return "--clock: \"" + o.clock + "\" is not a date and time like 2026-06-01T12:00:00";
+  o.script = t.script;
+  o.dump = t.dump;
+  o.screenshot = t.screenshot;
+  o.audioOut = t.audioOut;
+  o.dataDir = t.dataDir;
+  o.log = t.log;
+  o.record = t.record;
+  o.replay = t.replayFile;
+  for (auto [option, file] : {std::pair{"--dump", &o.dump},
+                              {"--screenshot", &o.screenshot},
+                              {"--audio-out", &o.audioOut},
+                              {"--log", &o.log},
+                              {"--record", &o.record}})
+    if (auto usable = checkOutput(option, *file); !usable) return usable.why();
+  if (!o.script.empty()) {
+    std::error_code ec;
+    if (!fs::is_regular_file(o.script, ec)) return "--script: no file " + o.script.string();
+  }
+  return std::nullopt;
+}
+
+// No display: the game plays itself headless and says how it went, away
+// from the player's own save unless a data folder is named. What went
+// wrong, if anything.
+std::optional<std::string> playHeadlessWithoutDisplay(RunOptions& o, ScratchFolder& scratch,
+                                                      std::ostream& err) {
+  o.headless = true;
+  o.autoplay = true;
+  if (!o.frames && !o.seconds) o.seconds = kNoDisplaySeconds;
+  std::string where;
+  if (o.dataDir.empty()) {
+    if (auto made = scratch.make(); !made)
+      return "no display, and no scratch folder for the autoplay's data: " + made.why();
+    o.dataDir = scratch.path;
+    where = " in a scratch data folder (" + scratch.path.string() +
+            ", removed afterwards; your saved game is not touched; --data-dir DIR keeps it)";
+  } else {
+    where = " with the data in " + o.dataDir.string();
+  }
+  err << "pawvale: no display; playing headless with the autoplay for "
+      << (o.frames ? std::to_string(*o.frames) + " frames"
+                   : std::to_string(static_cast<long long>(*o.seconds)) + " s")
+      << where << "\n";
+  return std::nullopt;
+}
 }  // namespace
 
 bool displayAvailable() {
@@ -97,59 +233,9 @@ int runCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
   if (argc > 1 && std::string(argv[1]) == "balance-player")
     return balance::runBalancePlayer(argc - 1, argv + 1, out, err);
   RunOptions o;
-  // Numbers are taken as text and read strictly below.
-  std::string frames, seconds, dt, seed;
-  std::string dataDir, script, dump, screenshot, audioOut, log;
-  std::string saveFile;
-
+  TypedOptions t;
   CLI::App app{"Pawvale: steer the cat between five lanes while items scroll in.", "pawvale"};
-  app.get_formatter()->column_width(34);
-  app.set_version_flag("--version", std::string("pawvale ") + PAWVALE_VERSION, "Print the version and exit");
-  app.footer(
-      "pawvale balance [--runs N] [--difficulty D|all] [--spawn-mode M|all] [--jobs J] [--out DIR]\n"
-      "  plays many autoplay runs and writes the balance report (see pawvale balance --help)");
-  auto* headless = app.add_flag("--headless", o.headless, "Run without a window, sound card or display");
-  auto* framesOpt = app.add_option("--frames", frames, "Run this many frames")->type_name("N");
-  auto* secondsOpt =
-      app.add_option("--seconds", seconds, "Run this many seconds of game time")->type_name("S");
-  framesOpt->excludes(secondsOpt);
-  auto* dtOpt =
-      app.add_option("--dt", dt, "Headless: the fixed frame time (default 1/60)")->type_name("SECONDS");
-  auto* scriptOpt = app.add_option("--script", script, "Headless: run this script")->type_name("FILE");
-  auto* autoplayOpt = app.add_flag("--autoplay", o.autoplay, "Headless: let the autoplay play the game");
-  app.add_option("--dump", dump, "Write the scene dump (JSON) at the end")->type_name("FILE");
-  app.add_option("--screenshot", screenshot, "Save the last frame as PNG")->type_name("FILE.png");
-  auto* audioOpt =
-      app.add_option("--audio-out", audioOut, "Headless: record the sound as WAV")->type_name("FILE.wav");
-  app.add_option("--scene", o.startScene, "For developers: start at this scene")->type_name("NAME");
-  // The window honours the length of a run, the dump, the screenshot and the
-  // start scene too (window tests use them); the rest is headless only.
-  for (auto* opt : {dtOpt, scriptOpt, autoplayOpt, audioOpt}) opt->needs(headless);
-  app.add_option("--data-dir", dataDir, "Folder of the save file and the analytics log")->type_name("DIR");
-  auto* seedOpt =
-      app.add_option("--seed", seed, "Seed every random generator (repeatable runs)")->type_name("N");
-  auto* clockOpt = app.add_option("--clock", o.clock, "Start the clock at this local time")
-                       ->type_name("YYYY-MM-DDTHH:MM:SS");
-  app.add_option("--log", log, "Append the debug log to this file")->type_name("FILE");
-  bool verbose = false;
-  app.add_flag("--verbose", verbose,
-               "Print the whole debug log on standard error, not only warnings and errors");
-  std::string record, replayFile;
-  auto* recordOpt = app.add_option("--record", record, "Record the run as a replay file")->type_name("FILE");
-  app.add_option("--replay", replayFile, "Play a replay back and check it ends as it was recorded")
-      ->type_name("FILE")
-      ->excludes(scriptOpt, autoplayOpt, seedOpt, clockOpt, recordOpt, framesOpt, secondsOpt, dtOpt,
-                 audioOpt);
-
-  auto* save = app.add_subcommand("save", "Inspect a save file");
-  save->require_subcommand(1);
-  auto* show =
-      save->add_subcommand("show", "Print the save file as JSON: every GameData field, in file order");
-  show->add_option("FILE", saveFile, "The save file")->required();
-  auto* check =
-      save->add_subcommand("check", "Exit 0 if the file loads as the game would load it, else 1 and why");
-  check->add_option("FILE", saveFile, "The save file")->required();
-
+  DeclaredOptions d = declareOptions(app, o, t);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -158,85 +244,23 @@ int runCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
     return 2;
   }
 
-  if (show->parsed() || check->parsed()) {
-    return show->parsed() ? saveShow(saveFile, out, err) : saveCheck(saveFile, out, err);
+  if (d.show->parsed() || d.check->parsed()) {
+    return d.show->parsed() ? saveShow(t.saveFile, out, err) : saveCheck(t.saveFile, out, err);
   }
 
   auto bad = [&](const std::string& why) {
     err << "pawvale: " << why << " (see pawvale --help)\n";
     return 2;
   };
-  for (const CLI::Option* opt : app.get_options())
-    for (const std::string& value : opt->results())
-      if (value.empty() && opt->get_items_expected_min() > 0)
-        return bad(opt->get_name() + ": an empty value");
-  if (*dtOpt) {
-    auto v = decimal(dt);
-    if (!v || *v < 1e-4 || *v > 1) return bad("--dt: a frame time from 0.0001 to 1 s");
-    o.dt = *v;
-  }
-  if (*framesOpt) {
-    auto n = integer<long long>(frames);
-    if (!n || *n < 0 || *n > kMaxFrames) return bad("--frames: a number of frames from 0 to 1000000000");
-    o.frames = *n;
-  }
-  if (*secondsOpt) {
-    auto v = decimal(seconds);
-    if (!v || *v < 0 || *v / o.dt > kMaxFrames)
-      return bad("--seconds: a number of seconds from 0 up to 1000000000 frames");
-    o.seconds = *v;
-  }
-  if (*seedOpt) {
-    auto n = integer<std::uint64_t>(seed);
-    if (!n) return bad("--seed: a whole number from 0 to 18446744073709551615");
-    o.seed = *n;
-  }
-  if (*clockOpt && !DateTime::parse(o.clock))
-    return bad("--clock: \"" + o.clock + "\" is not a date and time like 2026-06-01T12:00:00");
-  o.script = script;
-  o.dump = dump;
-  o.screenshot = screenshot;
-  o.audioOut = audioOut;
-  o.dataDir = dataDir;
-  o.log = log;
-  o.record = record;
-  o.replay = replayFile;
-  for (auto [option, file] : {std::pair{"--dump", &o.dump},
-                              {"--screenshot", &o.screenshot},
-                              {"--audio-out", &o.audioOut},
-                              {"--log", &o.log},
-                              {"--record", &o.record}})
-    if (auto usable = checkOutput(option, *file); !usable) return bad(usable.why());
-  if (!o.script.empty()) {
-    std::error_code ec;
-    if (!fs::is_regular_file(o.script, ec)) return bad("--script: no file " + o.script.string());
-  }
+  if (auto wrong = readOptions(app, d, t, o)) return bad(*wrong);
 
-  Debug::setVerbose(verbose);
+  Debug::setVerbose(t.verbose);
   if (!o.replay.empty())
     return replay::runReplay(o, !o.headless && displayAvailable() ? desktop::watchReplay : nullptr, out, err);
   bool window = !o.headless;
   ScratchFolder scratch;
   if (window && !displayAvailable()) {
-    // No display: the game plays itself headless and says how it went, away
-    // from the player's own save unless a data folder is named.
-    o.headless = true;
-    o.autoplay = true;
-    if (!o.frames && !o.seconds) o.seconds = kNoDisplaySeconds;
-    std::string where;
-    if (o.dataDir.empty()) {
-      if (auto made = scratch.make(); !made)
-        return bad("no display, and no scratch folder for the autoplay's data: " + made.why());
-      o.dataDir = scratch.path;
-      where = " in a scratch data folder (" + scratch.path.string() +
-              ", removed afterwards; your saved game is not touched; --data-dir DIR keeps it)";
-    } else {
-      where = " with the data in " + o.dataDir.string();
-    }
-    err << "pawvale: no display; playing headless with the autoplay for "
-        << (o.frames ? std::to_string(*o.frames) + " frames"
-                     : std::to_string(static_cast<long long>(*o.seconds)) + " s")
-        << where << "\n";
+    if (auto wrong = playHeadlessWithoutDisplay(o, scratch, err)) return bad(*wrong);
     window = false;
   }
   // The window always records, so F9 can keep the replay of the run.

@@ -175,60 +175,43 @@ void Cat::onTriggerEnter2D(Collider2D& other) {
   GameObject* item = other.gameObject();
   item->setPosition({-12, -10, 0});
 
-  bool lucky = false, unlucky = false;
+  Contact contact = drawLuck();
+  RunState* run = RunState::current;
+  applyEffect(*item, contact, run);
+
+  if (!hasFureball) fureballEffect->setActive(false);
+  if (run) run->pickedUp();
+  HPAmount->text = counterText(std::max(HP, 0));
+  luckAmount->text = counterText(luck);
+}
+
+Cat::Contact Cat::drawLuck() {
+  Contact c;
   if (luck >= 1) {
     int r = rand.next(1, 101);
-    lucky = r < luck;
+    c.lucky = r < luck;
   } else if (luck <= -1) {
     int r = rand.next(-100, 0);
-    unlucky = r > luck;
+    c.unlucky = r > luck;
   }
+  return c;
+}
 
-  RunState* run = RunState::current;
-  const std::string& tag = item->tag;
+void Cat::applyEffect(const GameObject& item, Contact c, RunState* run) {
+  const std::string& tag = item.tag;
   bool readsPower = tagReadsPower(tag);
-  const Pickup* record = readsPower ? findRecord(item->name) : nullptr;
-  bool P = record && record->upgradedPower;
-  // Shields, poison before furball: a smelly cat scares the bad item away;
-  // otherwise a held furball is shot at it instead.
-  auto shielded = [&] {
-    if (poisoned) return true;
-    if (hasFureball) {
-      shootFureball();
-      return true;
-    }
-    return false;
-  };
+  const Pickup* record = readsPower ? findRecord(item.name) : nullptr;
+  c.P = record && record->upgradedPower;
 
   if (readsPower && !record) {
     // The item's upgrades are unknown: skip its effect, the points still count.
-    Debug::logError("No catalogue record for pick up \"" + item->name + "\" (" + tag + ")");
+    Debug::logError("No catalogue record for pick up \"" + item.name + "\" (" + tag + ")");
   } else if (tag == "HPIncrease") {
-    if (!lucky) Debug::log("HPIncrease");
-    if (!unlucky) {
-      int h = (lucky ? 2 : 1) + (P ? 1 : 0);
-      HP = std::min(maxHP, HP + h);
-      flash(effectFullHeart);
-      showNumber(h, Color::green());
-    }
+    takeHPIncrease(c);
   } else if (tag == "HPDecrease") {
-    if (!shielded()) {
-      if (!unlucky) Debug::log("HPDecrease");
-      if (!lucky) {
-        int h = (unlucky ? 3 : 2) - (P ? 1 : 0);
-        HP = std::max(0, HP - h);
-        flash(effectBrokenHeart);
-        showNumber(h, Color::red());
-      }
-    }
+    takeHPDecrease(c);
   } else if (tag == "Lightning") {
-    Debug::log("Electricity");
-    if (!shielded() && !lucky) {
-      int h = isWet ? (unlucky ? 4 : 3) : (unlucky ? 2 : 1);
-      HP = std::max(0, HP - h);
-      flash(effectBrokenHeart);
-      showNumber(h, Color::red());
-    }
+    takeLightning(c);
   } else if (tag == "Water") {
     isWet = true;
     wetEffect->setActive(true);
@@ -238,37 +221,17 @@ void Cat::onTriggerEnter2D(Collider2D& other) {
     wetEffect->setActive(false);
     Debug::log("BlowDryer");
   } else if (tag == "LuckUp") {
-    int a = P ? 5 : 2;
-    luck = std::min(25, luck + a);
-    flash(effectClover);
-    showNumber(a, Color::green());
-    Debug::log("LuckUp");
+    takeLuckUp(c);
   } else if (tag == "LuckDown") {
-    if (!shielded()) {
-      int a = P ? 8 : 10;
-      luck = std::max(-25, luck - a);
-      flash(effectClover);
-      showNumber(a, Color::red());
-      Debug::log("LuckDown");
-    }
+    takeLuckDown(c);
   } else if (tag == "ScoreBoost") {
-    if (!lucky) Debug::log("ScoreBoost");
-    if (!unlucky) {
-      int s = lucky ? (P ? 100 : 50) : (P ? 50 : 25);
-      if (run) run->addPoints(s);
-      flash(s == 25 ? effect25 : s == 50 ? effect50 : effect100);
-    }
+    takeScoreBoost(c, run);
   } else if (tag == "Fureball") {
     hasFureball = true;
     fureballEffect->setActive(true);
     Debug::log("Fureball");
   } else if (tag == "Poison") {
-    if (!poisoned && hasFureball) {
-      shootFureball();
-    } else {
-      poisoned = true;
-      poisonedEffect->setActive(true);
-    }
+    takePoison();
   } else if (tag == "Antidote") {
     poisoned = false;
     poisonedEffect->setActive(false);
@@ -280,35 +243,9 @@ void Cat::onTriggerEnter2D(Collider2D& other) {
       Debug::log("UpsideDown");
     }
   } else if (tag == "CatHospital") {
-    int r = rand.next(1, 101);
-    if (!unlucky && r >= 81) {
-      int h = (lucky ? 2 : 1) + (P ? 1 : 0);
-      HP = std::min(maxHP, HP + h);
-      flash(effectFullHeart);
-      Debug::log("CatHospital");
-      isWet = false;
-      wetEffect->setActive(false);
-      isUpsideDown = false;
-      gameObject()->localScale.y = std::fabs(gameObject()->localScale.y);
-      anim->setBool("isUpsideDown", false);
-      poisoned = false;
-      poisonTimer = poisonTik;
-      poisonedEffect->setActive(false);
-    }
+    takeCatHospital(c);
   } else if (tag == "Lambda") {
-    int half = (maxHP + 1) / 2;
-    if (HP > half) {
-      if (!shielded()) {
-        flash(effectBrokenHeart);
-        showNumber(HP - half, Color::red());
-        HP = half;
-      }
-    } else {
-      flash(effectFullHeart);
-      showNumber(half - HP, Color::green());
-      HP = half;
-    }
-    Debug::log("Lambda");
+    takeLambda();
   } else if (tag == "ForceUp") {
     move(1);
     Debug::log("ForceUp");
@@ -320,11 +257,119 @@ void Cat::onTriggerEnter2D(Collider2D& other) {
   } else {
     Debug::logError("Unknown pick up!!!");
   }
+}
 
-  if (!hasFureball) fureballEffect->setActive(false);
-  if (run) run->pickedUp();
-  HPAmount->text = counterText(std::max(HP, 0));
-  luckAmount->text = counterText(luck);
+// Shields, poison before furball: a smelly cat scares the bad item away;
+// otherwise a held furball is shot at it instead.
+bool Cat::shielded() {
+  if (poisoned) return true;
+  if (hasFureball) {
+    shootFureball();
+    return true;
+  }
+  return false;
+}
+
+void Cat::takeHPIncrease(Contact c) {
+  if (!c.lucky) Debug::log("HPIncrease");
+  if (!c.unlucky) {
+    int h = (c.lucky ? 2 : 1) + (c.P ? 1 : 0);
+    HP = std::min(maxHP, HP + h);
+    flash(effectFullHeart);
+    showNumber(h, Color::green());
+  }
+}
+
+void Cat::takeHPDecrease(Contact c) {
+  if (!shielded()) {
+    if (!c.unlucky) Debug::log("HPDecrease");
+    if (!c.lucky) {
+      int h = (c.unlucky ? 3 : 2) - (c.P ? 1 : 0);
+      HP = std::max(0, HP - h);
+      flash(effectBrokenHeart);
+      showNumber(h, Color::red());
+    }
+  }
+}
+
+void Cat::takeLightning(Contact c) {
+  Debug::log("Electricity");
+  if (!shielded() && !c.lucky) {
+    int h = isWet ? (c.unlucky ? 4 : 3) : (c.unlucky ? 2 : 1);
+    HP = std::max(0, HP - h);
+    flash(effectBrokenHeart);
+    showNumber(h, Color::red());
+  }
+}
+
+void Cat::takeLuckUp(Contact c) {
+  int a = c.P ? 5 : 2;
+  luck = std::min(25, luck + a);
+  flash(effectClover);
+  showNumber(a, Color::green());
+  Debug::log("LuckUp");
+}
+
+void Cat::takeLuckDown(Contact c) {
+  if (!shielded()) {
+    int a = c.P ? 8 : 10;
+    luck = std::max(-25, luck - a);
+    flash(effectClover);
+    showNumber(a, Color::red());
+    Debug::log("LuckDown");
+  }
+}
+
+void Cat::takeScoreBoost(Contact c, RunState* run) {
+  if (!c.lucky) Debug::log("ScoreBoost");
+  if (!c.unlucky) {
+    int s = c.lucky ? (c.P ? 100 : 50) : (c.P ? 50 : 25);
+    if (run) run->addPoints(s);
+    flash(s == 25 ? effect25 : s == 50 ? effect50 : effect100);
+  }
+}
+
+void Cat::takePoison() {
+  if (!poisoned && hasFureball) {
+    shootFureball();
+  } else {
+    poisoned = true;
+    poisonedEffect->setActive(true);
+  }
+}
+
+void Cat::takeCatHospital(Contact c) {
+  int r = rand.next(1, 101);
+  if (!c.unlucky && r >= 81) {
+    int h = (c.lucky ? 2 : 1) + (c.P ? 1 : 0);
+    HP = std::min(maxHP, HP + h);
+    flash(effectFullHeart);
+    Debug::log("CatHospital");
+    isWet = false;
+    wetEffect->setActive(false);
+    isUpsideDown = false;
+    gameObject()->localScale.y = std::fabs(gameObject()->localScale.y);
+    anim->setBool("isUpsideDown", false);
+    poisoned = false;
+    poisonTimer = poisonTik;
+    poisonedEffect->setActive(false);
+  }
+}
+
+void Cat::takeLambda() {
+  int half = (maxHP + 1) / 2;
+  if (HP > half) {
+    if (!shielded()) {
+      flash(effectBrokenHeart);
+      showNumber(HP - half, Color::red());
+      HP = half;
+    }
+  } else {
+    flash(effectFullHeart);
+    showNumber(half - HP, Color::green());
+    HP = half;
+  }
+  Debug::log("Lambda");
 }
 
 void Cat::turnOver() {

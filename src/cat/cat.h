@@ -17,6 +17,8 @@
 
 namespace pv {
 
+class RunState;
+
 class Cat : public Behaviour {
  public:
   float verticalMoveDistance = 2;
@@ -65,6 +67,26 @@ class Cat : public Behaviour {
   friend struct CatProbe;  // tests look at the private state
 
   void poisonTick();
+
+  // One contact with an item, in its steps: the luck draw, then the effect of
+  // the item's tag, one helper per tag with more to it than a status.
+  struct Contact {
+    bool lucky = false, unlucky = false;  // the luck draw
+    bool P = false;                       // the item's power upgrade
+  };
+  Contact drawLuck();
+  void applyEffect(const GameObject& item, Contact c, RunState* run);
+  bool shielded();
+  void takeHPIncrease(Contact c);
+  void takeHPDecrease(Contact c);
+  void takeLightning(Contact c);
+  void takeLuckUp(Contact c);
+  void takeLuckDown(Contact c);
+  void takeScoreBoost(Contact c, RunState* run);
+  void takePoison();
+  void takeCatHospital(Contact c);
+  void takeLambda();
+
   void turnOver();
   void shootFureball();
   void flash(const Ref<GameObject>& icon);

@@ -147,13 +147,8 @@ void buildFeedbackEffects(GameWorld& world, GameObject* effectsCanvas) {
   fx::adjustOf(*badgeObject).hidden = true;
 }
 
-}  // namespace
-
-GameWorld buildGameWorld(const GameWorldInputs& in) {
-  GameWorld world;
-  world.plus50 = Sprite{"plus50", itemSize, "item_scoreboost50"};
-
-  // Two strips side by side, touching; the run gives both the selected background.
+// Two strips side by side, touching; the run gives both the selected background.
+void buildBackground(GameWorld& world) {
   Sprite backdrop{"bg_livingroom", catalogue::backgroundSpriteSize, ""};
   GameObject* bg1 = ui::makeSprite(nullptr, "BG1", backdrop, {0, 0, 0}, Layer::background)->gameObject();
   GameObject* bg2 =
@@ -169,12 +164,14 @@ GameWorld buildGameWorld(const GameWorldInputs& in) {
   bgScroll->BG2 = bg2;
   world.BG1 = bg1;
   world.BG2 = bg2;
+}
 
-  // Items. Base list positions 0 to 12 and 21 on stay for the whole game; 13
-  // to 20 are stand-by entries that the unlock steps displace from the
-  // highest down. A wave needs five idle items while the waves before it are
-  // still on screen: in the steady placement mode up to four waves are (20
-  // items), and frequency upgrades may take three bad ones out, hence 30.
+// Items. Base list positions 0 to 12 and 21 on stay for the whole game; 13
+// to 20 are stand-by entries that the unlock steps displace from the
+// highest down. A wave needs five idle items while the waves before it are
+// still on screen: in the steady placement mode up to four waves are (20
+// items), and frequency upgrades may take three bad ones out, hence 30.
+void buildItemPool(GameWorld& world) {
   const ItemKind &milk = kindNamed("Milk"), &freshFish = kindNamed("FreshFish"), &doggo = kindNamed("Doggo"),
                  &vacuum = kindNamed("VacuumCleaner"), &luckUp = kindNamed("LuckUp"),
                  &luckDown = kindNamed("LuckDown"), &scoreBoost = kindNamed("ScoreBoost"),
@@ -220,19 +217,24 @@ GameWorld buildGameWorld(const GameWorldInputs& in) {
   pool->poison2Remove = toAdd[12];
   pool->plus50 = world.plus50;
   world.pool = pool;
+}
 
-  world.scoreBoost = itemSprite(scoreBoost.picture);
-  world.catHospital = itemSprite(catHospital.picture);
-  world.fish = itemSprite(freshFish.picture);
-  world.vacuumCleaner = itemSprite(vacuum.picture);
-  world.upsideDown = itemSprite(upsideDown.picture);
-  world.lambda = itemSprite(lambda.picture);
-  world.forceUp = itemSprite(forceUp.picture);
-  world.forceDown = itemSprite(forceDown.picture);
-  world.poison = itemSprite(poison.picture);
-  world.antidote = itemSprite(antidote.picture);
+// The pictures of the kinds that the new-items notice announces.
+void takeNoticePictures(GameWorld& world) {
+  world.scoreBoost = itemSprite(kindNamed("ScoreBoost").picture);
+  world.catHospital = itemSprite(kindNamed("CatHospital").picture);
+  world.fish = itemSprite(kindNamed("FreshFish").picture);
+  world.vacuumCleaner = itemSprite(kindNamed("VacuumCleaner").picture);
+  world.upsideDown = itemSprite(kindNamed("UpsideDown").picture);
+  world.lambda = itemSprite(kindNamed("Lambda").picture);
+  world.forceUp = itemSprite(kindNamed("ForceUp").picture);
+  world.forceDown = itemSprite(kindNamed("ForceDown").picture);
+  world.poison = itemSprite(kindNamed("Poison").picture);
+  world.antidote = itemSprite(kindNamed("Antidote").picture);
+}
 
-  // The furball projectile waits, inactive, where the cat is.
+// The furball projectile waits, inactive, where the cat is.
+void buildFureballCast(GameWorld& world) {
   SpriteRenderer* shot =
       ui::makeSprite(nullptr, "FureballCast", Sprite{"fureball_projectile", {0.9f, 0.9f}, ""}, {catX, 0, 0},
                      Layer::projectile);
@@ -240,8 +242,12 @@ GameWorld buildGameWorld(const GameWorldInputs& in) {
   fureballCast->addComponent<Rigidbody2D>();
   fureballCast->setActive(false);
   world.fureballCast = fureballCast;
+}
 
-  // The cat, on the middle lane.
+// The cat, on the middle lane, with its status indicators, which ride along
+// at its back (mirrored with it when upside-down), and its feedback icons
+// above it, fully transparent until flashed.
+Cat* buildCat(const GameWorldInputs& in, GameObject* fureballCast) {
   SpriteRenderer* catRenderer = ui::makeSprite(nullptr, "Cat", catFrame("run_0"), {catX, 0, 0}, Layer::cat);
   GameObject* catObject = catRenderer->gameObject();
   catObject->tag = "Player";
@@ -249,7 +255,6 @@ GameWorld buildGameWorld(const GameWorldInputs& in) {
   catObject->addComponent<Collider2D>()->size = {1.3f, 1.1f};
   catObject->addComponent<Rigidbody2D>();
 
-  // Status indicators ride along at the cat's back (mirrored with it when upside-down).
   Color shown = Color::white();
   GameObject* wet = makeIcon(catObject, "WetEffect", "status_wet", {-1.15f, 0.55f, 0}, Layer::status, shown);
   GameObject* furballHeld =
@@ -261,7 +266,6 @@ GameWorld buildGameWorld(const GameWorldInputs& in) {
     indicator->setActive(false);
   }
 
-  // Feedback icons above the cat, fully transparent until flashed.
   GameObject* effects = createObject("Effects");
   effects->localPosition = {catX, 0, 0};
   Color clear{1, 1, 1, 0};
@@ -286,25 +290,26 @@ GameWorld buildGameWorld(const GameWorldInputs& in) {
   cat->HPAmount = in.HPAmount;
   cat->fureballCast = fureballCast;
   cat->effects = effects;
+  return cat;
+}
 
-  // The number beside the cat: canvas units from the canvas centre; the cat
-  // moves it with its lane (60 units per world unit of height, 40 below). It
-  // belongs to the world, so it sits on a canvas of its own just under the
-  // given one: the pause menu and the other screens cover it.
-  if (in.canvas) {
-    auto* hud = in.canvas->getComponent<Canvas>();
-    GameObject* layer = ui::makeCanvas("EffectsCanvas", hud ? hud->sortOrder - 1 : -1);
-    if (hud) layer->getComponent<Canvas>()->referenceSize = hud->referenceSize;
-    float besideCat = catX * canvasUnitsPerWorldUnit + 110;
-    Text* magnitude =
-        ui::makeText(layer, "EffectMagnitude", "", {besideCat, -40}, {90, 56}, 40, Color{0, 1, 0, 0});
-    magnitude->bold = true;
-    cat->effectMagnitude = magnitude;
-  }
-  world.cat = cat;
-  buildFeedbackEffects(world, in.canvas ? cat->effectMagnitude->gameObject()->parent() : nullptr);
+// The number beside the cat: canvas units from the canvas centre; the cat
+// moves it with its lane (60 units per world unit of height, 40 below). It
+// belongs to the world, so it sits on a canvas of its own just under the
+// given one: the pause menu and the other screens cover it.
+void buildEffectMagnitude(GameObject* canvas, Cat* cat) {
+  auto* hud = canvas->getComponent<Canvas>();
+  GameObject* layer = ui::makeCanvas("EffectsCanvas", hud ? hud->sortOrder - 1 : -1);
+  if (hud) layer->getComponent<Canvas>()->referenceSize = hud->referenceSize;
+  float besideCat = catX * canvasUnitsPerWorldUnit + 110;
+  Text* magnitude =
+      ui::makeText(layer, "EffectMagnitude", "", {besideCat, -40}, {90, 56}, 40, Color{0, 1, 0, 0});
+  magnitude->bold = true;
+  cat->effectMagnitude = magnitude;
+}
 
-  // The movement buttons step the cat one lane.
+// The movement buttons step the cat one lane.
+void bindMovementButtons(const GameWorldInputs& in, Cat* cat) {
   Ref<Cat> steer(cat);
   if (in.buttonUp)
     in.buttonUp->addListener([steer] {
@@ -316,6 +321,22 @@ GameWorld buildGameWorld(const GameWorldInputs& in) {
       steer->move(-1);
       steer->logControlsButton();
     });
+}
+
+}  // namespace
+
+GameWorld buildGameWorld(const GameWorldInputs& in) {
+  GameWorld world;
+  world.plus50 = Sprite{"plus50", itemSize, "item_scoreboost50"};
+  buildBackground(world);
+  buildItemPool(world);
+  takeNoticePictures(world);
+  buildFureballCast(world);
+  Cat* cat = buildCat(in, world.fureballCast);
+  if (in.canvas) buildEffectMagnitude(in.canvas, cat);
+  world.cat = cat;
+  buildFeedbackEffects(world, in.canvas ? cat->effectMagnitude->gameObject()->parent() : nullptr);
+  bindMovementButtons(in, cat);
   return world;
 }
 

@@ -32,13 +32,7 @@ void PickUpPool::start() {
     Debug::logError("PickUpPool: no DataController; the pool keeps its base list");
     return;
   }
-  if (data->spawnMode == 0) {
-    spawnRandomOffset = 5;
-    spawnDelay = 2;
-  } else {
-    spawnRandomOffset = 0;
-    spawnDelay = 2.3f;
-  }
+  setSpawnTiming(data->spawnMode);
 
   const Pickup* scoreBoost = nullptr;
   for (const Pickup& p : data->pickups)
@@ -47,8 +41,23 @@ void PickUpPool::start() {
       break;
     }
   bool scoreBoostUpgraded = scoreBoost && scoreBoost->upgradedPower;
+  addUnlockedItems(scoreBoost, scoreBoostUpgraded);
+  applyFrequencyUpgrades(*data, scoreBoostUpgraded);
+}
 
-  // Each step brings its kinds and displaces a stand-by entry of the base list.
+// Scattered waves come at random offsets every 2 s; neat columns line up, a little slower.
+void PickUpPool::setSpawnTiming(int spawnMode) {
+  if (spawnMode == 0) {
+    spawnRandomOffset = 5;
+    spawnDelay = 2;
+  } else {
+    spawnRandomOffset = 0;
+    spawnDelay = 2.3f;
+  }
+}
+
+// Each step brings its kinds and displaces a stand-by entry of the base list.
+void PickUpPool::addUnlockedItems(const Pickup* scoreBoost, bool scoreBoostUpgraded) {
   if (Utils::isFirstUnlocked()) {
     if (!scoreBoost) Debug::logError("PickUpPool: no catalogue record named \"ScoreBoost\"");
     if (scoreBoostUpgraded && pickupsToAdd.size() > 7 && pickupsToAdd[7])
@@ -89,9 +98,11 @@ void PickUpPool::start() {
     append(13);
     append(14);
   }
+}
 
-  // Frequency upgrades: one more of a good kind, or one fewer of a bad kind.
-  for (const Pickup& p : data->pickups) {
+// Frequency upgrades: one more of a good kind, or one fewer of a bad kind.
+void PickUpPool::applyFrequencyUpgrades(const DataController& data, bool scoreBoostUpgraded) {
+  for (const Pickup& p : data.pickups) {
     if (!p.upgradedFrequency) continue;
     if (p.name == "BlowDryer") {
       pickUps.push_back(blowDryerDup);

@@ -13,6 +13,9 @@
 
 namespace pv {
 
+class DataController;
+struct Pickup;
+
 class PickUpPool : public Behaviour {
  public:
   float spawnDelay = 4;
@@ -32,6 +35,10 @@ class PickUpPool : public Behaviour {
  private:
   friend struct PickUpPoolProbe;  // tests look at the wave state
 
+  // What start makes of the saved progress, in this order.
+  void setSpawnTiming(int spawnMode);
+  void addUnlockedItems(const Pickup* scoreBoost, bool scoreBoostUpgraded);
+  void applyFrequencyUpgrades(const DataController& data, bool scoreBoostUpgraded);
   void append(size_t toAddIndex);
   void removeAt(size_t index);
   void removeFirst(const Ref<GameObject>& item);

@@ -253,9 +253,11 @@ Result<> writeText(const std::filesystem::path& file, const std::string& text) {
   return fail("cannot write " + file.string());
 }
 
+using Settings = std::map<std::pair<int, int>, std::vector<RunRow>>;
+
 // The rows by setting, in setting order, each in player and run order.
-std::map<std::pair<int, int>, std::vector<RunRow>> bySetting(const std::vector<RunRow>& rows) {
-  std::map<std::pair<int, int>, std::vector<RunRow>> out;
+Settings bySetting(const std::vector<RunRow>& rows) {
+  Settings out;
   for (const RunRow& r : rows) out[{r.difficulty, r.spawnMode}].push_back(r);
   for (auto& [key, list] : out)
     std::stable_sort(list.begin(), list.end(), [](const RunRow& a, const RunRow& b) {
@@ -278,6 +280,194 @@ std::vector<Reach> reaches(const std::vector<RunRow>& rows, int i) {
     if (holds && !out.back().at) out.back().at = std::pair{r.run, r.sessionSeconds / 60};
   }
   return out;
+}
+
+// runs.csv: a line per run, with a column per item kind that took a life.
+std::string runsCsv(const Settings& settings, const std::set<std::string>& kinds) {
+  std::ostringstream runsCsv;
+  runsCsv << "difficulty,spawn_mode,player,seed,run,score,seconds,continues,lives_lost,treats_earned,treats,"
+             "session_minutes,unlock_steps,can_buy_all,earned_shop,ended";
+  for (auto& k : kinds) runsCsv << ",lost_" << k;
+  runsCsv << "\n";
+  for (auto& [key, list] : settings)
+    for (const RunRow& r : list) {
+      int steps = 0;
+      for (bool u : r.unlocked) steps += u ? 1 : 0;
+      runsCsv << difficultyName(r.difficulty) << "," << spawnModeName(r.spawnMode) << "," << r.player << ","
+              << r.seed << "," << r.run << "," << r.score << "," << num(r.seconds, 3) << "," << r.continues
+              << "," << r.livesLost << "," << r.treatsEarned << "," << r.treats << ","
+              << num(r.sessionSeconds / 60, 3) << "," << steps << "," << (r.canBuyAll ? 1 : 0) << ","
+              << (r.earnedShop ? 1 : 0) << "," << r.ended;
+      for (auto& k : kinds) {
+        auto it = r.lostBy.find(k);
+        runsCsv << "," << (it == r.lostBy.end() ? 0 : it->second);
+      }
+      runsCsv << "\n";
+    }
+  return runsCsv.str();
+}
+
+// progression.csv: a line per player and milestone, empty where not reached.
+std::string progressionCsv(const Settings& settings) {
+  std::ostringstream progressionCsv;
+  progressionCsv << "difficulty,spawn_mode,player,seed,milestone,run,minutes\n";
+  for (auto& [key, list] : settings)
+    for (int i = 0; i < kMilestones; ++i)
+      for (const Reach& r : reaches(list, i)) {
+        progressionCsv << difficultyName(key.first) << "," << spawnModeName(key.second) << "," << r.player
+                       << "," << r.seed << ","
+                       << (i < 7 ? "step " + std::to_string(i + 1) : std::string("all shop")) << ",";
+        if (r.at) progressionCsv << r.at->first << "," << num(r.at->second, 3);
+        progressionCsv << (r.at ? "" : ",") << "\n";
+      }
+  return progressionCsv.str();
+}
+
+// summary.csv: a line per setting.
+std::string summaryCsv(const std::vector<SettingSummary>& summaries) {
+  std::ostringstream summaryCsv;
+  summaryCsv
+      << "difficulty,spawn_mode,runs,players,score_mean,score_median,score_p10,score_p90,"
+         "run_minutes_median,treats_per_minute_median,continue_0,continue_1,continue_2,continue_3_or_more";
+  for (int i = 0; i < kMilestones; ++i) {
+    std::string m = i < 7 ? "step" + std::to_string(i + 1) : i == 7 ? "all_shop" : "earned_shop";
+    summaryCsv << "," << m << "_reached," << m << "_runs_median," << m << "_minutes_median";
+  }
+  summaryCsv << "\n";
+  for (const SettingSummary& s : summaries) {
+    summaryCsv << difficultyName(s.difficulty) << "," << spawnModeName(s.spawnMode) << "," << s.runs << ","
+               << s.players << "," << num(s.scoreMean, 2) << "," << num(s.scoreMedian, 2) << "," << s.scoreP10
+               << "," << s.scoreP90 << "," << num(s.minutesMedian, 3) << ","
+               << num(s.treatsPerMinuteMedian, 2);
+    for (double c : s.continueShare) summaryCsv << "," << num(c, 4);
+    for (auto& m : s.milestones)
+      summaryCsv << "," << m.reached << "/" << m.players << "," << num(m.medianRuns, 1) << ","
+                 << num(m.medianMinutes, 2);
+    summaryCsv << "\n";
+  }
+  return summaryCsv.str();
+}
+
+// The page's head, its title and what was played.
+std::string reportHead(size_t runs, const ReportInfo& info) {
+  std::ostringstream h;
+  h << "<!DOCTYPE html><html lang='en'><head><meta charset='utf-8'><title>Pawvale balance "
+       "report</title><style>"
+       "body{font-family:sans-serif;margin:24px;color:#222;max-width:1000px}h1{margin-bottom:4px}"
+       "h2{margin-top:36px;border-bottom:1px solid #ccc}table{border-collapse:collapse;font-size:13px}"
+       "td,th{border:1px solid #ccc;padding:3px 8px;text-align:right}th{background:#f3f3f3}"
+       "td:first-child,th:first-child{text-align:left}.note{color:#555;font-size:13px}</style></head><body>";
+  h << "<h1>Pawvale balance report</h1><p class='note'>" << runs << " autoplay runs: " << info.runsPerSetting
+    << " per setting, players of up to " << info.playerRuns << " runs each, each with its own seed (from "
+    << info.seed << ") and " << (info.save.empty() ? "a new save" : "the save " + escape(info.save)) << "; "
+    << info.jobs << " jobs, " << num(info.wallSeconds, 1)
+    << " s. Raw numbers: <a href='runs.csv'>runs.csv</a>, "
+    << "<a href='progression.csv'>progression.csv</a>, <a href='summary.csv'>summary.csv</a>.</p>";
+  return h.str();
+}
+
+std::string summarySection(const std::vector<std::string>& names,
+                           const std::vector<SettingSummary>& summaries) {
+  std::ostringstream h;
+  h << "<h2>Summary</h2><table><tr><th>Setting</th><th>Runs</th><th>Players</th><th>Score median</th>"
+       "<th>Score p10–p90</th><th>Run minutes (median)</th><th>Treats per minute (median)</th>"
+       "<th>Runs with a continue</th></tr>";
+  for (size_t i = 0; i < summaries.size(); ++i) {
+    const SettingSummary& s = summaries[i];
+    h << "<tr><td>" << escape(names[i]) << "</td><td>" << s.runs << "</td><td>" << s.players << "</td><td>"
+      << num(s.scoreMedian, 0) << "</td><td>" << num(s.scoreP10, 0) << "–" << num(s.scoreP90, 0)
+      << "</td><td>" << num(s.minutesMedian, 2) << "</td><td>" << num(s.treatsPerMinuteMedian, 0)
+      << "</td><td>" << num(100 * (1 - s.continueShare[0]), 1) << "%</td></tr>";
+  }
+  h << "</table>";
+  return h.str();
+}
+
+// The milestones: a table, and the median minutes and runs until each as lines.
+std::string progressionSection(const std::vector<std::string>& names,
+                               const std::vector<SettingSummary>& summaries) {
+  std::vector<std::vector<double>> minutesTo, runsTo;
+  for (const SettingSummary& s : summaries) {
+    std::vector<double> m, r;
+    for (auto& ms : s.milestones) {
+      // Half the players or more must get there for a median to mean something.
+      bool enough = ms.reached * 2 >= ms.players && ms.reached > 0;
+      m.push_back(enough ? ms.medianMinutes : -1);
+      r.push_back(enough ? ms.medianRuns : -1);
+    }
+    minutesTo.push_back(m);
+    runsTo.push_back(r);
+  }
+  std::ostringstream h;
+  h << "<h2>Progression</h2><p class='note'>Median play time (menus and game-over screens included) and runs "
+       "until each unlock step opens, until the treats in hand would buy everything the shops sell, and "
+       "until the treats earned in runs add up to the price of it all (continues paid for come out of the "
+       "treats in hand, not out of those earned); over the players who got there (reached / "
+       "players).</p><table><tr><th>Setting</th>";
+  for (int i = 0; i < kMilestones; ++i) h << "<th>" << milestoneName(i) << "</th>";
+  h << "</tr>";
+  for (size_t i = 0; i < summaries.size(); ++i) {
+    h << "<tr><td>" << escape(names[i]) << "</td>";
+    for (auto& m : summaries[i].milestones) {
+      h << "<td>";
+      if (m.reached > 0)
+        h << num(m.medianMinutes, 1) << " min, " << num(m.medianRuns, 1) << " runs";
+      else
+        h << "–";
+      h << " <span class='note'>(" << m.reached << "/" << m.players << ")</span></td>";
+    }
+    h << "</tr>";
+  }
+  h << "</table><h3>Minutes until each step</h3>"
+    << milestoneLines(names, minutesTo, "minutes of play (median)") << "<h3>Runs until each step</h3>"
+    << milestoneLines(names, runsTo, "runs (median)");
+  return h.str();
+}
+
+// Score, run length and treats per minute, a histogram per setting.
+std::string distributionSections(const Settings& settings) {
+  std::vector<Series> scoreSeries, lengthSeries, perMinuteSeries;
+  for (auto& [key, list] : settings) {
+    Series sc{settingName(key.first, key.second), {}}, len = sc, pm = sc;
+    for (const RunRow& r : list) {
+      sc.values.push_back(r.score);
+      len.values.push_back(r.seconds / 60);
+      if (r.seconds > 0) pm.values.push_back(r.treatsEarned / (r.seconds / 60));
+    }
+    scoreSeries.push_back(std::move(sc));
+    lengthSeries.push_back(std::move(len));
+    perMinuteSeries.push_back(std::move(pm));
+  }
+  std::ostringstream h;
+  h << "<h2>Score per run</h2>" << histograms(scoreSeries, "score");
+  h << "<h2>Run length</h2>" << histograms(lengthSeries, "minutes of play");
+  h << "<h2>Treats earned per minute</h2>" << histograms(perMinuteSeries, "treats per minute of play");
+  return h.str();
+}
+
+std::string livesLostSection(const std::set<std::string>& kinds, const std::vector<std::string>& names,
+                             const std::vector<SettingSummary>& summaries) {
+  std::vector<std::string> kindList(kinds.begin(), kinds.end());
+  std::vector<std::vector<double>> lost;
+  for (const SettingSummary& s : summaries) {
+    std::vector<double> row;
+    for (auto& k : kindList) {
+      auto it = s.livesLostPerRun.find(k);
+      row.push_back(it == s.livesLostPerRun.end() ? 0 : it->second);
+    }
+    lost.push_back(row);
+  }
+  return "<h2>Lives lost per item kind</h2><p class='note'>Lives per run, by what took them (Poison: the "
+         "skunk's "
+         "smell ticking).</p>" +
+         groupedBars(kindList, names, lost, "lives lost per run");
+}
+
+std::string continueSection(const std::vector<std::string>& names,
+                            const std::vector<SettingSummary>& summaries) {
+  std::vector<std::array<double, 4>> shares;
+  for (const SettingSummary& s : summaries) shares.push_back(s.continueShare);
+  return "<h2>Continue use</h2>" + shareBars(names, shares);
 }
 
 }  // namespace
@@ -402,162 +592,18 @@ Result<> writeReport(const std::filesystem::path& dir, const std::vector<RunRow>
     summaries.push_back(summarize(list));
     names.push_back(settingName(key.first, key.second));
   }
-
-  // --- CSV
   std::set<std::string> kinds;
   for (const RunRow& r : rows)
     for (auto& [kind, n] : r.lostBy) kinds.insert(kind);
-  std::ostringstream runsCsv;
-  runsCsv << "difficulty,spawn_mode,player,seed,run,score,seconds,continues,lives_lost,treats_earned,treats,"
-             "session_minutes,unlock_steps,can_buy_all,earned_shop,ended";
-  for (auto& k : kinds) runsCsv << ",lost_" << k;
-  runsCsv << "\n";
-  for (auto& [key, list] : settings)
-    for (const RunRow& r : list) {
-      int steps = 0;
-      for (bool u : r.unlocked) steps += u ? 1 : 0;
-      runsCsv << difficultyName(r.difficulty) << "," << spawnModeName(r.spawnMode) << "," << r.player << ","
-              << r.seed << "," << r.run << "," << r.score << "," << num(r.seconds, 3) << "," << r.continues
-              << "," << r.livesLost << "," << r.treatsEarned << "," << r.treats << ","
-              << num(r.sessionSeconds / 60, 3) << "," << steps << "," << (r.canBuyAll ? 1 : 0) << ","
-              << (r.earnedShop ? 1 : 0) << "," << r.ended;
-      for (auto& k : kinds) {
-        auto it = r.lostBy.find(k);
-        runsCsv << "," << (it == r.lostBy.end() ? 0 : it->second);
-      }
-      runsCsv << "\n";
-    }
-  std::ostringstream progressionCsv;
-  progressionCsv << "difficulty,spawn_mode,player,seed,milestone,run,minutes\n";
-  for (auto& [key, list] : settings)
-    for (int i = 0; i < kMilestones; ++i)
-      for (const Reach& r : reaches(list, i)) {
-        progressionCsv << difficultyName(key.first) << "," << spawnModeName(key.second) << "," << r.player
-                       << "," << r.seed << ","
-                       << (i < 7 ? "step " + std::to_string(i + 1) : std::string("all shop")) << ",";
-        if (r.at) progressionCsv << r.at->first << "," << num(r.at->second, 3);
-        progressionCsv << (r.at ? "" : ",") << "\n";
-      }
-  std::ostringstream summaryCsv;
-  summaryCsv
-      << "difficulty,spawn_mode,runs,players,score_mean,score_median,score_p10,score_p90,"
-         "run_minutes_median,treats_per_minute_median,continue_0,continue_1,continue_2,continue_3_or_more";
-  for (int i = 0; i < kMilestones; ++i) {
-    std::string m = i < 7 ? "step" + std::to_string(i + 1) : i == 7 ? "all_shop" : "earned_shop";
-    summaryCsv << "," << m << "_reached," << m << "_runs_median," << m << "_minutes_median";
-  }
-  summaryCsv << "\n";
-  for (const SettingSummary& s : summaries) {
-    summaryCsv << difficultyName(s.difficulty) << "," << spawnModeName(s.spawnMode) << "," << s.runs << ","
-               << s.players << "," << num(s.scoreMean, 2) << "," << num(s.scoreMedian, 2) << "," << s.scoreP10
-               << "," << s.scoreP90 << "," << num(s.minutesMedian, 3) << ","
-               << num(s.treatsPerMinuteMedian, 2);
-    for (double c : s.continueShare) summaryCsv << "," << num(c, 4);
-    for (auto& m : s.milestones)
-      summaryCsv << "," << m.reached << "/" << m.players << "," << num(m.medianRuns, 1) << ","
-                 << num(m.medianMinutes, 2);
-    summaryCsv << "\n";
-  }
 
-  // --- HTML
-  std::vector<Series> scoreSeries, lengthSeries, perMinuteSeries;
-  for (auto& [key, list] : settings) {
-    Series sc{settingName(key.first, key.second), {}}, len = sc, pm = sc;
-    for (const RunRow& r : list) {
-      sc.values.push_back(r.score);
-      len.values.push_back(r.seconds / 60);
-      if (r.seconds > 0) pm.values.push_back(r.treatsEarned / (r.seconds / 60));
-    }
-    scoreSeries.push_back(std::move(sc));
-    lengthSeries.push_back(std::move(len));
-    perMinuteSeries.push_back(std::move(pm));
-  }
-  std::vector<std::string> kindList(kinds.begin(), kinds.end());
-  std::vector<std::vector<double>> lost;
-  std::vector<std::vector<double>> minutesTo, runsTo;
-  std::vector<std::array<double, 4>> shares;
-  for (const SettingSummary& s : summaries) {
-    std::vector<double> row;
-    for (auto& k : kindList) {
-      auto it = s.livesLostPerRun.find(k);
-      row.push_back(it == s.livesLostPerRun.end() ? 0 : it->second);
-    }
-    lost.push_back(row);
-    std::vector<double> m, r;
-    for (auto& ms : s.milestones) {
-      // Half the players or more must get there for a median to mean something.
-      bool enough = ms.reached * 2 >= ms.players && ms.reached > 0;
-      m.push_back(enough ? ms.medianMinutes : -1);
-      r.push_back(enough ? ms.medianRuns : -1);
-    }
-    minutesTo.push_back(m);
-    runsTo.push_back(r);
-    shares.push_back(s.continueShare);
-  }
-
-  std::ostringstream h;
-  h << "<!DOCTYPE html><html lang='en'><head><meta charset='utf-8'><title>Pawvale balance "
-       "report</title><style>"
-       "body{font-family:sans-serif;margin:24px;color:#222;max-width:1000px}h1{margin-bottom:4px}"
-       "h2{margin-top:36px;border-bottom:1px solid #ccc}table{border-collapse:collapse;font-size:13px}"
-       "td,th{border:1px solid #ccc;padding:3px 8px;text-align:right}th{background:#f3f3f3}"
-       "td:first-child,th:first-child{text-align:left}.note{color:#555;font-size:13px}</style></head><body>";
-  h << "<h1>Pawvale balance report</h1><p class='note'>" << rows.size()
-    << " autoplay runs: " << info.runsPerSetting << " per setting, players of up to " << info.playerRuns
-    << " runs each, each with its own seed (from " << info.seed << ") and "
-    << (info.save.empty() ? "a new save" : "the save " + escape(info.save)) << "; " << info.jobs << " jobs, "
-    << num(info.wallSeconds, 1) << " s. Raw numbers: <a href='runs.csv'>runs.csv</a>, "
-    << "<a href='progression.csv'>progression.csv</a>, <a href='summary.csv'>summary.csv</a>.</p>";
-
-  h << "<h2>Summary</h2><table><tr><th>Setting</th><th>Runs</th><th>Players</th><th>Score median</th>"
-       "<th>Score p10–p90</th><th>Run minutes (median)</th><th>Treats per minute (median)</th>"
-       "<th>Runs with a continue</th></tr>";
-  for (size_t i = 0; i < summaries.size(); ++i) {
-    const SettingSummary& s = summaries[i];
-    h << "<tr><td>" << escape(names[i]) << "</td><td>" << s.runs << "</td><td>" << s.players << "</td><td>"
-      << num(s.scoreMedian, 0) << "</td><td>" << num(s.scoreP10, 0) << "–" << num(s.scoreP90, 0)
-      << "</td><td>" << num(s.minutesMedian, 2) << "</td><td>" << num(s.treatsPerMinuteMedian, 0)
-      << "</td><td>" << num(100 * (1 - s.continueShare[0]), 1) << "%</td></tr>";
-  }
-  h << "</table>";
-
-  h << "<h2>Progression</h2><p class='note'>Median play time (menus and game-over screens included) and runs "
-       "until each unlock step opens, until the treats in hand would buy everything the shops sell, and "
-       "until the treats earned in runs add up to the price of it all (continues paid for come out of the "
-       "treats in hand, not out of those earned); over the players who got there (reached / "
-       "players).</p><table><tr><th>Setting</th>";
-  for (int i = 0; i < kMilestones; ++i) h << "<th>" << milestoneName(i) << "</th>";
-  h << "</tr>";
-  for (size_t i = 0; i < summaries.size(); ++i) {
-    h << "<tr><td>" << escape(names[i]) << "</td>";
-    for (auto& m : summaries[i].milestones) {
-      h << "<td>";
-      if (m.reached > 0)
-        h << num(m.medianMinutes, 1) << " min, " << num(m.medianRuns, 1) << " runs";
-      else
-        h << "–";
-      h << " <span class='note'>(" << m.reached << "/" << m.players << ")</span></td>";
-    }
-    h << "</tr>";
-  }
-  h << "</table><h3>Minutes until each step</h3>"
-    << milestoneLines(names, minutesTo, "minutes of play (median)") << "<h3>Runs until each step</h3>"
-    << milestoneLines(names, runsTo, "runs (median)");
-
-  h << "<h2>Score per run</h2>" << histograms(scoreSeries, "score");
-  h << "<h2>Run length</h2>" << histograms(lengthSeries, "minutes of play");
-  h << "<h2>Treats earned per minute</h2>" << histograms(perMinuteSeries, "treats per minute of play");
-  h << "<h2>Lives lost per item kind</h2><p class='note'>Lives per run, by what took them (Poison: the "
-       "skunk's "
-       "smell ticking).</p>"
-    << groupedBars(kindList, names, lost, "lives lost per run");
-  h << "<h2>Continue use</h2>" << shareBars(names, shares);
-  h << "</body></html>\n";
-
-  for (const auto& [name, text] : {std::pair{"runs.csv", runsCsv.str()},
-                                   {"progression.csv", progressionCsv.str()},
-                                   {"summary.csv", summaryCsv.str()},
-                                   {"report.html", h.str()}})
+  std::string html = reportHead(rows.size(), info) + summarySection(names, summaries) +
+                     progressionSection(names, summaries) + distributionSections(settings) +
+                     livesLostSection(kinds, names, summaries) + continueSection(names, summaries) +
+                     "</body></html>\n";
+  for (const auto& [name, text] : {std::pair{"runs.csv", runsCsv(settings, kinds)},
+                                   {"progression.csv", progressionCsv(settings)},
+                                   {"summary.csv", summaryCsv(summaries)},
+                                   {"report.html", html}})
     if (auto written = writeText(dir / name, text); !written) return written;
   return {};
 }

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <deque>
 #include <fstream>
+#include <optional>
 #include <ostream>
 #include <sstream>
 #include <thread>
@@ -148,6 +149,218 @@ std::string difficultyChoices() {
   return out;
 }
 
+// What `pawvale balance` was asked to do.
+struct BalanceOptions {
+  int runs = 200, jobs = 0, playerRuns = 60;
+  double maxRunMinutes = 20;
+  std::string difficultyText = "all", spawnText = "0", outDir = "balance-report", save;
+  std::uint64_t seed = 1;
+  std::vector<int> difficulties, spawnModes;
+};
+
+// Reads the command line into `o`; an exit code when the command ends here
+// (--help, or an option it cannot use).
+std::optional<int> parseBalanceOptions(int argc, const char* const* argv, std::ostream& out,
+                                       std::ostream& err, BalanceOptions& o) {
+  CLI::App app{
+      "The balance report: many autoplay runs per setting, summed up as an HTML page with plots and CSV.",
+      "pawvale balance"};
+  app.get_formatter()->column_width(34);
+  app.add_option("--runs", o.runs, "Runs per setting (default 200)")
+      ->type_name("N")
+      ->check(CLI::Range(1, 1000000));
+  app.add_option("--difficulty", o.difficultyText,
+                 difficultyChoices() + ": one, a list (0,2) or all (default)")
+      ->type_name("D|all");
+  app.add_option("--spawn-mode", o.spawnText, "0 scattered (default), 1 neat columns, or all")
+      ->type_name("M|all");
+  app.add_option("--jobs", o.jobs, "Players played at once (default: half the cores)")
+      ->type_name("J")
+      ->check(CLI::Range(1, 256));
+  app.add_option("--out", o.outDir, "Folder of the report (default balance-report)")->type_name("DIR");
+  app.add_option("--save", o.save, "Every player starts from this save file (default: a new player)")
+      ->type_name("FILE")
+      ->check(CLI::ExistingFile);
+  app.add_option("--player-runs", o.playerRuns, "Runs one player plays, one after the other (default 60)")
+      ->type_name("N")
+      ->check(CLI::Range(1, 100000));
+  app.add_option("--max-run-minutes", o.maxRunMinutes,
+                 "A run this long is left (default 20; Zen never ends one)")
+      ->type_name("MIN")
+      ->check(CLI::Range(0.1, 1000.0));
+  app.add_option("--seed", o.seed, "The first player's seed; the others follow (default 1)")->type_name("N");
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    if (e.get_exit_code() == 0) return app.exit(e, out, err);
+    err << "pawvale balance: " << firstLine(e.what()) << " (see pawvale balance --help)\n";
+    return 2;
+  }
+  if (!parseChoice(o.difficultyText, difficultyCount(), o.difficulties)) {
+    err << "pawvale balance: --difficulty: 0 to " << difficultyCount() - 1
+        << ", a list such as 0,2, or all\n";
+    return 2;
+  }
+  if (!parseChoice(o.spawnText, kSpawnModes, o.spawnModes)) {
+    err << "pawvale balance: --spawn-mode: 0, 1, 0,1 or all\n";
+    return 2;
+  }
+  return std::nullopt;
+}
+
+// Players of the same number share a seed across settings, so the settings
+// are compared on the same luck.
+std::deque<Job> playerJobs(const BalanceOptions& o) {
+  std::deque<Job> queue;
+  for (int d : o.difficulties)
+    for (int m : o.spawnModes)
+      for (int p = 0, left = o.runs; left > 0; ++p, left -= o.playerRuns)
+        queue.push_back({d, m, p, std::min(left, o.playerRuns), o.seed + static_cast<std::uint64_t>(p)});
+  return queue;
+}
+
+// What every player is started with.
+struct PlayerPlaces {
+  fs::path self;  // the game's own binary
+  fs::path work;  // the temporary folder
+  fs::path save;  // the save every player starts from, or none
+};
+
+// Starts players from the queue until `jobs` play at once; false when one cannot start.
+bool startPlayers(std::deque<Job>& queue, std::vector<Running>& running, const BalanceOptions& o,
+                  const PlayerPlaces& at, std::ostream& err) {
+  std::error_code ec;
+  while (!queue.empty() && static_cast<int>(running.size()) < o.jobs) {
+    Running r;
+    r.job = queue.front();
+    queue.pop_front();
+    std::string name = std::to_string(r.job.difficulty) + "-" + std::to_string(r.job.spawnMode) + "-" +
+                       std::to_string(r.job.player);
+    fs::path dir = at.work / name;
+    fs::create_directories(dir, ec);
+    r.log = at.work / (name + ".log");
+    if (auto started = start(r, at.self, dir, at.save, o.maxRunMinutes); !started) {
+      err << "pawvale balance: " << started.why() << "\n";
+      return false;
+    }
+    running.push_back(std::move(r));
+  }
+  return true;
+}
+
+// Reads what the player has written: a row per complete run line. True when
+// the player has closed its output.
+bool readRunLines(Running& r, std::vector<RunRow>& rows) {
+  char buf[4096];
+  ssize_t n = read(r.fd, buf, sizeof buf);
+  if (n <= 0) return true;
+  r.pending.append(buf, static_cast<size_t>(n));
+  size_t nl;
+  while ((nl = r.pending.find('\n')) != std::string::npos) {
+    RunRow row;
+    if (parseRunLine(r.pending.substr(0, nl), row)) {
+      row.difficulty = r.job.difficulty;
+      row.spawnMode = r.job.spawnMode;
+      row.player = r.job.player;
+      row.seed = r.job.seed;
+      rows.push_back(std::move(row));
+      ++r.lines;
+    }
+    r.pending.erase(0, nl + 1);
+  }
+  return false;
+}
+
+// A player that has closed its output ends; false, and why, when it did not
+// play all its runs.
+bool endPlayer(Running& r, ProgressBar& bar, std::ostream& err) {
+  close(r.fd);
+  int wstatus = 0;
+  waitpid(r.pid, &wstatus, 0);
+  if (WIFEXITED(wstatus) && WEXITSTATUS(wstatus) == 0 && r.lines >= r.job.runs) return true;
+  bar.finish();
+  err << "pawvale balance: the player " << r.job.player << " (" << difficultyName(r.job.difficulty) << ", "
+      << spawnModeName(r.job.spawnMode) << ", seed " << r.job.seed << ") stopped after " << r.lines << " of "
+      << r.job.runs << " runs";
+  std::string why = lastLineOf(r.log);
+  if (!why.empty()) err << ": " << why;
+  err << "\n";
+  return false;
+}
+
+// Waits a moment for the players' output and takes it in; the players that
+// are done leave `running`. False when one of them failed.
+bool collectOutput(std::vector<Running>& running, std::vector<RunRow>& rows, ProgressBar& bar,
+                   std::ostream& err) {
+  bool allWell = true;
+  std::vector<pollfd> fds;
+  for (auto& r : running) fds.push_back({r.fd, POLLIN, 0});
+  poll(fds.data(), fds.size(), 500);
+  for (size_t i = 0; i < running.size();) {
+    Running& r = running[i];
+    bool closed = (fds[i].revents & (POLLIN | POLLHUP | POLLERR)) && readRunLines(r, rows);
+    if (!closed) {
+      ++i;
+      continue;
+    }
+    if (!endPlayer(r, bar, err)) allWell = false;
+    running.erase(running.begin() + static_cast<long>(i));
+    fds.erase(fds.begin() + static_cast<long>(i));
+  }
+  return allWell;
+}
+
+// Ctrl-C and TERM are caught while the players play.
+struct CatchInterrupts {
+  struct sigaction oldInt {
+  }, oldTerm{};
+  CatchInterrupts() {
+    struct sigaction stop {};
+    stop.sa_handler = onInterrupt;
+    sigaction(SIGINT, &stop, &oldInt);
+    sigaction(SIGTERM, &stop, &oldTerm);
+  }
+  void restore() {
+    sigaction(SIGINT, &oldInt, nullptr);
+    sigaction(SIGTERM, &oldTerm, nullptr);
+  }
+};
+
+constexpr int kStopped = 130;  // the exit code of an interrupted report
+
+// Plays every job, `jobs` players at once, and gathers their runs in `rows`.
+// 0, 1 when a player failed, or kStopped when interrupted.
+int playAll(std::deque<Job> queue, long long total, const BalanceOptions& o, const PlayerPlaces& at,
+            std::vector<RunRow>& rows, std::ostream& err) {
+  std::vector<Running> running;
+  int status = 0;
+  ProgressBar bar(total, "runs");
+  CatchInterrupts signals;
+  while (!queue.empty() || !running.empty()) {
+    if (interrupted) {
+      for (auto& r : running) {
+        kill(r.pid, SIGTERM);
+        close(r.fd);
+        waitpid(r.pid, nullptr, 0);
+      }
+      bar.finish();
+      signals.restore();
+      err << "pawvale balance: stopped after " << rows.size() << " runs; no report written\n";
+      return kStopped;
+    }
+    if (!startPlayers(queue, running, o, at, err)) {
+      status = 1;
+      queue.clear();
+    }
+    if (running.empty()) break;
+    if (!collectOutput(running, rows, bar, err)) status = 1;
+    bar.update(static_cast<long long>(rows.size()));
+  }
+  bar.finish();
+  signals.restore();
+  return status;
+}
+
 }  // namespace
 
 int runBalancePlayer(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
@@ -174,61 +387,17 @@ int runBalancePlayer(int argc, const char* const* argv, std::ostream& out, std::
 }
 
 int runBalance(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
-  int runs = 200, jobs = 0, playerRuns = 60;
-  double maxRunMinutes = 20;
-  std::string difficultyText = "all", spawnText = "0", outDir = "balance-report", save;
-  std::uint64_t seed = 1;
-  CLI::App app{
-      "The balance report: many autoplay runs per setting, summed up as an HTML page with plots and CSV.",
-      "pawvale balance"};
-  app.get_formatter()->column_width(34);
-  app.add_option("--runs", runs, "Runs per setting (default 200)")
-      ->type_name("N")
-      ->check(CLI::Range(1, 1000000));
-  app.add_option("--difficulty", difficultyText, difficultyChoices() + ": one, a list (0,2) or all (default)")
-      ->type_name("D|all");
-  app.add_option("--spawn-mode", spawnText, "0 scattered (default), 1 neat columns, or all")
-      ->type_name("M|all");
-  app.add_option("--jobs", jobs, "Players played at once (default: half the cores)")
-      ->type_name("J")
-      ->check(CLI::Range(1, 256));
-  app.add_option("--out", outDir, "Folder of the report (default balance-report)")->type_name("DIR");
-  app.add_option("--save", save, "Every player starts from this save file (default: a new player)")
-      ->type_name("FILE")
-      ->check(CLI::ExistingFile);
-  app.add_option("--player-runs", playerRuns, "Runs one player plays, one after the other (default 60)")
-      ->type_name("N")
-      ->check(CLI::Range(1, 100000));
-  app.add_option("--max-run-minutes", maxRunMinutes,
-                 "A run this long is left (default 20; Zen never ends one)")
-      ->type_name("MIN")
-      ->check(CLI::Range(0.1, 1000.0));
-  app.add_option("--seed", seed, "The first player's seed; the others follow (default 1)")->type_name("N");
-  try {
-    app.parse(argc, argv);
-  } catch (const CLI::ParseError& e) {
-    if (e.get_exit_code() == 0) return app.exit(e, out, err);
-    err << "pawvale balance: " << firstLine(e.what()) << " (see pawvale balance --help)\n";
-    return 2;
-  }
-  std::vector<int> difficulties, spawnModes;
-  if (!parseChoice(difficultyText, difficultyCount(), difficulties)) {
-    err << "pawvale balance: --difficulty: 0 to " << difficultyCount() - 1
-        << ", a list such as 0,2, or all\n";
-    return 2;
-  }
-  if (!parseChoice(spawnText, kSpawnModes, spawnModes)) {
-    err << "pawvale balance: --spawn-mode: 0, 1, 0,1 or all\n";
-    return 2;
-  }
-  if (jobs == 0) jobs = std::max(1, static_cast<int>(std::thread::hardware_concurrency()) / 2);
+  BalanceOptions o;
+  if (auto done = parseBalanceOptions(argc, argv, out, err, o)) return *done;
+  if (o.jobs == 0) o.jobs = std::max(1, static_cast<int>(std::thread::hardware_concurrency()) / 2);
   std::error_code ec;
-  fs::create_directories(outDir, ec);
-  if (!fs::is_directory(outDir, ec)) {
-    err << "pawvale balance: --out: cannot use " << outDir << " as a folder\n";
+  fs::create_directories(o.outDir, ec);
+  if (!fs::is_directory(o.outDir, ec)) {
+    err << "pawvale balance: --out: cannot use " << o.outDir << " as a folder\n";
     return 2;
   }
-  fs::path self = fs::read_symlink("/proc/self/exe", ec);
+  PlayerPlaces at;
+  at.self = fs::read_symlink("/proc/self/exe", ec);
   if (ec) {
     err << "pawvale balance: cannot find the game's own binary\n";
     return 2;
@@ -238,129 +407,31 @@ int runBalance(int argc, const char* const* argv, std::ostream& out, std::ostrea
     err << "pawvale balance: cannot make a temporary folder\n";
     return 2;
   }
-  fs::path savePath = save.empty() ? fs::path() : fs::absolute(save);
+  at.work = work.path;
+  at.save = o.save.empty() ? fs::path() : fs::absolute(o.save);
 
-  // Players of the same number share a seed across settings, so the settings
-  // are compared on the same luck.
-  std::deque<Job> queue;
-  for (int d : difficulties)
-    for (int m : spawnModes)
-      for (int p = 0, left = runs; left > 0; ++p, left -= playerRuns)
-        queue.push_back({d, m, p, std::min(left, playerRuns), seed + static_cast<std::uint64_t>(p)});
+  std::deque<Job> queue = playerJobs(o);
   long long total =
-      static_cast<long long>(runs) * static_cast<long long>(difficulties.size() * spawnModes.size());
-
+      static_cast<long long>(o.runs) * static_cast<long long>(o.difficulties.size() * o.spawnModes.size());
   std::vector<RunRow> rows;
   rows.reserve(static_cast<size_t>(total));
-  std::vector<Running> running;
-  int status = 0;
   auto began = std::chrono::steady_clock::now();
-  ProgressBar bar(total, "runs");
-  int started = 0;
-  struct sigaction stop {
-  }, oldInt{}, oldTerm{};
-  stop.sa_handler = onInterrupt;
-  sigaction(SIGINT, &stop, &oldInt);
-  sigaction(SIGTERM, &stop, &oldTerm);
-  while (!queue.empty() || !running.empty()) {
-    if (interrupted) {
-      for (auto& r : running) {
-        kill(r.pid, SIGTERM);
-        close(r.fd);
-        waitpid(r.pid, nullptr, 0);
-      }
-      bar.finish();
-      sigaction(SIGINT, &oldInt, nullptr);
-      sigaction(SIGTERM, &oldTerm, nullptr);
-      err << "pawvale balance: stopped after " << rows.size() << " runs; no report written\n";
-      return 130;
-    }
-    while (!queue.empty() && static_cast<int>(running.size()) < jobs) {
-      Running r;
-      r.job = queue.front();
-      queue.pop_front();
-      std::string name = std::to_string(r.job.difficulty) + "-" + std::to_string(r.job.spawnMode) + "-" +
-                         std::to_string(r.job.player);
-      fs::path dir = work.path / name;
-      fs::create_directories(dir, ec);
-      r.log = work.path / (name + ".log");
-      if (auto started = start(r, self, dir, savePath, maxRunMinutes); !started) {
-        err << "pawvale balance: " << started.why() << "\n";
-        status = 1;
-        queue.clear();
-        break;
-      }
-      ++started;
-      running.push_back(std::move(r));
-    }
-    if (running.empty()) break;
-    std::vector<pollfd> fds;
-    for (auto& r : running) fds.push_back({r.fd, POLLIN, 0});
-    poll(fds.data(), fds.size(), 500);
-    for (size_t i = 0; i < running.size();) {
-      Running& r = running[i];
-      bool closed = false;
-      if (fds[i].revents & (POLLIN | POLLHUP | POLLERR)) {
-        char buf[4096];
-        ssize_t n = read(r.fd, buf, sizeof buf);
-        if (n <= 0) {
-          closed = true;
-        } else {
-          r.pending.append(buf, static_cast<size_t>(n));
-          size_t nl;
-          while ((nl = r.pending.find('\n')) != std::string::npos) {
-            RunRow row;
-            if (parseRunLine(r.pending.substr(0, nl), row)) {
-              row.difficulty = r.job.difficulty;
-              row.spawnMode = r.job.spawnMode;
-              row.player = r.job.player;
-              row.seed = r.job.seed;
-              rows.push_back(std::move(row));
-              ++r.lines;
-            }
-            r.pending.erase(0, nl + 1);
-          }
-        }
-      }
-      if (!closed) {
-        ++i;
-        continue;
-      }
-      close(r.fd);
-      int wstatus = 0;
-      waitpid(r.pid, &wstatus, 0);
-      if (!WIFEXITED(wstatus) || WEXITSTATUS(wstatus) != 0 || r.lines < r.job.runs) {
-        bar.finish();
-        err << "pawvale balance: the player " << r.job.player << " (" << difficultyName(r.job.difficulty)
-            << ", " << spawnModeName(r.job.spawnMode) << ", seed " << r.job.seed << ") stopped after "
-            << r.lines << " of " << r.job.runs << " runs";
-        std::string why = lastLineOf(r.log);
-        if (!why.empty()) err << ": " << why;
-        err << "\n";
-        status = 1;
-      }
-      running.erase(running.begin() + static_cast<long>(i));
-      fds.erase(fds.begin() + static_cast<long>(i));
-    }
-    bar.update(static_cast<long long>(rows.size()));
-  }
-  bar.finish();
-  sigaction(SIGINT, &oldInt, nullptr);
-  sigaction(SIGTERM, &oldTerm, nullptr);
+  int status = playAll(std::move(queue), total, o, at, rows, err);
+  if (status == kStopped) return status;
 
   ReportInfo info;
-  info.runsPerSetting = runs;
-  info.playerRuns = playerRuns;
-  info.jobs = jobs;
-  info.seed = seed;
-  info.save = save;
+  info.runsPerSetting = o.runs;
+  info.playerRuns = o.playerRuns;
+  info.jobs = o.jobs;
+  info.seed = o.seed;
+  info.save = o.save;
   info.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
-  if (auto written = writeReport(outDir, rows, info); !written) {
+  if (auto written = writeReport(o.outDir, rows, info); !written) {
     err << "pawvale balance: " << written.why() << "\n";
     return 1;
   }
   out << "balance: " << rows.size() << " runs in " << static_cast<int>(info.wallSeconds) << " s; report in "
-      << (fs::path(outDir) / "report.html").string() << "\n";
+      << (fs::path(o.outDir) / "report.html").string() << "\n";
   return status;
 }
 

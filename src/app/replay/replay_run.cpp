@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <ostream>
 
 #include "app/headless/headless_game.h"
@@ -73,23 +74,12 @@ class TempDir {
  private:
   fs::path path_;
 };
-}  // namespace
 
-int runReplay(headless::RunOptions o, WatchInWindow watchReplay, std::ostream& out, std::ostream& err) {
-  const bool window = watchReplay != nullptr;
-  auto read = readFile(o.replay);
-  if (!read) {
-    err << "pawvale: --replay: " << read.why() << "\n";
-    return 2;
-  }
-  const Replay& replay = *read;
-  if (replay.game != gameVersion())
-    err << "pawvale: the replay was made by version " << replay.game << " of the game, this is "
-        << gameVersion() << "; it may play differently\n";
-
-  // The replay's data lives in a folder of its own: an empty one the player
-  // names, or a temporary one.
-  TempDir temp;
+// The replay's data lives in a folder of its own: an empty one the player
+// names, or a temporary one; it starts with the recording's files. The exit
+// code when it cannot.
+std::optional<int> prepareDataFolder(headless::RunOptions& o, const TempDir& temp, const Replay& replay,
+                                     std::ostream& err) {
   if (o.dataDir.empty()) {
     if (temp.path().empty()) {
       err << "pawvale: --replay: cannot make a temporary folder\n";
@@ -109,7 +99,13 @@ int runReplay(headless::RunOptions o, WatchInWindow watchReplay, std::ostream& o
     err << "pawvale: --replay: " << written.why() << "\n";
     return 2;
   }
+  return std::nullopt;
+}
 
+// The run starts as the recorded one did: its seed, clock, scene and
+// services. The exit code when it cannot.
+std::optional<int> startAsRecorded(headless::RunOptions& o, const Replay& replay, bool window,
+                                   std::ostream& err) {
   o.headless = !window;
   o.seed = replay.seed;
   o.clock.clear();
@@ -120,17 +116,13 @@ int runReplay(headless::RunOptions o, WatchInWindow watchReplay, std::ostream& o
   }
   Clock::setFixed(DateTime{replay.clockTicks});
   local::setInteractive(replay.interactive);
+  return std::nullopt;
+}
 
-  Player player(replay);
-  if (window) {
-    int status = watchReplay(o, player);
-    if (!player.error().empty()) {
-      err << "pawvale: " << player.error() << "\n";
-      return 1;
-    }
-    return status;
-  }
-
+// Plays the replay headless and checks its end; writes the screenshot and the
+// dump when asked for.
+int playBackHeadless(const headless::RunOptions& o, const Replay& replay, Player& player, std::ostream& out,
+                     std::ostream& err) {
   headless::HeadlessGame game(o);
   if (auto started = game.start(); !started) {
     err << "pawvale: --replay: " << started.why() << "\n";
@@ -165,6 +157,35 @@ int runReplay(headless::RunOptions o, WatchInWindow watchReplay, std::ostream& o
   }
   if (status == 0) out << "replay: " << player.frame() << " frames, the same as the recording\n";
   return status;
+}
+}  // namespace
+
+int runReplay(headless::RunOptions o, WatchInWindow watchReplay, std::ostream& out, std::ostream& err) {
+  const bool window = watchReplay != nullptr;
+  auto read = readFile(o.replay);
+  if (!read) {
+    err << "pawvale: --replay: " << read.why() << "\n";
+    return 2;
+  }
+  const Replay& replay = *read;
+  if (replay.game != gameVersion())
+    err << "pawvale: the replay was made by version " << replay.game << " of the game, this is "
+        << gameVersion() << "; it may play differently\n";
+
+  TempDir temp;
+  if (auto failed = prepareDataFolder(o, temp, replay, err)) return *failed;
+  if (auto failed = startAsRecorded(o, replay, window, err)) return *failed;
+
+  Player player(replay);
+  if (window) {
+    int status = watchReplay(o, player);
+    if (!player.error().empty()) {
+      err << "pawvale: " << player.error() << "\n";
+      return 1;
+    }
+    return status;
+  }
+  return playBackHeadless(o, replay, player, out, err);
 }
 
 }  // namespace pv::replay

@@ -190,6 +190,12 @@ TEST(BalanceReport, ListsTheRunsTheAutoplayPlaysOnTheSameSeedsAndSumsThemUp) {
   EXPECT_EQ(summary[0].at("step1_reached"), std::to_string(stepRuns.size()) + "/2");
   EXPECT_NEAR(std::stod(summary[0].at("step1_runs_median")), pv::balance::median(stepRuns), 0.01);
 
+  // progression.csv: a line per player and milestone, each milestone under a name of its own.
+  std::map<std::string, int> linesPerMilestone;
+  for (const auto& row : csv(dir / "report" / "progression.csv")) ++linesPerMilestone[row.at("milestone")];
+  EXPECT_EQ(linesPerMilestone.size(), static_cast<size_t>(pv::balance::kMilestones));
+  for (const auto& [name, lines] : linesPerMilestone) EXPECT_EQ(lines, players) << name;
+
   std::string html = read(dir / "report" / "report.html");
   for (const char* section :
        {"Score per run", "Run length", "Treats earned per minute", "Lives lost per item kind", "Continue use",

@@ -315,8 +315,7 @@ std::string progressionCsv(const Settings& settings) {
     for (int i = 0; i < kMilestones; ++i)
       for (const Reach& r : reaches(list, i)) {
         progressionCsv << difficultyName(key.first) << "," << spawnModeName(key.second) << "," << r.player
-                       << "," << r.seed << ","
-                       << (i < 7 ? "step " + std::to_string(i + 1) : std::string("all shop")) << ",";
+                       << "," << r.seed << "," << milestoneLabel(i) << ",";
         if (r.at) progressionCsv << r.at->first << "," << num(r.at->second, 3);
         progressionCsv << (r.at ? "" : ",") << "\n";
       }

@@ -34,7 +34,8 @@ struct CatProbe {
   static SystemRandom& rand(Cat& c) { return c.rand; }
 };
 
-// The catalogue of upgrades the cat reads, entry 13 being the extra life.
+// The catalogue of upgrades the cat reads, in the save file's order (the cat
+// finds each record, the extra life too, by its name).
 inline std::vector<Pickup> testPickups() {
   std::vector<Pickup> p;
   for (const char* name :

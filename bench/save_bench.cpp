@@ -68,9 +68,12 @@ BENCHMARK(Serialize)->Unit(benchmark::kMicrosecond);
 void Deserialize(benchmark::State& state) {
   const auto bytes = pv::savedata::serialize(typicalGameData());
   for (auto _ : state) {
-    pv::GameData g;
-    pv::savedata::deserialize(bytes, g);
-    benchmark::DoNotOptimize(g.treats);
+    auto g = pv::savedata::deserialize(bytes, pv::GameData{});
+    if (!g) {
+      state.SkipWithError(g.why().c_str());
+      break;
+    }
+    benchmark::DoNotOptimize(g->treats);
   }
 }
 BENCHMARK(Deserialize)->Unit(benchmark::kMicrosecond);
@@ -101,9 +104,12 @@ void LoadFromDisk(benchmark::State& state) {
     state.SkipWithError("no file");
   for (auto _ : state) {
     auto bytes = pv::savefile::readAll(file);
-    pv::GameData g;
-    pv::savedata::deserialize(*bytes, g);
-    benchmark::DoNotOptimize(g.treats);
+    auto g = pv::savedata::deserialize(*bytes, pv::GameData{});
+    if (!g) {
+      state.SkipWithError(g.why().c_str());
+      break;
+    }
+    benchmark::DoNotOptimize(g->treats);
   }
   std::filesystem::remove_all(dir);
 }

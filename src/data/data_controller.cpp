@@ -121,13 +121,7 @@ Result<GameData> DataController::readSaveFile(const std::filesystem::path& path)
   auto bytes = savefile::readAll(path);
   if (!bytes) return bytes.failure();
   // The catalogues' lengths tell the reader how many items the game takes.
-  GameData gameData = makeGameData();
-  try {
-    savedata::deserialize(*bytes, gameData);
-  } catch (const DamagedSave& e) {
-    return fail(e.what());
-  }
-  return gameData;
+  return savedata::deserialize(*bytes, makeGameData());
 }
 
 void DataController::apply(const GameData& gameData) {

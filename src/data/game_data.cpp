@@ -1,5 +1,6 @@
 #include "data/game_data.h"
 
+#include <stdexcept>
 #include <type_traits>
 #include <unordered_set>
 #include <variant>
@@ -196,6 +197,13 @@ nrbf::Primitive toPrimitive(const V& value) {
 }
 
 // ---- reading ----
+
+// Carries why a file is not a whole GameData out of the reading below, to the
+// public functions that turn it into a failure.
+class DamagedSave : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
 
 [[noreturn]] void damaged(const std::string& why) { throw DamagedSave(why); }
 
@@ -444,15 +452,10 @@ nrbf::Document toDocument(const GameData& g) {
 
 std::vector<std::uint8_t> serialize(const GameData& data) { return nrbf::write(toDocument(data)); }
 
-nrbf::Document readDocument(std::span<const std::uint8_t> bytes) {
-  try {
-    return nrbf::read(bytes);
-  } catch (const nrbf::FormatError& e) {
-    damaged(e.what());
-  }
-}
+namespace {
 
-void fromDocument(const nrbf::Document& doc, GameData& g) {
+// fromDocument, throwing DamagedSave.
+void takeIn(const Document& doc, GameData& g) {
   const Record* root = doc.root;
   if (!root || !root->isClass() || root->className() != "GameData")
     damaged("the root object is " + (root ? describe(Value(root)) : std::string("missing")) +
@@ -483,8 +486,34 @@ void fromDocument(const nrbf::Document& doc, GameData& g) {
                field.place);
 }
 
-void deserialize(std::span<const std::uint8_t> bytes, GameData& into) {
-  fromDocument(readDocument(bytes), into);
+}  // namespace
+
+Result<nrbf::Document> readDocument(std::span<const std::uint8_t> bytes) {
+  try {
+    return nrbf::read(bytes);
+  } catch (const nrbf::FormatError& e) {
+    return fail(e.what());
+  }
+}
+
+Result<> fromDocument(const nrbf::Document& doc, GameData& into) {
+  try {
+    takeIn(doc, into);
+  } catch (const DamagedSave& e) {
+    return fail(e.what());
+  }
+  return {};
+}
+
+Result<GameData> deserialize(std::span<const std::uint8_t> bytes, GameData into) {
+  try {
+    takeIn(nrbf::read(bytes), into);
+  } catch (const nrbf::FormatError& e) {
+    return fail(e.what());
+  } catch (const DamagedSave& e) {
+    return fail(e.what());
+  }
+  return into;
 }
 
 }  // namespace pv::savedata

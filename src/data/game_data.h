@@ -6,12 +6,12 @@
 #include <memory>
 #include <optional>
 #include <span>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "data/data_controller.h"
 #include "nrbf/nrbf.h"
+#include "platform/result.h"
 
 namespace pv {
 
@@ -77,13 +77,6 @@ struct GameData {
   bool showArrowToPause = false;
 };
 
-// A save file that cannot be taken as progress: unreadable bytes, a root that
-// is not a GameData, a member of the wrong type, a missing object.
-class DamagedSave : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
 namespace savedata {
 
 // The library name our GameData classes are written under.
@@ -94,16 +87,21 @@ nrbf::Document toDocument(const GameData& data);
 // The bytes of the save file.
 std::vector<std::uint8_t> serialize(const GameData& data);
 
-// Reads the save file's bytes into a record graph (DamagedSave when unreadable).
-nrbf::Document readDocument(std::span<const std::uint8_t> bytes);
-// Takes every GameData member into `into`. Throws DamagedSave for anything
-// that is not a whole GameData: a member missing, of the wrong type or null
-// where an object must be. Unknown members are ignored. The catalogue arrays
-// of `into` come in with the game's own lengths; items of the file past those
-// lengths may be null.
-void fromDocument(const nrbf::Document& doc, GameData& into);
-// Both steps at once.
-void deserialize(std::span<const std::uint8_t> bytes, GameData& into);
+// Reading fails, with one line that says why, for a save file that cannot
+// be taken as progress: unreadable bytes, a root that is not a GameData, a
+// member of the wrong type, a missing object.
+
+// Reads the save file's bytes into a record graph.
+Result<nrbf::Document> readDocument(std::span<const std::uint8_t> bytes);
+// Takes every GameData member into `into`. Fails for anything that is not a
+// whole GameData: a member missing, of the wrong type or null where an
+// object must be (`into` may then hold part of the file). Unknown members are
+// ignored. The catalogue arrays of `into` come in with the game's own
+// lengths; items of the file past those lengths may be null.
+Result<> fromDocument(const nrbf::Document& doc, GameData& into);
+// Both steps at once: `into` (with the game's catalogue lengths) with the
+// file taken in.
+Result<GameData> deserialize(std::span<const std::uint8_t> bytes, GameData into);
 
 }  // namespace savedata
 

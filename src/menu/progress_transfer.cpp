@@ -25,12 +25,9 @@ const Transfer* transfer() { return offered ? &current : nullptr; }
 ImportResult importSave(std::span<const std::uint8_t> bytes, const std::filesystem::path& saveFile,
                         DateTime now) {
   ImportResult result;
-  GameData checked;
-  try {
-    savedata::deserialize(bytes, checked);
-  } catch (const DamagedSave& e) {
+  if (Result<GameData> checked = savedata::deserialize(bytes, GameData{}); !checked) {
     result.message = "That file is not Pawvale progress; nothing was changed.";
-    Debug::logWarning(std::string("Import refused: ") + e.what());
+    Debug::logWarning("Import refused: " + checked.why());
     return result;
   }
 

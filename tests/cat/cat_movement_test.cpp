@@ -180,11 +180,11 @@ TEST_F(CatMovement, TheExtraLivesAreUsedOnceAndSaved) {
   // Both flags are cleared in the save file too.
   auto bytes = savefile::readAll(dataDir / "data");
   ASSERT_TRUE(bytes) << bytes.why();
-  GameData saved;
-  savedata::deserialize(*bytes, saved);
-  ASSERT_EQ(saved.pickups.size(), 14u);
-  EXPECT_FALSE(saved.pickups[13].upgradedFrequency);
-  EXPECT_FALSE(saved.pickups[13].upgradedPower);
+  Result<GameData> saved = savedata::deserialize(*bytes, GameData{});
+  ASSERT_TRUE(saved) << saved.why();
+  ASSERT_EQ(saved->pickups.size(), 14u);
+  EXPECT_FALSE(saved->pickups[13].upgradedFrequency);
+  EXPECT_FALSE(saved->pickups[13].upgradedPower);
 
   // The next run starts without them.
   prepare = [](DataController& d) { d.userDifficulty = 1; };

@@ -231,8 +231,8 @@ TEST_F(DamagedSaveFile, IsKeptAsideAndTheGameStartsFreshAndReachesTheMenu) {
 
     // The damaged file is kept byte for byte, and a fresh save took its place.
     EXPECT_EQ(readBytes(dir / "data.damaged-20260601-120000"), bad);
-    GameData fresh;
-    EXPECT_NO_THROW(savedata::deserialize(readBytes(dataFile()), fresh));
+    Result<GameData> fresh = savedata::deserialize(readBytes(dataFile()), GameData{});
+    EXPECT_TRUE(fresh) << fresh.why();
   }
 }
 

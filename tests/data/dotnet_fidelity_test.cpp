@@ -105,12 +105,14 @@ TEST(DotNetFidelity, AFileReadAndSavedAgainIsTheSameFile) {
     GameData written;
     c.set(written);
     const auto bytes = savedata::serialize(written);
-    c.inFile(savedata::readDocument(bytes));
+    Result<nrbf::Document> doc = savedata::readDocument(bytes);
+    ASSERT_TRUE(doc) << doc.why();
+    c.inFile(*doc);
 
-    GameData loaded;
-    savedata::deserialize(bytes, loaded);
-    c.loaded(loaded);
-    EXPECT_EQ(savedata::serialize(loaded), bytes);
+    Result<GameData> loaded = savedata::deserialize(bytes, GameData{});
+    ASSERT_TRUE(loaded) << loaded.why();
+    c.loaded(*loaded);
+    EXPECT_EQ(savedata::serialize(*loaded), bytes);
   }
 }
 

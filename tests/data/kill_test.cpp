@@ -16,12 +16,16 @@ using test::readBytes;
 
 using KillDuringSave = test::DataDirTest;
 
-// Treats in the save file, or -1 when there is none yet.
+// Treats in the save file, or -1 when there is none yet (-2 when it does not
+// read, which no save holds).
 int savedTreats(const std::filesystem::path& file) {
   if (!std::filesystem::exists(file)) return -1;
-  GameData g;
-  savedata::deserialize(readBytes(file), g);
-  return g.treats;
+  Result<GameData> g = savedata::deserialize(readBytes(file), GameData{});
+  if (!g) {
+    ADD_FAILURE() << file.string() << ": " << g.why();
+    return -2;
+  }
+  return g->treats;
 }
 
 // A child saves over and over, telling us each save it finished; once it has

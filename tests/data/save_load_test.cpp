@@ -73,8 +73,9 @@ TEST_F(SaveLoad, FirstStartWritesAFreshFileAndReachesTheMenu) {
   ASSERT_TRUE(DataController::instance);
   EXPECT_EQ(DataController::instance->gameObject()->name, "DataController");
 
-  nrbf::Document doc = savedata::readDocument(readBytes(dataFile()));
-  const nrbf::Record& root = *doc.root;
+  Result<nrbf::Document> doc = savedata::readDocument(readBytes(dataFile()));
+  ASSERT_TRUE(doc) << doc.why();
+  const nrbf::Record& root = *doc->root;
   EXPECT_TRUE(*root.member("isFirstLaunch")->as<bool>());
   const nrbf::Record* friends = root.member("friendsInvitedThisWeek")->record();
   EXPECT_EQ(friends->member("KeyValuePairs"), nullptr);
@@ -92,15 +93,16 @@ TEST_F(SaveLoad, SavedCatalogueItemsCarryOnlyTheirFlags) {
   d.skins[2].isUnlocked = true;
   d.pickups[13].upgradedPower = true;
   d.saveToFile();
-  nrbf::Document doc = savedata::readDocument(readBytes(dataFile()));
-  const nrbf::Record* skins = doc.root->member("skins")->record();
+  Result<nrbf::Document> doc = savedata::readDocument(readBytes(dataFile()));
+  ASSERT_TRUE(doc) << doc.why();
+  const nrbf::Record* skins = doc->root->member("skins")->record();
   ASSERT_EQ(skins->values.size(), catalogue::skinEntries.size());
   for (auto& v : skins->values) {
     EXPECT_EQ(*v.record()->member("price")->as<std::int32_t>(), 0);
     EXPECT_TRUE(v.record()->member("name")->isNull());
   }
   EXPECT_TRUE(*skins->values[2].record()->member("isUnlocked")->as<bool>());
-  const nrbf::Record* p13 = doc.root->member("pickups")->record()->values[13].record();
+  const nrbf::Record* p13 = doc->root->member("pickups")->record()->values[13].record();
   EXPECT_TRUE(p13->member("name")->isNull());
   EXPECT_EQ(*p13->member("priceFrequency")->as<std::int32_t>(), 0);
   EXPECT_TRUE(*p13->member("upgradedPower")->as<bool>());

@@ -29,10 +29,14 @@ std::vector<std::uint8_t> saveWith(int treats) {
   return savedata::serialize(g);
 }
 
+// Treats in the save file; -1 (which no save holds) when it does not read.
 int treatsIn(const std::filesystem::path& file) {
-  GameData g;
-  savedata::deserialize(readBytes(file), g);
-  return g.treats;
+  Result<GameData> g = savedata::deserialize(readBytes(file), GameData{});
+  if (!g) {
+    ADD_FAILURE() << file.string() << ": " << g.why();
+    return -1;
+  }
+  return g->treats;
 }
 
 std::string allNotices(DataController& d) {

@@ -164,8 +164,9 @@ GameData readSave(const std::filesystem::path& file) {
   catalogue::applyCatalogue(game);
   GameData g;
   savedfields::copyOut(game, g);
-  savedata::deserialize(readBytes(file), g);
-  return g;
+  Result<GameData> read = savedata::deserialize(readBytes(file), std::move(g));
+  EXPECT_TRUE(read) << read.why();
+  return read ? std::move(*read) : GameData{};
 }
 
 // Each field changed alone reaches the file (and only that member of the
@@ -218,13 +219,9 @@ TEST(SavedFieldTable, EveryMemberMissingOrOfAnotherTypeIsDamageNamedAfterIt) {
         root.values[i] = nrbf::Primitive(nrbf::Decimal{"1"});
       }
       root.classInfo = doc.keep(info);
-      GameData into;
-      std::string why;
-      try {
-        savedata::deserialize(nrbf::write(doc), into);
-      } catch (const DamagedSave& e) {
-        why = e.what();
-      }
+      Result<GameData> read = savedata::deserialize(nrbf::write(doc), GameData{});
+      EXPECT_FALSE(read) << "read as a whole GameData";
+      const std::string& why = read.why();
       const std::string expected =
           std::string("GameData.") + table[i].name + (missing ? " is missing" : " is a");
       EXPECT_EQ(why.substr(0, expected.size()), expected) << why;

@@ -1,6 +1,7 @@
 // Any bytes: the reader either builds a graph or throws FormatError; the
-// save-file loader either fills a GameData or throws DamagedSave. Whatever the
-// reader builds, the writer can write. A read depends on its bytes alone, so
+// save-file loader either fills a GameData or says why not, and throws
+// nothing. Whatever the reader builds the writer can write, and any GameData
+// the loader fills can be saved. A read depends on its bytes alone, so
 // the last input read on this thread (whatever it was) changes nothing.
 // Seed corpus: tests/fuzz/corpus/.
 
@@ -40,11 +41,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string first = outcome(bytes);
   outcome(kOther);
   if (outcome(bytes) != first) __builtin_trap();
-  try {
-    pv::GameData g;
-    pv::savedata::deserialize(bytes, g);
-    pv::savedata::serialize(g);
-  } catch (const pv::DamagedSave&) {
-  }
+  if (auto g = pv::savedata::deserialize(bytes, pv::GameData{})) pv::savedata::serialize(*g);
   return 0;
 }

@@ -67,9 +67,9 @@ TEST_F(ProgressImport, AGoodFileReplacesTheSaveAndTheOldOneIsKeptAside) {
   EXPECT_EQ(fileBytes(save), theirs);
   EXPECT_EQ(r.keptAside, dir / "data.before-import-20260304-050607");
   EXPECT_EQ(fileBytes(r.keptAside), mine);
-  GameData loaded;
-  savedata::deserialize(fileBytes(save), loaded);
-  EXPECT_EQ(loaded.treats, 4500);
+  Result<GameData> loaded = savedata::deserialize(fileBytes(save), GameData{});
+  ASSERT_TRUE(loaded) << loaded.why();
+  EXPECT_EQ(loaded->treats, 4500);
 
   // A second import in the same second keeps both earlier saves.
   progress::ImportResult again = progress::importSave(mine, save, now);

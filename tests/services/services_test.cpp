@@ -392,9 +392,9 @@ TEST_F(Services, OddFriendIdentifiersAreJustData) {
   // The save file still reads back, with every identifier as it was given.
   auto bytes = savefile::readAll(dir / "data");
   ASSERT_TRUE(bytes) << bytes.why();
-  GameData back;
-  savedata::deserialize(*bytes, back);
-  auto saved = back.friendsInvitedThisWeek->entries();
+  Result<GameData> back = savedata::deserialize(*bytes, GameData{});
+  ASSERT_TRUE(back) << back.why();
+  auto saved = back->friendsInvitedThisWeek->entries();
   ASSERT_EQ(saved.size(), ids.size());
   for (size_t i = 0; i < ids.size(); ++i) EXPECT_EQ(saved[i].first, ids[i]);
   EXPECT_FALSE(std::filesystem::exists(dir.parent_path() / "data"));

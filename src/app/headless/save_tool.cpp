@@ -31,14 +31,13 @@ std::optional<nrbf::Document> load(const std::filesystem::path& file, GameData& 
   DataController game;
   catalogue::applyCatalogue(game);
   savedfields::copyOut(game, data);
-  try {
-    nrbf::Document doc = savedata::readDocument(*bytes);
-    savedata::fromDocument(doc, data);
-    return doc;
-  } catch (const DamagedSave& e) {
-    err << file.string() << ": damaged: " << e.what() << "\n";
+  Result<nrbf::Document> doc = savedata::readDocument(*bytes);
+  Result<> read = doc ? savedata::fromDocument(*doc, data) : doc.failure();
+  if (!read) {
+    err << file.string() << ": damaged: " << read.why() << "\n";
     return std::nullopt;
   }
+  return std::move(*doc);
 }
 
 // The shortest text that reads back as the same float, as a JSON number.

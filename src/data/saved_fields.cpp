@@ -45,7 +45,7 @@ const RecordMember<Settings> settingsMembers[] = {
     {"enableSoundFX", &Settings::enableSoundFX},
 };
 
-// Parts 5.1 and 6.1 look these up by name.
+// The music player and the menu's music settings look these up by name.
 const std::pair<const char*, bool> startMusicPacks[] = {
     {"calmMusic", false},
     {"mediumMusic", true},

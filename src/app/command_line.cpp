@@ -16,6 +16,7 @@
 #include "app/headless/shared_options.h"
 #include "app/headless_run.h"
 #include "app/replay/replay_run.h"
+#include "app/screenshot_writer.h"
 #include "platform/clock.h"
 #include "platform/log.h"
 
@@ -256,7 +257,8 @@ int runCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
 
   Debug::setVerbose(t.verbose);
   if (!o.replay.empty())
-    return replay::runReplay(o, !o.headless && displayAvailable() ? desktop::watchReplay : nullptr, out, err);
+    return replay::runReplay(o, !o.headless && displayAvailable() ? desktop::watchReplay : nullptr,
+                             writeScreenshot, out, err);
   bool window = !o.headless;
   ScratchFolder scratch;
   if (window && !displayAvailable()) {

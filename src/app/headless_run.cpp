@@ -9,6 +9,7 @@
 #include "app/headless/scene_dump.h"
 #include "app/headless/script.h"
 #include "app/replay/replay_run.h"
+#include "app/screenshot_writer.h"
 #include "platform/app.h"
 #include "platform/audio.h"
 

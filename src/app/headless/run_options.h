@@ -77,8 +77,5 @@ using HookFactory = Result<std::unique_ptr<FrameHook>> (*)(const RunOptions& opt
 Result<std::unique_ptr<FrameHook>> makeAutoplay(const RunOptions& options);
 // --audio-out (audio_out.cpp): fed every frame with the frame's duration.
 Result<std::unique_ptr<FrameHook>> makeAudioOut(const RunOptions& options);
-// --screenshot (screenshot_writer.cpp): renders the current frame of
-// Engine::current() to a PNG file, after the last frame; or why it could not.
-Result<> writeScreenshot(const std::filesystem::path& png);
 
 }  // namespace pv::headless

@@ -121,8 +121,8 @@ std::optional<int> startAsRecorded(headless::RunOptions& o, const Replay& replay
 
 // Plays the replay headless and checks its end; writes the screenshot and the
 // dump when asked for.
-int playBackHeadless(const headless::RunOptions& o, const Replay& replay, Player& player, std::ostream& out,
-                     std::ostream& err) {
+int playBackHeadless(const headless::RunOptions& o, const Replay& replay, Player& player,
+                     TakeScreenshot screenshot, std::ostream& out, std::ostream& err) {
   headless::HeadlessGame game(o);
   if (auto started = game.start(); !started) {
     err << "pawvale: --replay: " << started.why() << "\n";
@@ -144,7 +144,7 @@ int playBackHeadless(const headless::RunOptions& o, const Replay& replay, Player
     status = 1;
   }
   if (!o.screenshot.empty()) {
-    if (auto written = headless::writeScreenshot(o.screenshot); !written) {
+    if (auto written = screenshot(o.screenshot); !written) {
       err << "pawvale: " << written.why() << "\n";
       status = status ? status : 1;
     }
@@ -160,7 +160,8 @@ int playBackHeadless(const headless::RunOptions& o, const Replay& replay, Player
 }
 }  // namespace
 
-int runReplay(headless::RunOptions o, WatchInWindow watchReplay, std::ostream& out, std::ostream& err) {
+int runReplay(headless::RunOptions o, WatchInWindow watchReplay, TakeScreenshot screenshot, std::ostream& out,
+              std::ostream& err) {
   const bool window = watchReplay != nullptr;
   auto read = readFile(o.replay);
   if (!read) {
@@ -185,7 +186,7 @@ int runReplay(headless::RunOptions o, WatchInWindow watchReplay, std::ostream& o
     }
     return status;
   }
-  return playBackHeadless(o, replay, player, out, err);
+  return playBackHeadless(o, replay, player, screenshot, out, err);
 }
 
 }  // namespace pv::replay

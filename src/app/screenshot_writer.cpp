@@ -1,6 +1,5 @@
-// --screenshot: the last frame drawn by the software renderer, as PNG.
+#include "app/screenshot_writer.h"
 
-#include "app/headless/run_options.h"
 #include "app/render/screenshot.h"
 #include "platform/engine.h"
 

@@ -6,6 +6,7 @@
 #include "data/data_controller.h"
 #include "data/difficulties.h"
 #include "data/item_kinds.h"
+#include "data/records.h"
 #include "platform/analytics.h"
 #include "platform/input.h"
 #include "platform/log.h"
@@ -177,7 +178,9 @@ void Cat::onTriggerEnter2D(Collider2D& other) {
 
   Contact contact = drawLuck();
   RunState* run = RunState::current;
+  int livesBefore = HP;
   applyEffect(*item, contact, run);
+  records::addItem(records::shared(), item->name, livesBefore - std::max(HP, 0));
 
   if (!hasFureball) fureballEffect->setActive(false);
   if (run) run->pickedUp();
@@ -396,8 +399,10 @@ void Cat::poisonTick() {
     flash(effectSkunkTik);
     flash(effectBrokenHeart);
     showNumber(1, Color::red());
+    int before = HP;
     HP = std::max(0, HP - 1);
     HPAmount->text = counterText(HP);
+    records::addLivesLost(records::shared(), "Poison", before - HP);
   }
 }
 

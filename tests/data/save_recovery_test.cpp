@@ -3,8 +3,10 @@
 // that were killed.
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <cerrno>
+#include <csignal>
 
 #include "data/data_controller.h"
 #include "data/data_fixture.h"
@@ -121,6 +123,91 @@ TEST_F(SaveRecovery, ADamagedFileIsKeptAsideAndThePreviousSaveTakesItsPlace) {
   }
 }
 
+// Without "data", a previous save that loads is the player's progress: its
+// last save never reached the disk, or the file was deleted by hand.
+TEST_F(SaveRecovery, AMissingFileWithAGoodPreviousSaveIsRestoredWithANotice) {
+  writeBytes(dir / "data.previous", saveWith(1448));
+  const auto previous = readBytes(dir / "data.previous");
+  Engine engine;
+  runStartScene(engine);
+  DataController* d = DataController::instance;
+  EXPECT_EQ(d->treats, 1448);
+  EXPECT_EQ(allNotices(*d),
+            "Your save file was missing. Your progress was restored from the previous save.|");
+  EXPECT_EQ(treatsIn(dataFile()), 1448);
+  EXPECT_EQ(readBytes(dir / "data.previous"), previous);
+  // From then on saves go on as usual.
+  d->treats = 1500;
+  d->saveToFile();
+  EXPECT_EQ(treatsIn(dataFile()), 1500);
+  EXPECT_EQ(treatsIn(dir / "data.previous"), 1448);
+}
+
+TEST_F(SaveRecovery, AMissingFileWithADamagedPreviousSaveStartsFreshAndKeepsIt) {
+  const std::vector<std::uint8_t> bad = {9, 9, 9};
+  writeBytes(dir / "data.previous", bad);
+  Debug::Capture log;
+  Engine engine;
+  runStartScene(engine);
+  DataController* d = DataController::instance;
+  EXPECT_EQ(d->treats, 0);
+  const std::filesystem::path kept = dir / "data.previous.damaged-20260601-120000";
+  EXPECT_EQ(readBytes(kept), bad);
+  EXPECT_EQ(allNotices(*d),
+            "Your save file was missing and the previous save was damaged. The game started with fresh "
+            "progress. The damaged file was kept as " +
+                kept.string() + ".|");
+  EXPECT_EQ(treatsIn(dataFile()), 0);
+}
+
+// Writes fail past a few bytes while it lives, as on a full disk (a file
+// larger than the limit cannot be written; renames still work).
+class WritesFail {
+ public:
+  WritesFail() {
+    ::getrlimit(RLIMIT_FSIZE, &old_);
+    oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old_;
+    small.rlim_cur = 16;
+    ::setrlimit(RLIMIT_FSIZE, &small);
+  }
+  ~WritesFail() {
+    ::setrlimit(RLIMIT_FSIZE, &old_);
+    std::signal(SIGXFSZ, oldHandler_);
+  }
+
+ private:
+  rlimit old_{};
+  void (*oldHandler_)(int) = nullptr;
+};
+
+TEST_F(SaveRecovery, ADamagedSaveOnAFullDiskThenANormalStartKeepsTheProgress) {
+  writeBytes(dataFile(), {'n', 'o', 'p', 'e'});
+  writeBytes(dir / "data.previous", saveWith(1448));
+  {
+    // The first start: the damaged file goes aside, the previous save is
+    // played with, and the save that would put it back in place fails.
+    WritesFail full;
+    Debug::Capture log;
+    Engine engine;
+    runStartScene(engine);
+    EXPECT_EQ(DataController::instance->treats, 1448);
+    EXPECT_FALSE(std::filesystem::exists(dataFile()));
+    EXPECT_EQ(treatsIn(dir / "data.previous"), 1448);
+  }
+  // The next start, with room again, finds no "data".
+  Debug::Capture log;
+  Engine engine;
+  runStartScene(engine);
+  DataController* d = DataController::instance;
+  EXPECT_EQ(d->treats, 1448);
+  EXPECT_NE(allNotices(*d).find("Your progress was restored from the previous save."), std::string::npos);
+  EXPECT_EQ(treatsIn(dataFile()), 1448);
+  d->treats = 1449;
+  d->saveToFile();
+  EXPECT_EQ(treatsIn(dir / "data.previous"), 1448);
+}
+
 TEST_F(SaveRecovery, AFolderNamedDataIsMovedAsideLikeADamagedFile) {
   // At start-up.
   std::filesystem::create_directories(dataFile() / "inside");
@@ -177,6 +264,35 @@ TEST_F(SaveRecovery, AFailedSaveIsToldOnceAndTriedAgainAtTheNextSave) {
   Files::setDataDir(dir / "blocked");
   d->saveToFile();
   EXPECT_EQ(d->takeSaveNotices().size(), 1u);
+}
+
+// Failures for several reasons before the menu shows them: one notice, with
+// the latest reason.
+TEST_F(SaveRecovery, FailedSavesLeaveOneNoticeWithTheLatestReason) {
+  Engine engine;
+  runStartScene(engine);
+  DataController* d = DataController::instance;
+  ASSERT_TRUE(d->takeSaveNotices().empty());
+  Debug::Capture log;
+  writeBytes(dir / "blocked", {1});
+  Files::setDataDir(dir / "blocked");
+  d->saveToFile();
+  d->saveToFile();
+  Files::setDataDir(dir);
+  {
+    WritesFail full;
+    d->saveToFile();
+  }
+  EXPECT_EQ(allNotices(*d), "Progress could not be saved: file too large.|");
+  EXPECT_EQ(log.count(LogLevel::Error), 3);
+  // The same again is not news; a save that works ends the failure.
+  {
+    WritesFail full;
+    d->saveToFile();
+  }
+  EXPECT_TRUE(d->takeSaveNotices().empty());
+  d->saveToFile();
+  EXPECT_TRUE(d->takeSaveNotices().empty());
 }
 
 TEST_F(SaveRecovery, TheFirstSaveIsReportedCreatedOnlyWhenItWasWritten) {
@@ -249,6 +365,25 @@ TEST(SaveFileReasons, FailuresReadInPlainWords) {
                  Case{EROFS, "the disk is read-only"}, Case{EACCES, "the game may not write to its folder"},
                  Case{ENOTDIR, "its folder is missing"}})
     EXPECT_EQ(savefile::plainReason(c.code), c.plain) << c.code;
+}
+
+// A rename that finds no new file: something else removed it while the save
+// went on. Only a folder that is really gone is a missing folder.
+TEST_F(SaveRecovery, ANewFileRemovedBeforeItsRenameIsNotAMissingFolder) {
+  using Step = savefile::Replaced::Step;
+  const struct {
+    Step step;
+    std::filesystem::path folder;
+    const char* plain;
+  } cases[] = {
+      {Step::rename, dir, "the new file was removed before it could take the old one's place"},
+      {Step::rename, dir / "gone", "its folder is missing"},
+      {Step::create, dir, "its folder is missing"},
+  };
+  for (const auto& c : cases) {
+    savefile::Replaced failed{fail("cannot"), ENOENT, {}, c.step, c.folder};
+    EXPECT_EQ(savefile::plainReason(failed), c.plain) << c.folder;
+  }
 }
 
 }  // namespace

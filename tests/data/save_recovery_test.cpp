@@ -6,7 +6,9 @@
 #include <sys/resource.h>
 
 #include <cerrno>
+#include <climits>
 #include <csignal>
+#include <functional>
 
 #include "data/data_controller.h"
 #include "data/data_fixture.h"
@@ -206,6 +208,103 @@ TEST_F(SaveRecovery, ADamagedSaveOnAFullDiskThenANormalStartKeepsTheProgress) {
   d->treats = 1449;
   d->saveToFile();
   EXPECT_EQ(treatsIn(dir / "data.previous"), 1448);
+}
+
+// The bytes of a whole save holding 7 treats, changed by `edit`.
+std::vector<std::uint8_t> saveEdited(const std::function<void(GameData&)>& edit) {
+  GameData g;
+  g.treats = 7;
+  g.skins.resize(catalogue::skinEntries.size());
+  g.backgrounds.resize(catalogue::backgroundEntries.size());
+  g.pickups.resize(catalogue::pickupEntries.size());
+  edit(g);
+  return savedata::serialize(g);
+}
+
+std::function<void(GameData&)> invitedIn(int year) {
+  return [year](GameData& g) {
+    g.friendsInvitedThisWeek->add("1234", DateTime::fromCivil(year, 5, 6, 7, 8, 9));
+  };
+}
+
+// Values no play can give a field are damage: the file is kept aside, the
+// previous save restored, the player told; values at the edge of what play
+// can give load as they are.
+TEST_F(SaveRecovery, AValueOutsideWhatPlayCanReachIsDamageAndThePreviousSaveIsRestored) {
+  const int skins = static_cast<int>(catalogue::skinEntries.size());
+  const int backgrounds = static_cast<int>(catalogue::backgroundEntries.size());
+  const struct {
+    const char* name;
+    std::function<void(GameData&)> edit;
+    const char* why;  // empty: loads as it is
+  } cases[] = {
+      {"treats below 0", [](GameData& g) { g.treats = -1; }, "GameData.treats is -1, below 0"},
+      {"highScore below 0", [](GameData& g) { g.highScore = INT_MIN; },
+       "GameData.highScore is -2147483648, below 0"},
+      {"totalTreats below 0", [](GameData& g) { g.totalTreats = -7; }, "GameData.totalTreats is -7, below 0"},
+      {"a games counter below 0", [](GameData& g) { g.gamesAfterFirstUnlock = -1728053247; },
+       "GameData.gamesAfterFirstUnlock is -1728053247, below 0"},
+      {"totalGamesPlayed below 0", [](GameData& g) { g.totalGamesPlayed = -1; },
+       "GameData.totalGamesPlayed is -1, below 0"},
+      {"invitesSoFar below 0", [](GameData& g) { g.invitesSoFar = -3; },
+       "GameData.invitesSoFar is -3, below 0"},
+      {"a skin before the first", [](GameData& g) { g.selectedSkin = -150994942; },
+       "GameData.selectedSkin is -150994942, below 0"},
+      {"a skin past the file's skins", [&](GameData& g) { g.selectedSkin = skins; },
+       "GameData.selectedSkin is 6, past the 6 entries saved"},
+      {"a background past the file's backgrounds", [&](GameData& g) { g.selectedBackground = backgrounds; },
+       "GameData.selectedBackground is 4, past the 4 entries saved"},
+      {"a spawn mode past the table", [](GameData& g) { g.spawnMode = 16384; },
+       "GameData.spawnMode is 16384, above 1"},
+      {"a spawn mode below 0", [](GameData& g) { g.spawnMode = -1; }, "GameData.spawnMode is -1, below 0"},
+      {"a difficulty no row has", [](GameData& g) { g.userDifficulty = 234881024; },
+       "GameData.userDifficulty is 234881024, not one of the game's"},
+      {"a difficulty below 0", [](GameData& g) { g.userDifficulty = -1; },
+       "GameData.userDifficulty is -1, below 0"},
+      {"an invite in the year 5679", invitedIn(5679),
+       "GameData.friendsInvitedThisWeek[\"1234\"] is dated 5679, outside 1970 to 2199"},
+      {"an invite before 1970", invitedIn(1969),
+       "GameData.friendsInvitedThisWeek[\"1234\"] is dated 1969, outside 1970 to 2199"},
+      // The edges of what play can give.
+      {"the most treats", [](GameData& g) { g.treats = INT_MAX; }, ""},
+      {"the last skin", [&](GameData& g) { g.selectedSkin = skins - 1; }, ""},
+      {"the last background", [&](GameData& g) { g.selectedBackground = backgrounds - 1; }, ""},
+      {"the last spawn mode", [](GameData& g) { g.spawnMode = 1; }, ""},
+      {"the last difficulty", [](GameData& g) { g.userDifficulty = 4; }, ""},
+      {"an invite on a clock reset to 1970", invitedIn(1970), ""},
+      {"an invite in 2199", invitedIn(2199), ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (auto& e : std::filesystem::directory_iterator(dir)) std::filesystem::remove_all(e.path());
+    const auto bad = saveEdited(c.edit);
+    writeBytes(dataFile(), bad);
+    writeBytes(dir / "data.previous", saveWith(40));
+    Debug::Capture log;
+    Engine engine;
+    runStartScene(engine);
+    DataController* d = DataController::instance;
+    ASSERT_TRUE(d);
+    const std::string told = allNotices(*d);
+    if (std::string(c.why).empty()) {
+      EXPECT_NE(d->treats, 40);  // the file itself, not the previous save
+      EXPECT_EQ(told, "");
+      EXPECT_EQ(log.count(LogLevel::Error), 0);
+      continue;
+    }
+    EXPECT_EQ(d->treats, 40);
+    EXPECT_NE(
+        told.find("Your saved progress was damaged. Your progress was restored from the previous save."),
+        std::string::npos)
+        << told;
+    EXPECT_EQ(readBytes(dir / "data.damaged-20260601-120000"), bad);
+    EXPECT_TRUE(
+        log.contains(LogLevel::Error, std::string("The game data file is damaged (") + c.why +
+                                          "); kept it as data.damaged-20260601-120000 and restored the "
+                                          "progress from data.previous."))
+        << c.why;
+    EXPECT_EQ(treatsIn(dataFile()), 40);
+  }
 }
 
 TEST_F(SaveRecovery, AFolderNamedDataIsMovedAsideLikeADamagedFile) {

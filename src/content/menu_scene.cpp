@@ -523,7 +523,7 @@ void buildResetQuestion(GameObject* panel, Button* reset, Button* back, MenuCont
       makeButton(card, "ConfirmResetButton", "Yes, reset", {-160, -95}, {280, 66}, palette::buttonBad, 28);
   Button* no = makeButton(card, "CancelResetButton", "Keep my progress", {160, -95}, {280, 66},
                           palette::buttonGood, 26);
-  dialogKeys(confirm, no, no);
+  dialogKeys(confirm, no, no)->dialog = true;
   dialogKeys(panel, nullptr, back);
   Ref<GameObject> confirmRef(confirm);
   reset->addListener([confirmRef] { confirmRef->setActive(true); });
@@ -594,7 +594,7 @@ GameObject* buildAgeQuestion(GameObject* canvas, MenuController* menu) {
       ->addListener(call(m, &MenuController::declineOver13));
   makeText(card, "Note", "Answering no closes the game.", {0, -170}, {700, 34}, 22, palette::ink);
   // No answer is pressed for the player: Enter shows the focus first.
-  dialogKeys(panel, nullptr, nullptr);
+  dialogKeys(panel, nullptr, nullptr)->dialog = true;
   // The menu shows it when the question is still open.
   panel->setActive(false);
   return panel;

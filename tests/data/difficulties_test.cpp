@@ -35,7 +35,9 @@ TEST(Difficulties, EachRowKeepsTheNumberSavesKnowItBy) {
     const Difficulty& row = difficulties()[i];
     EXPECT_TRUE(seen.insert(row.saved).second) << row.saved;
     EXPECT_EQ(menuPositionOf(row.saved), static_cast<int>(i));
-    if (auto it = saved.find(row.saved); it != saved.end()) EXPECT_EQ(row.name, it->second);
+    if (auto it = saved.find(row.saved); it != saved.end()) {
+      EXPECT_EQ(row.name, it->second);
+    }
   }
   for (const auto& [number, name] : saved) EXPECT_NE(difficultyFor(number), nullptr) << name;
   EXPECT_EQ(menuPositionOf(-1), -1);

@@ -17,6 +17,7 @@
 #include "data/difficulties.h"
 #include "data/item_kinds.h"
 #include "data/preferences.h"
+#include "data/spawn_modes.h"
 #include "fx/motion.h"
 #include "menu/backgrounds_shop.h"
 #include "menu/idle_cat.h"
@@ -473,8 +474,9 @@ void buildGameplayCard(GameObject* panel, MenuController* menu) {
   makeText(play, "Heading", "Gameplay", {0, 200}, {540, 44}, 32, palette::ink)->bold = true;
   makeText(play, "SpawnModeCaption", "Item placement", {0, 150}, {480, 36}, 24, palette::ink,
            Text::Align::Left);
-  Dropdown* spawn = makeDropdown(play, "SpawnModeDropdown", {"Scattered items (fast)", "Neat columns (slow)"},
-                                 {0, 110}, {480, 46});
+  std::vector<std::string> modes;
+  for (const SpawnMode& mode : spawnModes()) modes.push_back(mode.menuLabel);
+  Dropdown* spawn = makeDropdown(play, "SpawnModeDropdown", modes, {0, 110}, {480, 46});
   spawn->onValueChanged.push_back([m](int v) { m->setSpawnMode(v); });
   menu->spawnModeDropdown = Ref<Dropdown>(spawn);
   makeText(play, "DifficultyCaption", "Difficulty", {0, 55}, {480, 36}, 24, palette::ink, Text::Align::Left);

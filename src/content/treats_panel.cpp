@@ -92,7 +92,6 @@ Notice buildOutcomeNotice(GameObject* panel, std::initializer_list<Button*> star
   auto* outcome = panel->addComponent<TreatsNotice>();
   outcome->notice = Ref<GameObject>(noticeBg->gameObject());
   outcome->text = Ref<Text>(noticeText);
-  outcome->fontSize = noticeText->fontSize;
   Ref<TreatsNotice> outcomeRef(outcome);
   dismiss->addListener([outcomeRef] {
     if (auto* o = outcomeRef.get()) o->dismiss();

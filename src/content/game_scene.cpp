@@ -97,9 +97,11 @@ void makeTextEntry(GameObject* content, const std::string& name, const Sprite& p
                    const std::string& text, bool shown) {
   Image* icon = ui::makeImage(content, name, picture, {0, 0}, {76, 76}, Color::white(), Anchor::topLeft());
   // As tall as two rows' room: with larger text the page holds two rows.
-  Text* t = ui::makeText(icon->gameObject(), "Text", text, {12, 0}, {470, 210}, 17, palette::ink,
+  Text* t = ui::makeText(icon->gameObject(), "Text", text, {12, 0}, {490, 216}, 17, palette::ink,
                          Text::Align::Left, {{1, 0.5f}, {1, 0.5f}});
   t->gameObject()->getComponent<RectTransform>()->pivot = {0, 0.5f};
+  // The longest explanation fills its room at 28 units: the largest text size stops there.
+  t->largestDrawnSize = 28;
   icon->gameObject()->setActive(shown);
 }
 

@@ -39,6 +39,8 @@ bool overlap(const PixelRect& a, const PixelRect& b, int slack = kSlack, int gap
 }
 // Two texts on one line need a space between them, or they read as one.
 constexpr int kWordGap = 8;
+// Texts that are never shrunk to fit: the details' entries and the drop-downs.
+constexpr const char* kListsThatPage[] = {"/LegendContentVerbose/", "Dropdown"};
 bool inside(const PixelRect& in, const PixelRect& out, int slack = kSlack) {
   return in.x >= out.x - slack && in.y >= out.y - slack && in.x + in.w <= out.x + out.w + slack &&
          in.y + in.h <= out.y + out.h + slack;
@@ -97,6 +99,11 @@ std::vector<std::string> layoutFaults(const std::vector<Renderer::Placed>& place
   for (size_t i = 0; i < placed.size(); ++i) {
     const Renderer::Placed& t = placed[i];
     if (!t.text || !seen[i]) continue;
+    // Entries of a list keep their size: the list pages instead.
+    for (const char* list : kListsThatPage)
+      if (t.object->path().find(list) != std::string::npos && t.size < t.wanted - 1)
+        faults.push_back(t.object->path() + " shrinks to " + std::to_string(static_cast<int>(t.size)) +
+                         " px of " + std::to_string(static_cast<int>(t.wanted)));
     const Renderer::Placed* panel = panelOf(t);
     PixelRect room = panel ? panel->rect : screen;
     if (!inside(t.rect, room))

@@ -399,8 +399,8 @@ void Renderer::drawDropdown(const Dropdown& d, const PixelRect& pr, const Look& 
   PixelRect letters =
       drawText(label, textRect, px, false, false, Text::Align::Left, Text::VAlign::Middle, ink);
   if (recordLayout && letters.w > 0)
-    layout_.push_back(
-        {d.gameObject(), letters, static_cast<float>(px), std::clamp(ink.a, 0.0f, 1.0f), true, false});
+    layout_.push_back({d.gameObject(), letters, static_cast<float>(px), std::clamp(ink.a, 0.0f, 1.0f), true,
+                       false, static_cast<float>(listWantedSize(textRect, scaleY))});
   PixelRect chevRect{pr.x + pr.w - padX - chev, pr.y + (pr.h - chev) / 2, chev, chev};
   drawGlyph(d.expanded ? "chevronUp" : "chevronDown", chevRect, look.apply(kInk));
   ++stats_.controls;
@@ -422,16 +422,20 @@ void Renderer::drawScrollbar(const Scrollbar& sb, const PixelRect& pr, const Loo
   ++stats_.controls;
 }
 
-int Renderer::fittedTextSize(const Text& t, const PixelRect& pr, float scaleY) {
-  // Drawn at least at the smallest readable size and the player's text
-  // size, then as large as fits its box (a long number shrinks instead of
-  // running out of its card; a line never wraps where it fitted on one).
+int Renderer::wantedTextSize(const Text& t, float scaleY) {
   float designed = static_cast<float>(t.fontSize);
   float wanted = std::max(designed, static_cast<float>(UiText::kMinDrawnSize)) * UiText::scale();
   if (t.largestDrawnSize > 0)
     wanted = std::min(wanted, std::max(designed, static_cast<float>(t.largestDrawnSize)));
-  int px = iround(std::min(wanted * scaleY, 1e6f));
-  int designedPx = iround(std::min(designed * scaleY, 1e6f));
+  return iround(std::min(wanted * scaleY, 1e6f));
+}
+
+int Renderer::fittedTextSize(const Text& t, const PixelRect& pr, float scaleY) {
+  // Drawn at least at the smallest readable size and the player's text
+  // size, then as large as fits its box (a long number shrinks instead of
+  // running out of its card; a line never wraps where it fitted on one).
+  int px = wantedTextSize(t, scaleY);
+  int designedPx = iround(std::min(static_cast<float>(t.fontSize) * scaleY, 1e6f));
   if (pr.w > 0 && px > 0) {
     TextCache::Style st;
     st.bold = t.bold;
@@ -480,7 +484,8 @@ void Renderer::drawUiText(const GameObject& g, const Text& t, const PixelRect& p
   Color ink = look.apply(t.color);
   PixelRect letters = drawText(t.text, pr, px, t.bold, t.wrap, t.alignment, t.verticalAlignment, ink);
   if (recordLayout && letters.w > 0)
-    layout_.push_back({&g, letters, static_cast<float>(px), std::clamp(ink.a, 0.0f, 1.0f), true, false});
+    layout_.push_back({&g, letters, static_cast<float>(px), std::clamp(ink.a, 0.0f, 1.0f), true, false,
+                       static_cast<float>(wantedTextSize(t, scaleY))});
   ++stats_.texts;
 }
 
@@ -488,10 +493,14 @@ int Renderer::listTextSize(const std::string& label, bool bold, const PixelRect&
   // About half the row's height, never under the smallest readable size, and
   // grown with the player's text size like every other text; shrunk only
   // where a long label would run out of its row.
-  float wanted = std::max(static_cast<float>(r.h) * 0.48f, UiText::kMinDrawnSize * scaleY) * UiText::scale();
   TextCache::Style st;
   st.bold = bold;
-  return texts_->fit(label, st, iround(std::min(wanted, 1e6f)), std::max(1, r.w), std::max(1, r.h));
+  return texts_->fit(label, st, listWantedSize(r, scaleY), std::max(1, r.w), std::max(1, r.h));
+}
+
+int Renderer::listWantedSize(const PixelRect& r, float scaleY) {
+  float wanted = std::max(static_cast<float>(r.h) * 0.48f, UiText::kMinDrawnSize * scaleY) * UiText::scale();
+  return iround(std::min(wanted, 1e6f));
 }
 
 void Renderer::drawOpenList(const Dropdown& d, const Look& look, const Xf& xf, Vec2 ref) {

@@ -64,6 +64,7 @@ class Renderer {
     float alpha = 1;  // how visible it is, 0 … 1
     bool text = false;
     bool picture = false;  // an image with a sprite (not a plain panel)
+    float wanted = 0;      // a text's size before it was fitted to its box
   };
   bool recordLayout = false;
   const std::vector<Placed>& lastLayout() const { return layout_; }
@@ -103,10 +104,13 @@ class Renderer {
   void drawDropdown(const Dropdown& d, const PixelRect& pr, const Look& look, float scaleY);
   // The pixel size of a drop-down's label in a row `r` (its own box or a row of the open list).
   int listTextSize(const std::string& label, bool bold, const PixelRect& r, float scaleY);
+  static int listWantedSize(const PixelRect& r, float scaleY);
   void drawScrollbar(const Scrollbar& sb, const PixelRect& pr, const Look& look);
   void drawUiText(const GameObject& g, const Text& t, const PixelRect& pr, const Look& look, float scaleY);
   // The pixel size a text is drawn at in its box `pr`, on its own.
   int fittedTextSize(const Text& t, const PixelRect& pr, float scaleY);
+  // Its size before fitting: the designed size, the smallest readable size and the player's text size.
+  static int wantedTextSize(const Text& t, float scaleY);
   // The size of each text group this frame: the smallest of its members'.
   void measureSizeGroups(const std::vector<GameObject*>& order);
   // The open list of a drop-down, over everything under it.

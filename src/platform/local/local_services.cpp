@@ -392,8 +392,8 @@ Result<> LocalAds::answer(ads::ShowResult result) {
 
 // ---- Social network ----
 
-void LocalSocial::init(std::function<void()> onInitComplete, std::function<void(bool)> onHideUnity) {
-  onHide_ = std::move(onHideUnity);
+void LocalSocial::init(std::function<void()> onInitComplete, std::function<void(bool)> onGameShown) {
+  onGameShown_ = std::move(onGameShown);
   initialized_ = !failInit_;
   if (onInitComplete) post(std::move(onInitComplete));
 }
@@ -420,7 +420,7 @@ void LocalSocial::appRequest(const std::string& message, const std::vector<std::
   }
   pending_ = std::move(callback);
   if (interactive()) {
-    if (onHide_) onHide_(false);
+    if (onGameShown_) onGameShown_(false);
     showFriendPicker();
   }
 }
@@ -433,7 +433,7 @@ Result<> LocalSocial::answer(std::optional<std::vector<std::string>> picked) {
   auto cb = std::move(pending_);
   pending_ = nullptr;
   closeDialog("FriendPicker");
-  if (interactive() && onHide_) onHide_(true);
+  if (interactive() && onGameShown_) onGameShown_(true);
   social::AppRequestResult result;
   result.cancelled = !picked;
   result.to = std::move(picked);

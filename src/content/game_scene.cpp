@@ -22,6 +22,7 @@
 #include "run/game_control.h"
 #include "run/legend_backings.h"
 #include "run/legend_pager.h"
+#include "run/lives_lost_card.h"
 #include "run/results_card.h"
 #include "tutorial/arrow_follows_pause_button.h"
 #include "tutorial/new_items_pictures.h"
@@ -266,6 +267,36 @@ void makeResultsCard(GameObject* gameOver) {
                         "Lambda",
                         "Force up and force down",
                         "Skunk and air freshener"};
+}
+
+// What cost the lives: under the game-over texts, two rows of a picture on
+// its backing and the lives it took, and a tip beside them.
+void makeLivesLostCard(GameObject* gameOver, Cat* cat) {
+  Image* panel = ui::makePanel(gameOver, "LivesLostCard", {-215, -175}, {680, 140}, palette::panel, 22);
+  GameObject* card = panel->gameObject();
+  auto* lost = createObject("LivesLost")->addComponent<LivesLostCard>();
+  lost->cat = cat;
+  lost->card = card;
+  ui::makeText(card, "Title", "What cost the lives", {-160, 46}, {320, 34}, 22, palette::ink,
+               Text::Align::Left)
+      ->bold = true;
+  for (int i = 0; i < 2; ++i) {
+    std::string n = std::to_string(i + 1);
+    float y = 6 - 44.0f * static_cast<float>(i);
+    GameObject* row = ui::makeGroup(card, "Cause" + n, {-160, y}, {320, 44});
+    Image* backing = ui::makeImage(row, "Backing", Sprite{}, {-138, 0}, {44, 44});
+    Image* picture = ui::makeImage(row, "Picture", Sprite{}, {-138, 0}, {34, 34});
+    Text* line = ui::makeText(row, "Lives", "", {28, 0}, {260, 40}, 22, palette::ink, Text::Align::Left);
+    lost->rows.push_back({row, backing, picture, line});
+  }
+  lost->tip = ui::makeText(card, "Tip", "", {170, 0}, {310, 120}, 22, palette::ink);
+  for (const ItemKind& kind : itemKinds()) {
+    if (!*kind.tag) continue;
+    lost->pictureOf[kind.name] = uiSprite(kind.picture);
+    lost->backingOf[kind.name] = uiSprite(catalogue::backingArt(kind.itemClass));
+  }
+  for (const catalogue::LivesLostTip& t : catalogue::livesLostTips()) lost->tipFor[t.kind] = t.tip;
+  lost->wetLightningTip = catalogue::wetLightningTip;
 }
 
 // The status counters pulse when they change; a light wash over each helps.
@@ -790,6 +821,7 @@ void buildGameScene() {
   in.luckAmount = hud.luck.amount;
   GameWorld world = buildGameWorld(in);
   addNoticeBackings(notice, world);
+  makeLivesLostCard(over.panel, world.cat);
   makeHudPulse({{hud.hp.background, hud.hp.amount},
                 {hud.luck.background, hud.luck.amount},
                 {hud.treats.background, nullptr}},

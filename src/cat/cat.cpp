@@ -179,8 +179,14 @@ void Cat::onTriggerEnter2D(Collider2D& other) {
   Contact contact = drawLuck();
   RunState* run = RunState::current;
   int livesBefore = HP;
+  bool wetBefore = isWet;
   applyEffect(*item, contact, run);
   records::addItem(records::shared(), item->name, livesBefore - std::max(HP, 0));
+  if (HP < livesBefore) {
+    livesLostTo_[item->name] += livesBefore - HP;
+    if (item->tag == "Lightning" && wetBefore) livesLostToWetLightning_ += livesBefore - HP;
+  }
+  if (item->tag == "Poison") poisonedBy_ = item->name;
 
   if (!hasFureball) fureballEffect->setActive(false);
   if (run) run->pickedUp();
@@ -400,9 +406,10 @@ void Cat::poisonTick() {
     flash(effectBrokenHeart);
     showNumber(1, Color::red());
     int before = HP;
+    if (HP > 0) ++livesLostTo_[poisonedBy_];
     HP = std::max(0, HP - 1);
     HPAmount->text = counterText(HP);
-    records::addLivesLost(records::shared(), "Poison", before - HP);
+    records::addLivesLost(records::shared(), poisonedBy_.empty() ? "Poison" : poisonedBy_, before - HP);
   }
 }
 

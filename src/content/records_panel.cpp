@@ -185,6 +185,8 @@ DailyScreens buildDailyScreens(GameObject* canvas, GameObject* home) {
       makeButton(home, "DailyRunButton", "Daily run", {-416, -112}, {196, 64}, palette::buttonGood, 30);
   Button* recordsButton =
       makeButton(home, "RecordsButton", "Records", {-208, -112}, {196, 64}, palette::buttonAlt, 30);
+  for (Button* b : {dailyButton, recordsButton})
+    b->gameObject()->find("Text")->getComponent<Text>()->sizeGroup = "home";
   entry->dailyButton = Ref<GameObject>(dailyButton->gameObject());
   entry->recordsButton = Ref<GameObject>(recordsButton->gameObject());
   entry->dailyCaption =

@@ -17,10 +17,10 @@
 #include "app/headless_run.h"
 #include "app/replay/daily_keeper.h"
 #include "app/replay/replay_run.h"
-#include "run_state/daily_run.h"
 #include "app/screenshot_writer.h"
 #include "platform/clock.h"
 #include "platform/log.h"
+#include "run_state/daily_run.h"
 
 namespace pv::headless {
 

@@ -274,14 +274,16 @@ void makeResultsCard(GameObject* gameOver) {
 // A daily run's day, today's best and the streak, under the results card.
 void makeDailyResult(GameObject* gameOver) {
   GameObject* card =
-      ui::makePanel(gameOver, "DailyResultCard", {400, -206}, {400, 72}, palette::panelDark, 18)->gameObject();
+      ui::makePanel(gameOver, "DailyResultCard", {400, -206}, {400, 72}, palette::panelDark, 18)
+          ->gameObject();
   auto* records = createObject("RunRecords")->addComponent<RunRecords>();
   auto* line = createObject("DailyResult")->addComponent<DailyResult>();
   line->records = records;
   line->card = card;
   line->title = ui::makeText(card, "DailyTitle", "Daily run", {0, 17}, {380, 30}, 22, palette::paper);
   line->title->bold = true;
-  line->best = ui::makeText(card, "DailyBest", "", {-95, -17}, {200, 30}, 22, palette::paper, Text::Align::Left);
+  line->best =
+      ui::makeText(card, "DailyBest", "", {-95, -17}, {200, 30}, 22, palette::paper, Text::Align::Left);
   line->streak =
       ui::makeText(card, "DailyStreak", "", {105, -17}, {180, 30}, 22, palette::paper, Text::Align::Right);
 }

@@ -62,8 +62,8 @@ void buildRunsCard(GameObject* panel, RecordsScreen* screen) {
 // The streak and a bar for each of the last 30 days.
 void buildDailyCard(GameObject* panel, RecordsScreen* screen) {
   GameObject* card = makePanel(panel, "DailyCard", {240, 80}, {780, 300}, palette::panelDark)->gameObject();
-  makeText(card, "DailyHeading", "Daily runs: the last 30 days", {0, 122}, {740, 34}, 26, palette::paper)->bold =
-      true;
+  makeText(card, "DailyHeading", "Daily runs: the last 30 days", {0, 122}, {740, 34}, 26, palette::paper)
+      ->bold = true;
   screen->streak = makeText(card, "Streak", "Streak: 0 days", {0, 88}, {740, 30}, 22, kSoft);
   constexpr int kDays = static_cast<int>(Records::kDailyDays);
   for (int i = 0; i < kDays; ++i) {
@@ -109,10 +109,11 @@ GameObject* buildClearQuestion(GameObject* panel, Ref<RecordsScreen> screen) {
       makePanel(panel, "ClearRecordsConfirmation", {0, 0}, {1280, 720}, palette::backdrop, 0)->gameObject();
   GameObject* card = makePanel(confirm, "Card", {0, 0}, {700, 330}, palette::panel)->gameObject();
   makeText(card, "Question", "Clear your records?", {0, 110}, {640, 50}, 38, palette::ink)->bold = true;
-  makeText(card, "Warning",
-           "Runs played, best scores, time played, items caught, the daily streak and the daily scores go. Your "
-           "progress, treats and shop items stay.",
-           {0, 25}, {620, 100}, 24, palette::ink);
+  makeText(
+      card, "Warning",
+      "Runs played, best scores, time played, items caught, the daily streak and the daily scores go. Your "
+      "progress, treats and shop items stay.",
+      {0, 25}, {620, 100}, 24, palette::ink);
   Button* yes = makeButton(card, "ConfirmClearRecordsButton", "Yes, clear", {-160, -95}, {280, 66},
                            palette::buttonBad, 28);
   Button* no =
@@ -139,7 +140,8 @@ GameObject* buildReplayPicker(GameObject* panel, RecordsScreen* screen) {
     screen->pickerRows.push_back(Ref<Button>(row));
   }
   screen->pickerEmpty = makeText(card, "Empty", "", {0, 40}, {740, 120}, 24, palette::ink);
-  Button* close = makeButton(card, "CloseReplayPickerButton", "Close", {0, -235}, {240, 62}, palette::button, 28);
+  Button* close =
+      makeButton(card, "CloseReplayPickerButton", "Close", {0, -235}, {240, 62}, palette::button, 28);
   onClick(close, s, [](RecordsScreen& r) { r.closePicker(); });
   dialogKeys(picker, nullptr, close);
   picker->setActive(false);
@@ -163,15 +165,16 @@ DailyScreens buildDailyScreens(GameObject* canvas, GameObject* home) {
       makeButton(panel, "ShareReplayButton", "Share", {-400, -318}, {300, 62}, palette::buttonGood, 28);
   Button* watch =
       makeButton(panel, "WatchReplayButton", "Watch a replay", {0, -318}, {300, 62}, palette::buttonAlt, 28);
-  Button* clear =
-      makeButton(panel, "ClearRecordsButton", "Clear records", {400, -318}, {300, 62}, palette::buttonBad, 28);
+  Button* clear = makeButton(panel, "ClearRecordsButton", "Clear records", {400, -318}, {300, 62},
+                             palette::buttonBad, 28);
   screen->shareButton = Ref<Button>(share);
   onClick(share, s, [](RecordsScreen& r) { r.share(); });
   onClick(watch, s, [](RecordsScreen& r) { r.watch(); });
   onClick(clear, s, [](RecordsScreen& r) { r.askClear(); });
 
   // Made before the dialogs, so their backdrops cover it.
-  Button* back = makeButton(panel, "RecordsBackButton", "Back", {-545, 318}, {170, 62}, palette::buttonAlt, 28);
+  Button* back =
+      makeButton(panel, "RecordsBackButton", "Back", {-545, 318}, {170, 62}, palette::buttonAlt, 28);
   back->addListener(switchPanels(panel, home));
   back->addListener([] { dailyshare::setStatus(""); });
   dialogKeys(panel, nullptr, back);
@@ -180,7 +183,8 @@ DailyScreens buildDailyScreens(GameObject* canvas, GameObject* home) {
   panel->setActive(false);
 
   // The home screen's two entries, beside Shop, Settings and Credits.
-  auto* entry = home->addComponent<DailyEntry>();
+  // On an object of its own: --daily starts the run even while the home panel is hidden.
+  auto* entry = createObject("DailyEntry")->addComponent<DailyEntry>();
   Button* dailyButton =
       makeButton(home, "DailyRunButton", "Daily run", {-416, -112}, {196, 64}, palette::buttonGood, 30);
   Button* recordsButton =

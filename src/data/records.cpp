@@ -34,7 +34,9 @@ bool isItemKind(const std::string& name) {
   return k && *k->tag;
 }
 
-long long addCapped(long long a, long long b) { return std::min(kMaxCount, std::max(0LL, a) + std::max(0LL, b)); }
+long long addCapped(long long a, long long b) {
+  return std::min(kMaxCount, std::max(0LL, a) + std::max(0LL, b));
+}
 
 std::string dayText(long long day) {
   int y, mo, d, h, mi, s;
@@ -59,7 +61,8 @@ void trimDays(Records& r) {
   std::sort(v.begin(), v.end(), [](const auto& a, const auto& b) { return a.day < b.day; });
   if (v.empty()) return;
   long long newest = v.back().day;
-  std::erase_if(v, [&](const auto& d) { return d.day <= newest - static_cast<long long>(Records::kDailyDays); });
+  std::erase_if(v,
+                [&](const auto& d) { return d.day <= newest - static_cast<long long>(Records::kDailyDays); });
   if (v.size() > Records::kDailyDays) v.erase(v.begin(), v.end() - Records::kDailyDays);
 }
 
@@ -81,7 +84,8 @@ long long count(const json& v, const std::string& what) {
 }
 
 int score(const json& v, const std::string& what) {
-  if (!v.is_number_integer() || v.get<long long>() < 0 || v.get<long long>() > std::numeric_limits<int>::max())
+  if (!v.is_number_integer() || v.get<long long>() < 0 ||
+      v.get<long long>() > std::numeric_limits<int>::max())
     throw Bad{what + " is not a score"};
   return static_cast<int>(v.get<long long>());
 }
@@ -115,7 +119,8 @@ Records parse(const json& j) {
     const json& row = best[static_cast<size_t>(d)];
     if (!row.is_array() || row.size() != Records::kSpawnModes) throw Bad{"\"best\" is not 5 rows of 2"};
     for (int m = 0; m < Records::kSpawnModes; ++m)
-      r.best[static_cast<size_t>(d)][static_cast<size_t>(m)] = score(row[static_cast<size_t>(m)], "a best score");
+      r.best[static_cast<size_t>(d)][static_cast<size_t>(m)] =
+          score(row[static_cast<size_t>(m)], "a best score");
   }
   r.caught = byKind(member(j, "caught"), "caught");
   r.livesLost = byKind(member(j, "livesLost"), "livesLost");
@@ -123,9 +128,10 @@ Records parse(const json& j) {
   const json& dailyPart = member(j, "daily");
   if (!dailyPart.is_object()) throw Bad{"\"daily\" is not an object"};
   r.dailyRuns = count(member(dailyPart, "runs"), "the daily runs");
-  r.streak = static_cast<int>(std::min<long long>(count(member(dailyPart, "streak"), "the streak"), 1'000'000));
-  r.bestStreak =
-      static_cast<int>(std::min<long long>(count(member(dailyPart, "bestStreak"), "the best streak"), 1'000'000));
+  r.streak =
+      static_cast<int>(std::min<long long>(count(member(dailyPart, "streak"), "the streak"), 1'000'000));
+  r.bestStreak = static_cast<int>(
+      std::min<long long>(count(member(dailyPart, "bestStreak"), "the best streak"), 1'000'000));
   const json& last = member(dailyPart, "lastDay");
   if (last.is_null()) {
     r.lastDailyDay = 0;
@@ -135,9 +141,11 @@ Records parse(const json& j) {
     r.lastDailyDay = *day;
   }
   const json& days = member(dailyPart, "days");
-  if (!days.is_array() || days.size() > Records::kDailyDays) throw Bad{"\"days\" is not a list of 30 days at most"};
+  if (!days.is_array() || days.size() > Records::kDailyDays)
+    throw Bad{"\"days\" is not a list of 30 days at most"};
   for (const json& d : days) {
-    if (!d.is_array() || d.size() != 2 || !d[0].is_string()) throw Bad{"a day of \"days\" is not [date, score]"};
+    if (!d.is_array() || d.size() != 2 || !d[0].is_string())
+      throw Bad{"a day of \"days\" is not [date, score]"};
     auto day = dayFromText(d[0].get<std::string>());
     if (!day) throw Bad{"a day of \"days\" is not a date"};
     for (const auto& seen : r.dailyBests)
@@ -168,9 +176,11 @@ void setAside(const std::filesystem::path& file, const std::string& why) {
   if (ec) {
     // Then it goes: a file that cannot be read is not worth keeping the records from.
     std::filesystem::remove_all(file, ec);
-    Debug::logWarning("Records: " + file.string() + " does not read (" + why + ") and could not be set aside");
+    Debug::logWarning("Records: " + file.string() + " does not read (" + why +
+                      ") and could not be set aside");
   } else {
-    Debug::logWarning("Records: " + file.string() + " does not read (" + why + "); kept as " + aside.string());
+    Debug::logWarning("Records: " + file.string() + " does not read (" + why + "); kept as " +
+                      aside.string());
   }
   state().notice =
       "Your records file was damaged, so your records start again from here. The old file is kept as " +
@@ -265,7 +275,8 @@ bool addDaily(Records& r, long long day, int score) {
   r.bestStreak = std::max(r.bestStreak, r.streak);
 
   bool newBest = false;
-  auto it = std::find_if(r.dailyBests.begin(), r.dailyBests.end(), [&](const auto& d) { return d.day == day; });
+  auto it =
+      std::find_if(r.dailyBests.begin(), r.dailyBests.end(), [&](const auto& d) { return d.day == day; });
   if (it == r.dailyBests.end()) {
     r.dailyBests.push_back({day, score});
     newBest = true;
@@ -298,8 +309,8 @@ Records& shared() {
 bool save() {
   loadIfNeeded();
   std::string text = toText(state().records);
-  Result<> written =
-      savefile::replace(filePath(), std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+  Result<> written = savefile::replace(
+      filePath(), std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
   if (!written) {
     Debug::logWarning("Records not saved: " + written.why());
     return false;

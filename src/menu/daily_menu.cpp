@@ -200,7 +200,8 @@ void RecordsScreen::refresh() {
   for (size_t i = 0; i < bars.size(); ++i) {
     long long day = today - static_cast<long long>(bars.size() - 1 - i);
     int score = records::bestOfDay(r, day);
-    if (bars[i]) bars[i]->sizeDelta.y = score > 0 ? std::max(3.0f, barHeight * static_cast<float>(score) / top) : 0;
+    if (bars[i])
+      bars[i]->sizeDelta.y = score > 0 ? std::max(3.0f, barHeight * static_cast<float>(score) / top) : 0;
     if (i < barLabels.size() && barLabels[i]) barLabels[i]->text = score >= 0 ? std::to_string(score) : "";
   }
   if (dailyBest) {
@@ -237,7 +238,8 @@ void RecordsScreen::share() {
   }
   std::string dayText = pick.filename().string().substr(6, 10);
   int score = 0;
-  if (auto day = daily::Day::parse(dayText)) score = std::max(0, records::bestOfDay(records::shared(), day->number()));
+  if (auto day = daily::Day::parse(dayText))
+    score = std::max(0, records::bestOfDay(records::shared(), day->number()));
   dailyshare::setStatus(dailyshare::sharing().share(pick, dailyshare::sharedName(dayText, score)));
 }
 
@@ -257,9 +259,10 @@ void RecordsScreen::watch() {
         if (Text* t = label->getComponent<Text>()) t->text = offered_[i].filename().string();
   }
   if (pickerEmpty)
-    pickerEmpty->text = offered_.empty() ? "No replays found. Put a replay file in " +
-                                               dailyshare::downloadsFolder().string() + ", or drop it on the window."
-                                         : "";
+    pickerEmpty->text = offered_.empty()
+                            ? "No replays found. Put a replay file in " +
+                                  dailyshare::downloadsFolder().string() + ", or drop it on the window."
+                            : "";
   if (picker) picker->setActive(true);
 }
 

@@ -62,8 +62,9 @@ Day today() {
 
 std::uint64_t seedFor(const Day& day) {
   // The date's digits mixed (splitmix64), so neighbouring days are far apart.
-  std::uint64_t z = static_cast<std::uint64_t>(day.year) * 10000u + static_cast<std::uint64_t>(day.month) * 100u +
-                    static_cast<std::uint64_t>(day.day) + 0x9E3779B97F4A7C15ULL;
+  std::uint64_t z = static_cast<std::uint64_t>(day.year) * 10000u +
+                    static_cast<std::uint64_t>(day.month) * 100u + static_cast<std::uint64_t>(day.day) +
+                    0x9E3779B97F4A7C15ULL;
   z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
   z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
   return z ^ (z >> 31);

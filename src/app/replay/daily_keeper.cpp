@@ -49,7 +49,8 @@ void DailyKeeper::started(const daily::Day& day) {
   r.frameTimes.emplace_back(1, dt);
   // What the input stands at: the screen, the fingers and the way of playing.
   if (engine) {
-    r.events.push_back({0, "screen", {std::to_string(engine->screenWidth()), std::to_string(engine->screenHeight())}});
+    r.events.push_back(
+        {0, "screen", {std::to_string(engine->screenWidth()), std::to_string(engine->screenHeight())}});
     Event touches{1, "touches", {}};
     for (const Touch& t : engine->touches()) {
       touches.args.push_back(std::to_string(t.fingerId));
@@ -126,8 +127,7 @@ Result<Replay> readForChecking(const std::string& text, CheckResult& refused) {
   }
   if (read->game != gameVersion()) {
     refused.message = "Not checked: this replay was made by version " + read->game +
-                      " of the game and this is version " + gameVersion() +
-                      ", which may play it otherwise.";
+                      " of the game and this is version " + gameVersion() + ", which may play it otherwise.";
     return fail(refused.message);
   }
   return read;

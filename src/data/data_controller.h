@@ -10,6 +10,7 @@
 
 #include "data/net_dictionary.h"
 #include "platform/clock.h"
+#include "platform/file_io.h"
 #include "platform/object.h"
 #include "platform/render.h"
 #include "platform/result.h"
@@ -129,7 +130,9 @@ class DataController : public Behaviour {
   // dictionaries with this controller.
   GameData makeGameData() const;
   // The progress in the file at `path`, or why it cannot be taken.
-  Result<GameData> readSaveFile(const std::filesystem::path& path) const;
+  Result<GameData> readSaveFile(const std::filesystem::path& path, fileio::ReadError* error = nullptr) const;
+  // A "data" that is there but may not be read: kept as it is, the player told.
+  void leaveUnreadable(const std::filesystem::path& path, fileio::ReadError error, const std::string& why);
   // Takes a save's progress into this controller.
   void apply(const GameData& gameData);
   // Moves a damaged save (or whatever is in its place) aside so that nothing
@@ -144,6 +147,10 @@ class DataController : public Behaviour {
   // A damaged "data" could not be moved aside; the next save tries again
   // rather than write over it.
   bool damagedInPlace_ = false;
+  // "data" is there but may not be read (permission denied, a loop of
+  // links): it may be intact, so it stays where it is and nothing is saved
+  // over it.
+  bool unreadableInPlace_ = false;
   // The player has been told that saving fails; again only after a success.
   bool toldSaveFailed_ = false;
   std::vector<std::string> saveNotices_;

@@ -3,7 +3,7 @@
 #include "data/data_controller.h"
 #include "platform/log.h"
 #include "platform/time.h"
-#include "run/state/run_state.h"
+#include "run_state/run_state.h"
 
 namespace pv {
 

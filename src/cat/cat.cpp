@@ -10,7 +10,7 @@
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/time.h"
-#include "run/state/run_state.h"
+#include "run_state/run_state.h"
 #include "tutorial/tutorial_handler.h"
 
 namespace pv {

@@ -1,6 +1,6 @@
 #include "menu/disable_enable_some_ui.h"
 
-#include "run/state/run_state.h"
+#include "run_state/run_state.h"
 
 namespace pv {
 

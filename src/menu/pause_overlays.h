@@ -10,7 +10,7 @@
 #include "platform/object.h"
 #include "platform/ref.h"
 #include "platform/ui.h"
-#include "run/state/run_state.h"
+#include "run_state/run_state.h"
 
 namespace pv {
 

@@ -28,9 +28,9 @@ class SocialNetwork {
  public:
   virtual ~SocialNetwork() = default;
   virtual bool isInitialized() const = 0;
-  // onInitComplete runs later; onHideUnity(isGameShown) whenever the network's
+  // onInitComplete runs later; onGameShown(isGameShown) whenever the network's
   // own screens take over the game or give it back.
-  virtual void init(std::function<void()> onInitComplete, std::function<void(bool)> onHideUnity) = 0;
+  virtual void init(std::function<void()> onInitComplete, std::function<void(bool)> onGameShown) = 0;
   virtual void activateApp() = 0;
   virtual void logInWithReadPermissions(const std::vector<std::string>& permissions) = 0;
   virtual void logOut() = 0;

@@ -3,7 +3,7 @@
 // the score, ramps the difficulty, handles death, the paid continue, game over
 // and its texts, the pause screen, the movement buttons, leaving the run and
 // the item legend. Everything that moves in the run reads its flags through
-// the RunState it publishes (run/state/run_state.h).
+// the RunState it publishes (run_state/run_state.h).
 
 #include <string>
 #include <utility>
@@ -15,7 +15,7 @@
 #include "platform/render.h"
 #include "platform/routine.h"
 #include "platform/ui.h"
-#include "run/state/run_state.h"
+#include "run_state/run_state.h"
 
 namespace pv {
 

@@ -2,7 +2,7 @@
 
 #include "data/data_controller.h"
 #include "platform/random.h"
-#include "run/state/run_state.h"
+#include "run_state/run_state.h"
 #include "tutorial/tutorial_handler.h"
 
 namespace pv {

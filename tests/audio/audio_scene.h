@@ -13,7 +13,7 @@
 #include "platform/audio.h"
 #include "platform/engine.h"
 #include "platform/random.h"
-#include "run/state/run_state.h"
+#include "run_state/run_state.h"
 
 namespace pv::testing {
 

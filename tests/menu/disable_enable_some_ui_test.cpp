@@ -7,7 +7,7 @@
 #include <set>
 
 #include "menu_fixture.h"
-#include "run/state/run_state.h"
+#include "run_state/run_state.h"
 
 namespace pv::test {
 namespace {

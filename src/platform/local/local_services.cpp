@@ -208,6 +208,7 @@ void showStoreDialog(const std::string& productId) {
   Button* cancel = button(card, "CancelPurchaseButton", "Cancel", {0, -110}, {170, 70}, neutral,
                           [] { (void)localStore().answer(LocalStore::Answer::Cancel); });
   auto* keys = card->parent()->addComponent<DialogKeys>();
+  keys->dialog = true;
   keys->confirm = Ref<GameObject>(buy->gameObject());
   keys->back = Ref<GameObject>(cancel->gameObject());
   button(card, "FailPurchaseButton", "Fail", {200, -110}, {170, 70}, bad, [] {
@@ -235,6 +236,7 @@ void showVideo() {
   player->closeButton = Ref<GameObject>(close->gameObject());
   // Esc skips while it plays; once it is over Enter and Esc close it.
   auto* keys = root->addComponent<DialogKeys>();
+  keys->dialog = true;
   keys->confirm = player->closeButton;
   keys->back = player->skipButton;
 }
@@ -266,6 +268,7 @@ void showFriendPicker() {
   Button* cancel = button(card, "CancelInvitesButton", "Cancel", {120, -250}, {200, 70}, neutral,
                           [] { (void)localSocial().answer(std::nullopt); });
   auto* keys = card->parent()->addComponent<DialogKeys>();
+  keys->dialog = true;
   keys->confirm = Ref<GameObject>(send->gameObject());
   keys->back = Ref<GameObject>(cancel->gameObject());
 }
@@ -392,8 +395,8 @@ Result<> LocalAds::answer(ads::ShowResult result) {
 
 // ---- Social network ----
 
-void LocalSocial::init(std::function<void()> onInitComplete, std::function<void(bool)> onHideUnity) {
-  onHide_ = std::move(onHideUnity);
+void LocalSocial::init(std::function<void()> onInitComplete, std::function<void(bool)> onGameShown) {
+  onGameShown_ = std::move(onGameShown);
   initialized_ = !failInit_;
   if (onInitComplete) post(std::move(onInitComplete));
 }
@@ -420,7 +423,7 @@ void LocalSocial::appRequest(const std::string& message, const std::vector<std::
   }
   pending_ = std::move(callback);
   if (interactive()) {
-    if (onHide_) onHide_(false);
+    if (onGameShown_) onGameShown_(false);
     showFriendPicker();
   }
 }
@@ -433,7 +436,7 @@ Result<> LocalSocial::answer(std::optional<std::vector<std::string>> picked) {
   auto cb = std::move(pending_);
   pending_ = nullptr;
   closeDialog("FriendPicker");
-  if (interactive() && onHide_) onHide_(true);
+  if (interactive() && onGameShown_) onGameShown_(true);
   social::AppRequestResult result;
   result.cancelled = !picked;
   result.to = std::move(picked);

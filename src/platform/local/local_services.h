@@ -83,7 +83,7 @@ class LocalAds : public ads::AdService {
 class LocalSocial : public social::SocialNetwork {
  public:
   bool isInitialized() const override { return initialized_; }
-  void init(std::function<void()> onInitComplete, std::function<void(bool)> onHideUnity) override;
+  void init(std::function<void()> onInitComplete, std::function<void(bool)> onGameShown) override;
   void activateApp() override { ++activations_; }
   void logInWithReadPermissions(const std::vector<std::string>& permissions) override;
   void logOut() override;
@@ -112,7 +112,7 @@ class LocalSocial : public social::SocialNetwork {
   bool loggedIn_ = false;
   bool failInit_ = false;
   int activations_ = 0;
-  std::function<void(bool)> onHide_;
+  std::function<void(bool)> onGameShown_;
   std::function<void(const social::AppRequestResult&)> pending_;
 };
 

@@ -1,4 +1,4 @@
-#include "run/state/run_state.h"
+#include "run_state/run_state.h"
 
 #include <string>
 

@@ -31,7 +31,7 @@ constexpr std::size_t kMaxEchoedChars = 200;
 
 void report(std::ostream& err, const RunOptions& o, const Script::Failure& f) {
   err << "pawvale: " << fileio::printable(o.script.string()) << ":" << f.line << ": "
-      << fileio::shortened(f.text, kMaxEchoedChars) << ": " << fileio::shortened(f.why, kMaxEchoedChars)
+      << fileio::shortened(f.text, kMaxEchoedChars) << ": " << fileio::shortened(f.why, 3 * kMaxEchoedChars)
       << "\n";
 }
 

@@ -41,15 +41,18 @@ LocalAnalytics::~LocalAnalytics() {
 void LocalAnalytics::open() {
   // Appended to without waiting: a fifo or a device in the log's place is
   // left alone (and the reports are dropped), never waited on.
-  int fd = ::open(file_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
-  if (fd < 0) return;
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
+  auto refuse = [&] {
     if (!refused_)
       Debug::logWarning(fileio::printable(file_.string()) + " is not a plain file; analytics are not kept");
     refused_ = true;
-    return;
+  };
+  struct stat st {};
+  if (::stat(file_.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return refuse();
+  int fd = ::open(file_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+  if (fd < 0) return;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return refuse();
   }
   fd_ = fd;
   size_ = static_cast<std::uintmax_t>(st.st_size);

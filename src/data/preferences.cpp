@@ -70,9 +70,11 @@ Result<nlohmann::json> Preferences::parse(std::string_view text) {
 }
 
 void Preferences::loadIfNeeded() const {
-  std::filesystem::path file = path();
-  if (file == loadedFrom_) return;
-  loadedFrom_ = file;
+  // Asked on every read, so every frame: no disk, no folder made.
+  if (loaded_ && Files::isDataDir(loadedDir_)) return;
+  loadedDir_ = Files::dataDir();
+  loaded_ = true;
+  std::filesystem::path file = loadedDir_ / "preferences.json";
   values_ = nlohmann::json::object();
   fileio::ReadError error = fileio::ReadError::None;
   auto text = fileio::readPlainFile(file, kMaxBytes, &error);
@@ -100,7 +102,7 @@ void Preferences::write() const {
   if (!saved) Debug::logWarning("Preferences not saved: " + saved.why());
 }
 
-void Preferences::reload() { loadedFrom_.clear(); }
+void Preferences::reload() { loaded_ = false; }
 
 bool Preferences::getBool(const std::string& key, bool fallback) const {
   loadIfNeeded();

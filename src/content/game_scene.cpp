@@ -97,17 +97,21 @@ LegendView makeLegendView(GameObject* canvas, const std::string& name, const std
 void makeTextEntry(GameObject* content, const std::string& name, const Sprite& picture,
                    const std::string& text, bool shown) {
   Image* icon = ui::makeImage(content, name, picture, {0, 0}, {76, 76}, Color::white(), Anchor::topLeft());
-  Text* t = ui::makeText(icon->gameObject(), "Text", text, {12, 0}, {500, 144}, 17, palette::ink,
+  // As tall as two rows' room: with larger text the page holds two rows.
+  Text* t = ui::makeText(icon->gameObject(), "Text", text, {12, 0}, {490, 216}, 17, palette::ink,
                          Text::Align::Left, {{1, 0.5f}, {1, 0.5f}});
   t->gameObject()->getComponent<RectTransform>()->pivot = {0, 0.5f};
+  // The longest explanation fills its room at 28 units: the largest text size stops there.
+  t->largestDrawnSize = 28;
   icon->gameObject()->setActive(shown);
 }
 
 // Picture view: the picture with its caption below.
 void makePictureEntry(GameObject* content, const std::string& name, const Sprite& picture,
                       const std::string& caption, bool shown) {
-  Image* icon = ui::makeImage(content, name, picture, {0, 0}, {88, 88}, Color::white(), Anchor::topLeft());
-  ui::makeText(icon->gameObject(), "Caption", caption, {0, -20}, {190, 34}, 20, palette::ink,
+  Image* icon = ui::makeImage(content, name, picture, {0, 0}, {80, 80}, Color::white(), Anchor::topLeft());
+  // Below the backing (100 units), so a larger text never reaches it.
+  ui::makeText(icon->gameObject(), "Caption", caption, {0, -29}, {190, 34}, 20, palette::ink,
                Text::Align::Center, Anchor::bottom())
       ->bold = true;
   icon->gameObject()->setActive(shown);
@@ -162,7 +166,7 @@ void fillLegend(const LegendView& verbose, const LegendView& pictures) {
     bool lockable = item->lockedEntry[0] != '\0';
     makePictureEntry(pictures.content, item->legendEntry, itemSprite(item->picture), item->title, !lockable);
     const char* art = catalogue::backingArt(item->itemClass);
-    Image* under = ui::makeImage(pictures.backings, item->legendEntry, uiSprite(art), {0, 0}, {116, 116},
+    Image* under = ui::makeImage(pictures.backings, item->legendEntry, uiSprite(art), {0, 0}, {100, 100},
                                  Color::white(), Anchor::topLeft());
     under->raycastTarget = false;
     backings->pairs.push_back({pictures.content->find(item->legendEntry), under->gameObject()});
@@ -171,15 +175,24 @@ void fillLegend(const LegendView& verbose, const LegendView& pictures) {
   }
   makeBackingKey(pictures.view);
   // Two columns of explanations, three rows a page (room for six lines of
-  // 20 units each); six columns of pictures.
+  // 20 units each), two rows once the text is larger; six columns of pictures.
   verbose.pager->columns = 2;
   verbose.pager->rows = 3;
   verbose.pager->firstCell = {50, -60};
   verbose.pager->cellStep = {590, -148};
+  verbose.pager->largeTextRows = 2;
+  verbose.pager->largeTextFirstCell = {50, -110};
+  verbose.pager->largeTextCellStep = {590, -222};
   pictures.pager->columns = 6;
   pictures.pager->rows = 3;
-  pictures.pager->firstCell = {95, -56};
-  pictures.pager->cellStep = {192, -128};
+  pictures.pager->firstCell = {95, -50};
+  pictures.pager->cellStep = {192, -140};
+  // The key takes the card's left part: the title is centred in the rest.
+  if (GameObject* title = pictures.view->find("Title"))
+    if (auto* rt = title->getComponent<RectTransform>()) {
+      rt->anchoredPosition = {150, -30};
+      rt->sizeDelta = {520, 44};
+    }
 }
 
 // A status pill: dark rounded background, an icon and the number. The pills
@@ -364,6 +377,9 @@ PauseMenu buildPauseMenu(GameObject* canvas) {
   Button* buttonSettings = ui::makeButton(canvas, "ButtonSettings", "Settings", {0, 60}, {240, 76},
                                           palette::button, 30, Anchor::bottom());
   buttonSettings->gameObject()->setActive(false);
+  // One row of buttons, one size of label.
+  for (Button* b : {buttonMainMenu, buttonSettings, legend.switchType})
+    b->gameObject()->find("Text")->getComponent<Text>()->sizeGroup = "pause buttons";
   return {pauseMenuBG->gameObject(), legend, buttonMainMenu, buttonSettings};
 }
 
@@ -472,9 +488,9 @@ SaveMePanel buildSaveMePanel(GameObject* canvas) {
   auto* label = saveMeButtonObject->find("Text")->getComponent<RectTransform>();
   label->anchorMin = {0, 0.6f};
   label->sizeDelta = {-12, 0};
-  ui::makeImage(saveMeButtonObject, "TreatIcon", uiSprite("ui_treat"), {-55, -4}, {40, 40});
-  Text* price = ui::makeText(saveMeButtonObject, "TreatsText", "500", {45, -4}, {140, 44}, 34, palette::paper,
-                             Text::Align::Left);
+  ui::makeImage(saveMeButtonObject, "TreatIcon", uiSprite("ui_treat"), {-55, -10}, {40, 40});
+  Text* price = ui::makeText(saveMeButtonObject, "TreatsText", "500", {45, -10}, {140, 44}, 34,
+                             palette::paper, Text::Align::Left);
   price->bold = true;
   Scrollbar* timeLeft =
       ui::makeScrollbar(saveMeButtonObject, "Scrollbar", {0, 14}, {340, 18}, Anchor::bottom());

@@ -86,6 +86,10 @@ Settings settings();
 // once the player knows the controls.
 inline constexpr int scoreToEndTutorial = 100;
 
+// The continue offer and game over come up while the player's hand is on the
+// run's keys: for this long (real seconds) the lanes, pause and Esc answer nothing.
+inline constexpr float runKeyGrace = 0.5f;
+
 // ---------------------------------------------------------------------------
 // Menu.
 inline constexpr const char* privacyPolicyUrl = "https://pawvale.example/privacy";

@@ -688,10 +688,14 @@ void addNoticeBackings(const NewItemsNotice& notice, const GameWorld& world) {
 void addDialogKeys(const GameOverPanel& over, const PauseMenu& pause, const PauseButton& pauseButton,
                    const SaveMePanel& offer, const LeaveConfirmation& leaveRun, const SettingsMenu& settings,
                    const NewItemsNotice& notice) {
-  ui::dialogKeys(over.panel, over.playAgain, pause.mainMenu);
+  // Both come up while the player's hand is on the run's keys.
+  for (DialogKeys* underHand : {ui::dialogKeys(over.panel, over.playAgain, pause.mainMenu),
+                                ui::dialogKeys(offer.panel, offer.saveMe, offer.noThanks)}) {
+    underHand->dialog = true;
+    underHand->runKeyGrace = catalogue::runKeyGrace;
+  }
   ui::dialogKeys(pause.backdrop, nullptr, pauseButton.button);
-  ui::dialogKeys(offer.panel, offer.saveMe, offer.noThanks);
-  ui::dialogKeys(leaveRun.panel, leaveRun.stay, leaveRun.stay);
+  ui::dialogKeys(leaveRun.panel, leaveRun.stay, leaveRun.stay)->dialog = true;
   ui::dialogKeys(settings.panel, settings.close, settings.close);
   ui::dialogKeys(notice.backdrop, nullptr, nullptr)->tapCloses = true;
 }

@@ -18,6 +18,7 @@
 #include "data/difficulties.h"
 #include "data/item_kinds.h"
 #include "data/preferences.h"
+#include "data/spawn_modes.h"
 #include "fx/motion.h"
 #include "menu/backgrounds_shop.h"
 #include "menu/idle_cat.h"
@@ -481,8 +482,9 @@ void buildGameplayCard(GameObject* panel, MenuController* menu) {
   makeText(play, "Heading", "Gameplay", {0, 200}, {540, 44}, 32, palette::ink)->bold = true;
   makeText(play, "SpawnModeCaption", "Item placement", {0, 150}, {480, 36}, 24, palette::ink,
            Text::Align::Left);
-  Dropdown* spawn = makeDropdown(play, "SpawnModeDropdown", {"Scattered items (fast)", "Neat columns (slow)"},
-                                 {0, 110}, {480, 46});
+  std::vector<std::string> modes;
+  for (const SpawnMode& mode : spawnModes()) modes.push_back(mode.menuLabel);
+  Dropdown* spawn = makeDropdown(play, "SpawnModeDropdown", modes, {0, 110}, {480, 46});
   spawn->onValueChanged.push_back([m](int v) { m->setSpawnMode(v); });
   menu->spawnModeDropdown = Ref<Dropdown>(spawn);
   makeText(play, "DifficultyCaption", "Difficulty", {0, 55}, {480, 36}, 24, palette::ink, Text::Align::Left);
@@ -529,7 +531,7 @@ void buildResetQuestion(GameObject* panel, Button* reset, Button* back, MenuCont
       makeButton(card, "ConfirmResetButton", "Yes, reset", {-160, -95}, {280, 66}, palette::buttonBad, 28);
   Button* no = makeButton(card, "CancelResetButton", "Keep my progress", {160, -95}, {280, 66},
                           palette::buttonGood, 26);
-  dialogKeys(confirm, no, no);
+  dialogKeys(confirm, no, no)->dialog = true;
   dialogKeys(panel, nullptr, back);
   Ref<GameObject> confirmRef(confirm);
   reset->addListener([confirmRef] { confirmRef->setActive(true); });
@@ -600,7 +602,7 @@ GameObject* buildAgeQuestion(GameObject* canvas, MenuController* menu) {
       ->addListener(call(m, &MenuController::declineOver13));
   makeText(card, "Note", "Answering no closes the game.", {0, -170}, {700, 34}, 22, palette::ink);
   // No answer is pressed for the player: Enter shows the focus first.
-  dialogKeys(panel, nullptr, nullptr);
+  dialogKeys(panel, nullptr, nullptr)->dialog = true;
   // The menu shows it when the question is still open.
   panel->setActive(false);
   return panel;

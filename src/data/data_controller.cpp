@@ -16,6 +16,10 @@ namespace pv {
 
 DataController* DataController::instance = nullptr;
 
+namespace {
+const std::string saveFailedNotice = "Progress could not be saved: ";
+}  // namespace
+
 DataController::DataController() { savedfields::setStartValues(*this); }
 
 DataController::~DataController() {
@@ -63,7 +67,33 @@ void DataController::loadFromFile() {
   const bool present = std::filesystem::exists(std::filesystem::symlink_status(path, ec));
   if (!present || (std::filesystem::is_symlink(std::filesystem::symlink_status(path, ec)) &&
                    !std::filesystem::exists(path, ec))) {
-    // No file yet (or a link to a file still to be made).
+    // No file yet (or a link to a file still to be made). A previous save
+    // without "data" is progress whose last save never reached the disk
+    // (a full disk after a damaged file was moved aside, a file deleted by
+    // hand): it is taken back rather than overwritten by a fresh start. A
+    // progress reset deletes both files.
+    if (std::filesystem::exists(previous, ec)) {
+      auto read = readSaveFile(previous);
+      if (read) {
+        apply(*read);
+        Debug::logError("The game data file is missing; restored the progress from " +
+                        previous.filename().string() + ".");
+        saveNotices_.push_back(
+            "Your save file was missing. Your progress was restored from the previous save.");
+        writeSaveFile();
+        return;
+      }
+      // Kept, so that the first save does not write over it.
+      auto keptPrevious = keepAside(previous);
+      Debug::logError("The game data file is missing and the previous one is damaged (" + read.why() + ")" +
+                      (keptPrevious ? "; kept it as " + keptPrevious->filename().string() : std::string()) +
+                      ".");
+      if (keptPrevious)
+        saveNotices_.push_back(
+            "Your save file was missing and the previous save was damaged. The game started with fresh "
+            "progress. The damaged file was kept as " +
+            std::filesystem::absolute(*keptPrevious, ec).string() + ".");
+    }
     if (writeSaveFile()) Debug::log("Created the game data file.");
     return;
   }
@@ -152,6 +182,10 @@ Result<std::filesystem::path> DataController::keepAside(const std::filesystem::p
 
 std::vector<std::string> DataController::takeSaveNotices() { return std::exchange(saveNotices_, {}); }
 
+bool DataController::isSaveFailedNotice(const std::string& notice) {
+  return notice.starts_with(saveFailedNotice);
+}
+
 GameData DataController::makeGameData() const {
   GameData gameData;
   savedfields::copyOut(*this, gameData);
@@ -172,8 +206,14 @@ bool DataController::writeSaveFile() {
   std::error_code ec;
   auto failed = [&](const std::string& error, const std::string& plain) {
     Debug::logError("Could not save the game data to " + path.string() + ": " + error);
-    if (!toldSaveFailed_) saveNotices_.push_back("Progress could not be saved: " + plain + ".");
-    toldSaveFailed_ = true;
+    // One notice, with the latest reason: told again only when the reason
+    // changes or after a save that worked.
+    const std::string notice = saveFailedNotice + plain + ".";
+    if (notice != toldSaveFailed_) {
+      std::erase_if(saveNotices_, isSaveFailedNotice);
+      saveNotices_.push_back(notice);
+    }
+    toldSaveFailed_ = notice;
     return false;
   };
   if (damagedInPlace_) {
@@ -196,10 +236,10 @@ bool DataController::writeSaveFile() {
   }
   const std::filesystem::path previous = Files::dataPath(gameDataFilename + ".previous");
   savefile::Replaced r = savefile::replaceFile(path, bytes, dataIsGood_ ? &previous : nullptr);
-  if (!r) return failed(r.written.why(), savefile::plainReason(r.code));
+  if (!r) return failed(r.written.why(), savefile::plainReason(r));
   if (!r.warning.empty()) Debug::logWarning("Could not keep the previous game data file: " + r.warning);
   dataIsGood_ = true;
-  toldSaveFailed_ = false;
+  toldSaveFailed_.clear();
   return true;
 }
 

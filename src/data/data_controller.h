@@ -119,9 +119,13 @@ class DataController : public Behaviour {
   void saveToFile();
 
   // What the player should be told about the save file, in plain words:
-  // progress restored or started afresh after a damaged file, a save that
-  // failed. The menu shows these and takes them, so each is shown once.
+  // progress restored or started afresh after a damaged or missing file, a
+  // save that failed. The menu shows these and takes them, so each is shown
+  // once.
   std::vector<std::string> takeSaveNotices();
+  // Whether a notice tells of a failed save. There is only ever one of those
+  // to show, with the latest reason: a newer one takes the older one's place.
+  static bool isSaveFailedNotice(const std::string& notice);
 
  private:
   void loadFromFile();
@@ -144,8 +148,9 @@ class DataController : public Behaviour {
   // A damaged "data" could not be moved aside; the next save tries again
   // rather than write over it.
   bool damagedInPlace_ = false;
-  // The player has been told that saving fails; again only after a success.
-  bool toldSaveFailed_ = false;
+  // What the player has been told about saves failing ("" after a save that
+  // worked): a failure for the same reason is not told again.
+  std::string toldSaveFailed_;
   std::vector<std::string> saveNotices_;
 };
 

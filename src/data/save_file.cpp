@@ -70,20 +70,22 @@ Replaced replaceFile(const std::filesystem::path& path, std::span<const std::uin
   std::filesystem::path dir = target.parent_path();
   if (dir.empty()) dir = ".";
   std::string temp = (dir / (target.filename().string() + ".tmp-XXXXXX")).string();
+  using Step = Replaced::Step;
   int fd = ::mkstemp(temp.data());
-  if (fd < 0) return {fail(why("cannot create a temporary file")), errno, {}};
+  if (fd < 0) return {fail(why("cannot create a temporary file")), errno, {}, Step::create, dir};
   Replaced result;
-  auto stepFailed = [&](const char* step) {
-    if (result) result = {fail(why(step)), errno, {}};
+  auto stepFailed = [&](const char* what, Step step) {
+    if (result) result = {fail(why(what)), errno, {}, step, dir};
   };
   if (!writeAll(fd, bytes.data(), bytes.size()))
-    stepFailed("cannot write");
+    stepFailed("cannot write", Step::write);
   else if (::fsync(fd) != 0)
-    stepFailed("cannot flush to disk");
-  if (::close(fd) != 0) stepFailed("cannot close");
+    stepFailed("cannot flush to disk", Step::flush);
+  if (::close(fd) != 0) stepFailed("cannot close", Step::close);
   if (result && keepOld)
     if (auto kept = keepCopy(target, *keepOld); !kept) result.warning = kept.why();
-  if (result && ::rename(temp.c_str(), target.c_str()) != 0) stepFailed("cannot rename over the old file");
+  if (result && ::rename(temp.c_str(), target.c_str()) != 0)
+    stepFailed("cannot rename over the old file", Step::rename);
   if (!result) {
     ::unlink(temp.c_str());
     return result;
@@ -168,6 +170,14 @@ std::filesystem::path asidePath(const std::filesystem::path& path, const std::st
 
 std::filesystem::path damagedPath(const std::filesystem::path& path, DateTime now) {
   return asidePath(path, "damaged", now);
+}
+
+std::string plainReason(const Replaced& failed) {
+  std::error_code ec;
+  if (failed.step == Replaced::Step::rename && failed.code == ENOENT &&
+      std::filesystem::is_directory(failed.folder, ec))
+    return "the new file was removed before it could take the old one's place";
+  return plainReason(failed.code);
 }
 
 std::string plainReason(int code) {

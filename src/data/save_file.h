@@ -14,9 +14,14 @@
 namespace pv::savefile {
 
 struct Replaced {
-  Result<> written;     // ok, or why the file was not replaced
-  int code = 0;         // the errno of the step that failed
-  std::string warning;  // the old file could not be kept (the save went on)
+  // The steps of a replacement, in order.
+  enum class Step { create, write, flush, close, rename };
+
+  Result<> written;              // ok, or why the file was not replaced
+  int code = 0;                  // the errno of the step that failed
+  std::string warning;           // the old file could not be kept (the save went on)
+  Step step = Step::create;      // the step that failed
+  std::filesystem::path folder;  // where the temporary file was made
   explicit operator bool() const { return written.ok(); }
 };
 
@@ -52,5 +57,9 @@ std::filesystem::path asidePath(const std::filesystem::path& path, const std::st
 
 // A failure's errno in plain words for the player ("the disk is full").
 std::string plainReason(int code);
+// Why a replacement failed, in plain words: the errno of its step, except
+// that a new file gone before its rename (something else removed it) is not
+// a missing folder.
+std::string plainReason(const Replaced& failed);
 
 }  // namespace pv::savefile

@@ -116,6 +116,7 @@ TEST_P(FeedbackAtTheCat, ReadsOnItsBackgroundAndStaysUnderTheStatusBars) {
   for (const char* hud : {"Canvas/StatusBGHP", "Canvas/StatusBGLuck", "Canvas/StatusBGTreats",
                           "Canvas/SongNumberBG", "Canvas/ButtonPausePlay"})
     EXPECT_FALSE(overlaps(plate, rectOf(hud))) << "the badge is under " << hud;
+  EXPECT_FALSE(overlaps(plate, laneAhead())) << "the badge covers the lane ahead of the cat";
 
   Shot shot = shoot();
   ASSERT_NE(shot.s, nullptr);
@@ -149,6 +150,64 @@ INSTANTIATE_TEST_SUITE_P(
                       FeedbackCase{"night_top_skunk_tick", 2, 2, "Poison", "ui_heart", "fx_dir_down", 120,
                                    true}),
     [](const ::testing::TestParamInfo<FeedbackCase>& i) { return std::string(i.param.name); });
+
+// A hit in every lane, and a slide between two: the badge is never over the
+// cat's lane ahead (where the next item comes from), never under the status
+// bars, the pause button or the arrow buttons, and always inside the picture.
+struct BadgePlaceCase {
+  const char* name;
+  int lane;
+  int slide;  // a lane step started this many frames before the look (0: none)
+  FeedbackBadge::Place place;
+};
+
+class BadgePlace : public RunLooks, public ::testing::WithParamInterface<BadgePlaceCase> {};
+
+TEST_P(BadgePlace, NeverOverTheLaneAheadNorUnderTheHud) {
+  const BadgePlaceCase& c = GetParam();
+  begin(0);
+  toLane(c.lane);
+  meet("HPDecrease");
+  frames(20);
+  if (c.slide > 0) {
+    cat->move(-1);
+    frames(c.slide);
+  }
+  auto* badge = at("EffectsCanvas/FeedbackBadge")->getComponent<FeedbackBadge>();
+  ASSERT_FALSE(at("EffectsCanvas/FeedbackBadge")->getComponent<DrawAdjust>()->hidden);
+  EXPECT_EQ(badge->place(), c.place);
+  Rect plate = rectOf("EffectsCanvas/FeedbackBadge");
+  EXPECT_FALSE(overlaps(plate, laneAhead())) << "the badge covers the lane ahead of the cat";
+  for (const char* hud :
+       {"Canvas/StatusBGHP", "Canvas/StatusBGLuck", "Canvas/StatusBGTreats", "Canvas/SongNumberBG",
+        "Canvas/ButtonPausePlay", "Canvas/ButtonUp", "Canvas/ButtonDown"})
+    EXPECT_FALSE(overlaps(plate, rectOf(hud))) << "the badge is under " << hud;
+  EXPECT_GE(plate.x, 0);
+  EXPECT_GE(plate.y, 0);
+  EXPECT_LE(plate.x + plate.w, 1280);
+  EXPECT_LE(plate.y + plate.h, 720);
+  // An item just ahead of the cat in its lane stays in plain view.
+  GameObject* next = items("HPDecrease").at(1);
+  Vec3 catAt = cat->gameObject()->position();
+  next->setPosition({catAt.x + 2.5f, catAt.y, 0});
+  Rect item{(next->position().x - 0.9f) * 64 + 640, (next->position().y - 0.9f) * 64 + 360, 1.8f * 64,
+            1.8f * 64};
+  EXPECT_FALSE(overlaps(plate, item)) << "the badge hides the next item";
+  Shot shot = shoot();
+  ASSERT_NE(shot.s, nullptr);
+  EXPECT_GE(shot.contrastIn(rectOf("EffectsCanvas/FeedbackBadge/Number")), 4.5) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lanes, BadgePlace,
+    ::testing::Values(BadgePlaceCase{"top", 2, 0, FeedbackBadge::Place::BehindCat},
+                      BadgePlaceCase{"upper", 1, 0, FeedbackBadge::Place::AboveCat},
+                      BadgePlaceCase{"middle", 0, 0, FeedbackBadge::Place::AboveCat},
+                      BadgePlaceCase{"lower", -1, 0, FeedbackBadge::Place::AboveCat},
+                      BadgePlaceCase{"bottom", -2, 0, FeedbackBadge::Place::AboveCat},
+                      BadgePlaceCase{"top_sliding_down", 2, 3, FeedbackBadge::Place::AboveCat},
+                      BadgePlaceCase{"bottom_wrapping_to_top", -2, 3, FeedbackBadge::Place::BehindCat}),
+    [](const ::testing::TestParamInfo<BadgePlaceCase>& i) { return std::string(i.param.name); });
 
 TEST_F(RunLooks, EveryItemKindOnScreen) {
   begin();

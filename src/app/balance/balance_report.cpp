@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "data/difficulties.h"
+#include "data/spawn_modes.h"
 
 namespace pv::balance {
 
@@ -476,7 +477,10 @@ const char* difficultyName(int d) {
   return level ? level->name : "?";
 }
 
-const char* spawnModeName(int m) { return m == 0 ? "scattered" : m == 1 ? "neat columns" : "?"; }
+const char* spawnModeName(int m) {
+  const std::vector<SpawnMode>& modes = spawnModes();
+  return m >= 0 && m < static_cast<int>(modes.size()) ? modes[static_cast<std::size_t>(m)].name : "?";
+}
 
 const char* milestoneName(int i) {
   static const char* names[] = {"Unlock step 1",

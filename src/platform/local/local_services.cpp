@@ -208,6 +208,7 @@ void showStoreDialog(const std::string& productId) {
   Button* cancel = button(card, "CancelPurchaseButton", "Cancel", {0, -110}, {170, 70}, neutral,
                           [] { (void)localStore().answer(LocalStore::Answer::Cancel); });
   auto* keys = card->parent()->addComponent<DialogKeys>();
+  keys->dialog = true;
   keys->confirm = Ref<GameObject>(buy->gameObject());
   keys->back = Ref<GameObject>(cancel->gameObject());
   button(card, "FailPurchaseButton", "Fail", {200, -110}, {170, 70}, bad, [] {
@@ -235,6 +236,7 @@ void showVideo() {
   player->closeButton = Ref<GameObject>(close->gameObject());
   // Esc skips while it plays; once it is over Enter and Esc close it.
   auto* keys = root->addComponent<DialogKeys>();
+  keys->dialog = true;
   keys->confirm = player->closeButton;
   keys->back = player->skipButton;
 }
@@ -266,6 +268,7 @@ void showFriendPicker() {
   Button* cancel = button(card, "CancelInvitesButton", "Cancel", {120, -250}, {200, 70}, neutral,
                           [] { (void)localSocial().answer(std::nullopt); });
   auto* keys = card->parent()->addComponent<DialogKeys>();
+  keys->dialog = true;
   keys->confirm = Ref<GameObject>(send->gameObject());
   keys->back = Ref<GameObject>(cancel->gameObject());
 }

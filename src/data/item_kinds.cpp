@@ -1,5 +1,9 @@
 #include "data/item_kinds.h"
 
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+
 #include "data/utils.h"
 
 namespace pv {
@@ -323,11 +327,34 @@ const ItemKind* itemKindNamed(const std::string& name) {
 }
 
 namespace {
+// The first row of each tag, grouped by the tag's length: readers ask for every
+// object in every frame, and most objects bear no item tag at all.
+class TagIndex {
+ public:
+  TagIndex() {
+    for (const ItemKind& k : itemKinds()) {
+      std::string_view tag = k.tag;
+      if (tag.empty()) continue;
+      if (tag.size() >= byLength_.size()) byLength_.resize(tag.size() + 1);
+      auto& rows = byLength_[tag.size()];
+      if (std::none_of(rows.begin(), rows.end(), [&](const ItemKind* r) { return tag == r->tag; }))
+        rows.push_back(&k);
+    }
+  }
+  const ItemKind* find(std::string_view tag) const {
+    if (tag.empty() || tag.size() >= byLength_.size()) return nullptr;
+    for (const ItemKind* k : byLength_[tag.size()])
+      if (std::memcmp(tag.data(), k->tag, tag.size()) == 0) return k;
+    return nullptr;
+  }
+
+ private:
+  std::vector<std::vector<const ItemKind*>> byLength_;
+};
+
 const ItemKind* firstWithTag(const std::string& tag) {
-  if (tag.empty()) return nullptr;
-  for (const ItemKind& k : itemKinds())
-    if (tag == k.tag) return &k;
-  return nullptr;
+  static const TagIndex index;
+  return index.find(tag);
 }
 }  // namespace
 

@@ -16,9 +16,11 @@ Preferences& Preferences::shared() {
 std::filesystem::path Preferences::path() const { return Files::dataPath("preferences.json"); }
 
 void Preferences::loadIfNeeded() const {
-  std::filesystem::path file = path();
-  if (file == loadedFrom_) return;
-  loadedFrom_ = file;
+  // Asked on every read, so every frame: no disk, no folder made.
+  if (loaded_ && Files::isDataDir(loadedDir_)) return;
+  loadedDir_ = Files::dataDir();
+  loaded_ = true;
+  std::filesystem::path file = loadedDir_ / "preferences.json";
   values_ = nlohmann::json::object();
   std::error_code ec;
   if (!std::filesystem::exists(file, ec)) return;
@@ -43,7 +45,7 @@ void Preferences::write() const {
   if (!saved) Debug::logWarning("Preferences not saved: " + saved.why());
 }
 
-void Preferences::reload() { loadedFrom_.clear(); }
+void Preferences::reload() { loaded_ = false; }
 
 bool Preferences::getBool(const std::string& key, bool fallback) const {
   loadIfNeeded();

@@ -51,7 +51,9 @@ class Preferences {
   void loadIfNeeded() const;
   void write() const;
 
-  mutable std::filesystem::path loadedFrom_;
+  // The data directory the values were read from.
+  mutable bool loaded_ = false;
+  mutable std::filesystem::path loadedDir_;
   mutable nlohmann::json values_ = nlohmann::json::object();
 };
 

@@ -103,6 +103,11 @@ TEST(ItemKinds, TagsAnswerForTheirKinds) {
       {"Background1", false, ItemClass::Tricky, false},
       {"TreatsGain", false, ItemClass::Tricky, false},
       {"", false, ItemClass::Tricky, false},
+      // Near misses: a tag's length with another letter, a part of one, more than one.
+      {"HPIncreasf", false, ItemClass::Tricky, false},
+      {"HPIncreas", false, ItemClass::Tricky, false},
+      {"LuckUpp", false, ItemClass::Tricky, false},
+      {"RandomCutesyRandomCutesy", false, ItemClass::Tricky, false},
   };
   for (const TagCase& c : cases) {
     EXPECT_EQ(isItemTag(c.tag), c.isItem) << c.tag;

@@ -201,8 +201,8 @@ void showStoreDialog(const std::string& productId) {
   GameObject* card = dialog("StoreDialog", {640, 360});
   label(card, "Title", "Local store", {0, 130}, {600, 50}, 34, ink)->bold = true;
   label(card, "Question",
-        "Buy " + productTitle(productId) + "?\nNothing is charged: this store runs on your computer.",
-        {0, 40}, {600, 110}, 24, ink);
+        "Buy " + productTitle(productId) + "?\nNothing is charged: this store runs on this device.", {0, 40},
+        {600, 110}, 24, ink);
   Button* buy = button(card, "ConfirmPurchaseButton", "Buy", {-200, -110}, {170, 70}, good,
                        [] { (void)localStore().answer(LocalStore::Answer::Approve); });
   Button* cancel = button(card, "CancelPurchaseButton", "Cancel", {0, -110}, {170, 70}, neutral,

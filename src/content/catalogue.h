@@ -100,6 +100,16 @@ inline constexpr int musicVolumeFraction = 100;
 inline constexpr int purringVolumeFraction = 350;
 
 // ---------------------------------------------------------------------------
+// Game over: one short tip for the item kind (by name) that took the most
+// lives in the run; lightning that hit a wet cat has its own.
+struct LivesLostTip {
+  const char* kind;
+  const char* tip;
+};
+const std::vector<LivesLostTip>& livesLostTips();
+inline constexpr const char* wetLightningTip = "A wet cat takes 3 from lightning: a blow dryer dries it.";
+
+// ---------------------------------------------------------------------------
 
 // Gives a DataController the catalogues, starting settings, thresholds and
 // games per unlock, as the start scene sets them.

@@ -28,6 +28,7 @@ Ref<GameObject> focusLayer;
 bool focusHadLayer = false;
 int option = -1;
 InputDevice device = InputDevice::Mouse;
+bool keys = true;
 
 Selectable* selectableOf(GameObject* go) {
   if (!go) return nullptr;
@@ -324,9 +325,12 @@ std::string perform(Engine& engine, Command command) {
 }
 
 InputDevice lastDevice() { return device; }
+bool keysSeen() { return keys; }
+void setKeysSeen(bool seen) { keys = seen; }
 void noteDevice(InputDevice d) {
   InputLog::Entry input("device", {deviceName(d)});
   device = d;
+  if (d == InputDevice::Keyboard || d == InputDevice::Pad) keys = true;
   // The ring is for keys and pads; a pointer player does not see it.
   if (d == InputDevice::Touch || d == InputDevice::Mouse) setFocused(nullptr);
 }

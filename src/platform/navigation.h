@@ -91,6 +91,11 @@ bool inDialog();
 
 InputDevice lastDevice();
 void noteDevice(InputDevice device);
+// Whether the player has keys or a pad: help about them is shown only then.
+// True from the start where one is taken for granted (a computer); a
+// touch-only phone says false at start, and a key or a pad makes it true.
+bool keysSeen();
+void setKeysSeen(bool seen);
 }  // namespace Navigation
 
 }  // namespace pv

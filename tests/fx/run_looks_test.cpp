@@ -3,6 +3,7 @@
 // status bars, and the results card sits beside the game-over texts. Checked on
 // pictures drawn by the real renderer, against small reference images.
 
+#include "data/item_kinds.h"
 #include "fx/feedback_badge.h"
 #include "fx/motion.h"
 #include "fx/pickup_bursts.h"
@@ -275,6 +276,120 @@ TEST_F(RunLooks, TheResultsCardSitsBesideTheGameOverTexts) {
   Shot shot = shoot();
   ASSERT_NE(shot.s, nullptr);
   matchesReference(shot, "results_card_night");
+}
+
+// What cost the lives: the kinds the cat met, in order, and what the card
+// under the game-over texts then says.
+struct LivesLostCase {
+  const char* name;
+  std::vector<const char*> met;  // item kinds by name
+  const char* first;
+  const char* second;  // "" when one kind took every life
+  const char* tip;
+};
+
+class LivesLost : public RunLooks, public ::testing::WithParamInterface<LivesLostCase> {};
+
+TEST_P(LivesLost, TheCardUnderTheGameOverTextsSaysWhatCostTheLives) {
+  const LivesLostCase& c = GetParam();
+  begin(0);
+  for (const char* kind : c.met) {
+    GameObject* item = nullptr;
+    for (GameObject* g : engine.objects())
+      if (g->name == kind && g->getComponent<Collider2D>()) item = g;
+    ASSERT_NE(item, nullptr) << "no item " << kind;
+    item->setPosition(cat->gameObject()->position());
+    cat->onTriggerEnter2D(*item->getComponent<Collider2D>());
+    frames(2);
+  }
+  auto* run = GameControl::instance;
+  cat->setHP(0);
+  for (int i = 0; i < 60 * 6 && !run->gameOver; ++i) {
+    frames(1);
+    if (GameObject* no = at("Canvas/SaveMePanel/DontSaveMeButton"); no && no->activeInHierarchy())
+      no->getComponent<Button>()->pressFromPlayer();
+  }
+  ASSERT_TRUE(run->gameOver);
+  frames(30);
+  const std::string card = "Canvas/GameOverPanel/LivesLostCard";
+  ASSERT_TRUE(at(card)->activeInHierarchy());
+  auto text = [&](const std::string& path) { return at(card + "/" + path)->getComponent<Text>()->text; };
+  EXPECT_EQ(text("Cause1/Lives"), c.first);
+  EXPECT_EQ(at(card + "/Cause2")->activeSelf(), *c.second != 0);
+  if (*c.second) {
+    EXPECT_EQ(text("Cause2/Lives"), c.second);
+  }
+  EXPECT_EQ(text("Tip"), c.tip);
+  // Each cause shows its kind's picture on the backing of its class.
+  for (int i = 0; i < (*c.second ? 2 : 1); ++i) {
+    std::string row = card + "/Cause" + std::to_string(i + 1);
+    std::string line = text("Cause" + std::to_string(i + 1) + "/Lives");
+    const ItemKind* kind = nullptr;
+    for (const ItemKind& k : itemKinds())
+      if (line.rfind(std::string(k.title) + ":", 0) == 0) kind = &k;
+    ASSERT_NE(kind, nullptr) << line;
+    EXPECT_EQ(at(row + "/Picture")->getComponent<Image>()->sprite.name, kind->picture);
+    EXPECT_EQ(at(row + "/Backing")->getComponent<Image>()->sprite.name,
+              catalogue::backingArt(kind->itemClass));
+  }
+  Rect lost = rectOf(card);
+  for (const char* other : {"Canvas/GameOverPanel/GameOverText", "Canvas/GameOverPanel/GameOverTitle",
+                            "Canvas/GameOverPanel/PlayAgainButton", "Canvas/GameOverPanel/ResultsCard",
+                            "Canvas/ButtonMainMenu", "Canvas/ButtonSettings"})
+    if (at(other) && at(other)->activeInHierarchy()) {
+      EXPECT_FALSE(overlaps(lost, rectOf(other))) << "the card covers " << other;
+    }
+  EXPECT_GE(lost.x, 0);
+  EXPECT_LE(lost.x + lost.w, 1280);
+  Shot shot = shoot();
+  ASSERT_NE(shot.s, nullptr);
+  // Dark letters on the light card: the darkest fiftieth against the brightest tenth.
+  Rect tip = rectOf(card + "/Tip");
+  std::vector<double> l;
+  for (int y = static_cast<int>(720 - tip.y - tip.h); y < static_cast<int>(720 - tip.y); ++y)
+    for (int x = static_cast<int>(tip.x); x < static_cast<int>(tip.x + tip.w); ++x)
+      l.push_back(luminance(shot.at(x, y)));
+  std::sort(l.begin(), l.end());
+  double contrast = (l[l.size() - 1 - l.size() / 10] + 0.05) / (l[l.size() / 50] + 0.05);
+  EXPECT_GE(contrast, 4.5) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, LivesLost,
+    ::testing::Values(LivesLostCase{"dogs_then_lightning",
+                                    {"Doggo", "Lightning", "Doggo"},
+                                    "Doggo: 4 lives",
+                                    "Lightning: 1 life",
+                                    "Red stars hurt: change lanes early. Milk brings lives back."},
+                      LivesLostCase{"lightning_on_a_wet_cat",
+                                    {"Water", "Lightning", "Doggo"},
+                                    "Lightning: 3 lives",
+                                    "Doggo: 2 lives",
+                                    "A wet cat takes 3 from lightning: a blow dryer dries it."},
+                      LivesLostCase{"dry_lightning_alone",
+                                    {"Lightning", "Milk", "Lightning"},
+                                    "Lightning: 2 lives",
+                                    "",
+                                    "A lucky cat shrugs lightning off: catch the clovers."},
+                      LivesLostCase{"a_tie_goes_to_the_dog",
+                                    {"VacuumCleaner", "Doggo"},
+                                    "Doggo: 2 lives",
+                                    "Vacuum cleaner: 2 lives",
+                                    "Red stars hurt: change lanes early. Milk brings lives back."}),
+    [](const ::testing::TestParamInfo<LivesLostCase>& i) { return std::string(i.param.name); });
+
+TEST_F(RunLooks, NoItemTookALifeNoCard) {
+  begin(0);
+  auto* run = GameControl::instance;
+  cat->setHP(0);
+  for (int i = 0; i < 60 * 6 && !run->gameOver; ++i) {
+    frames(1);
+    if (GameObject* no = at("Canvas/SaveMePanel/DontSaveMeButton"); no && no->activeInHierarchy())
+      no->getComponent<Button>()->pressFromPlayer();
+  }
+  ASSERT_TRUE(run->gameOver);
+  frames(2);
+  EXPECT_FALSE(at("Canvas/GameOverPanel/LivesLostCard")->activeInHierarchy());
 }
 
 }  // namespace pv::test

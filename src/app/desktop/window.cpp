@@ -418,4 +418,10 @@ int watchReplay(const headless::RunOptions& options, replay::Player& player) {
   return runWindow(options, &player);
 }
 
+void tellPlayer(const std::string& title, const std::string& message) {
+  Debug::logError(message);
+  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), nullptr) != 0)
+    Debug::logWarning(std::string("Couldn't show the message: ") + SDL_GetError());
+}
+
 }  // namespace pv::desktop

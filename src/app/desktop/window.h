@@ -40,5 +40,8 @@ namespace pv::desktop {
 int runWindow(const headless::RunOptions& options, replay::Player* watch);
 // --replay in the window: runWindow watching `player`.
 int watchReplay(const headless::RunOptions& options, replay::Player& player);
+// A message box with an OK button, for what the player must read before the
+// game goes on or stops (no window needed). Logged as an error too.
+void tellPlayer(const std::string& title, const std::string& message);
 
 }  // namespace pv::desktop

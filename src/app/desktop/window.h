@@ -29,6 +29,8 @@
 
 #include "app/headless/run_options.h"
 
+struct SDL_Window;
+
 namespace pv::replay {
 class Player;
 }
@@ -42,6 +44,6 @@ int runWindow(const headless::RunOptions& options, replay::Player* watch);
 int watchReplay(const headless::RunOptions& options, replay::Player& player);
 // A message box with an OK button, for what the player must read before the
 // game goes on or stops (no window needed). Logged as an error too.
-void tellPlayer(const std::string& title, const std::string& message);
+void tellPlayer(const std::string& title, const std::string& message, SDL_Window* over = nullptr);
 
 }  // namespace pv::desktop

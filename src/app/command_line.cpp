@@ -284,9 +284,9 @@ int runCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
   if (dataFolderLock::take(Files::dataDir(), &taken) == FolderLock::Outcome::Taken) {
     err << "pawvale: " << taken << "\n";
     if (window)
-      desktop::tellPlayer("Pawvale is already open", "The game is already open with this data folder (" +
-                                                         Files::dataDir().string() +
-                                                         "). Close that copy first.");
+      desktop::tellPlayer("Pawvale is already open",
+                          "The game is already open with this data folder:\n" + Files::dataDir().string() +
+                              "\nClose that copy first, or give another --data-dir.");
     return 2;
   }
   if (window) return desktop::runWindow(o, nullptr);

@@ -192,6 +192,8 @@ DailyScreens buildDailyScreens(GameObject* canvas, GameObject* home) {
   for (Button* b : {dailyButton, recordsButton})
     b->gameObject()->find("Text")->getComponent<Text>()->sizeGroup = "home";
   entry->dailyButton = Ref<GameObject>(dailyButton->gameObject());
+  entry->home = Ref<GameObject>(home);
+  entry->records = Ref<GameObject>(panel);
   entry->recordsButton = Ref<GameObject>(recordsButton->gameObject());
   entry->dailyCaption =
       makeText(dailyButton->gameObject(), "TodayBest", "", {0, -44}, {196, 24}, 18, palette::paper);

@@ -4,9 +4,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <utility>
 
 #include "data/data_controller.h"
 #include "data/records.h"
+#include "menu/menu_screens.h"
 #include "platform/engine.h"
 #include "platform/files.h"
 #include "platform/log.h"
@@ -113,6 +115,12 @@ std::vector<fs::path> replaysToWatch(size_t limit) {
   return out;
 }
 
+namespace {
+bool backToRecords = false;
+}
+void returnToRecords(bool on) { backToRecords = on; }
+bool takeReturnToRecords() { return std::exchange(backToRecords, false); }
+
 const std::string& status() { return statusText; }
 void setStatus(std::string text) { statusText = std::move(text); }
 
@@ -141,6 +149,8 @@ void DailyEntry::start() {
     if (recordsButton) recordsButton->setActive(false);
   }
   launch_ = daily::takeStartAtLaunch();
+  if (dailyshare::takeReturnToRecords() && home && records && home->activeSelf())
+    showScreenInstead(home, records);
 }
 
 void DailyEntry::update() {

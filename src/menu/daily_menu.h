@@ -49,6 +49,10 @@ std::filesystem::path downloadsFolder();
 // daily replays in the downloads folder, newest first, at most `limit`.
 std::vector<std::filesystem::path> replaysToWatch(size_t limit);
 
+// Back from watching a replay: the menu opens the records screen again (once).
+void returnToRecords(bool on);
+bool takeReturnToRecords();
+
 // What the records screen says after a share or a watch (until the next).
 const std::string& status();
 void setStatus(std::string text);
@@ -62,7 +66,8 @@ namespace pv {
 class DailyEntry : public Behaviour {
  public:
   Ref<GameObject> dailyButton, recordsButton;
-  Ref<Text> dailyCaption;  // "Today: 1234" under the button once played
+  Ref<GameObject> home, records;  // the panels: back from a replay, the records show again
+  Ref<Text> dailyCaption;         // "Today: 1234" under the button once played
 
   const char* className() const override { return "DailyEntry"; }
   void start() override;

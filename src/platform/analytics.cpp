@@ -30,6 +30,7 @@ std::vector<RecordingAnalytics::Entry> RecordingAnalytics::events(const std::str
 }
 
 Analytics& analytics() { return *current; }
+std::shared_ptr<Analytics> sharedAnalytics() { return current; }
 void setAnalytics(std::shared_ptr<Analytics> a) {
   current = a ? std::move(a) : std::make_shared<RecordingAnalytics>();
 }

@@ -52,5 +52,7 @@ class RecordingAnalytics : public Analytics {
 // The service in use (a RecordingAnalytics until one is set).
 Analytics& analytics();
 void setAnalytics(std::shared_ptr<Analytics> a);
+// The one in use (to put it back after something else had its turn).
+std::shared_ptr<Analytics> sharedAnalytics();
 
 }  // namespace pv

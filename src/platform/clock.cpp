@@ -105,4 +105,6 @@ void Clock::setFixed(DateTime start) {
 
 void Clock::useRealClock() { fixed = false; }
 
+bool Clock::isFixed() { return fixed; }
+
 }  // namespace pv

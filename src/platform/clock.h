@@ -44,6 +44,7 @@ DateTime now();
 // unscaled frame time.
 void setFixed(DateTime start);
 void useRealClock();
+bool isFixed();
 }  // namespace Clock
 
 }  // namespace pv

@@ -22,9 +22,12 @@
 #include "app/render/renderer.h"
 #include "app/render/screenshot.h"
 #include "app/render/text_cache.h"
+#include "app/render/watch_bar.h"
 #include "app/replay/player.h"
 #include "app/replay/replay_run.h"
+#include "app/replay/watch.h"
 #include "content/scenes.h"
+#include "menu/daily_menu.h"
 #include "platform/app.h"
 #include "platform/clock.h"
 #include "platform/engine.h"
@@ -32,6 +35,7 @@
 #include "platform/keys.h"
 #include "platform/local/local_services.h"
 #include "platform/log.h"
+#include "platform/random.h"
 #include "platform/ui.h"
 
 namespace pv::desktop {
@@ -145,10 +149,14 @@ std::string keyName(const SDL_Keysym& k) {
 class Window {
  public:
   // With `watch`, the window shows a replay instead of taking the player's input.
-  Window(const headless::RunOptions& options, Video& video, replay::Player* watch)
-      : options_(options), video_(video), watch_(watch) {}
+  // A watch from the menu comes with its session, which says how the check went.
+  Window(const headless::RunOptions& options, Video& video, replay::Player* watch,
+         replay::WatchSession* session = nullptr)
+      : options_(options), video_(video), watch_(watch), session_(session) {}
 
   int run();
+  // The game ended to show a replay the player asked for from the menu.
+  bool leftToWatch() const { return leftToWatch_; }
 
  private:
   void handle(const SDL_Event& e);
@@ -158,6 +166,9 @@ class Window {
   // Writes what the command line asked for at the end; false when one failed.
   bool finish();
   bool watchKey(SDL_Keycode k);
+  // A click, a tap or a pad button on the watch bar.
+  void watchInput(const SDL_Event& e);
+  void updateWatchBar();
   // Writes the replay so far; false (the player told) when it failed.
   bool keepReplay(const std::filesystem::path& file);
   // A file that could not be written is told in a message box (and logged);
@@ -180,9 +191,10 @@ class Window {
   // Every run in the window is recorded, so F9 can keep it.
   std::unique_ptr<replay::Recorder> recorder_;
   replay::Player* watch_ = nullptr;
-  bool watchPaused_ = false;
-  int watchSpeed_ = 1;
+  replay::WatchSession* session_ = nullptr;
+  std::unique_ptr<render::WatchBar> bar_;
   bool watchReported_ = false;
+  bool leftToWatch_ = false;
 };
 
 bool Window::keepReplay(const std::filesystem::path& file) {
@@ -203,17 +215,17 @@ bool Window::told(const Result<>& written, const std::string& what) {
 bool Window::watchKey(SDL_Keycode k) {
   switch (k) {
     case SDLK_SPACE:
-      watchPaused_ = !watchPaused_;
+      bar_->paused = !bar_->paused;
       return true;
     case SDLK_1:
     case SDLK_2:
     case SDLK_4:
-      watchSpeed_ = k == SDLK_1 ? 1 : k == SDLK_2 ? 2 : 4;
-      Debug::log("Replay speed x" + std::to_string(watchSpeed_));
+      bar_->speed = k == SDLK_1 ? 1 : k == SDLK_2 ? 2 : 4;
+      Debug::log("Replay speed x" + std::to_string(bar_->speed));
       return true;
     case SDLK_PERIOD:
       // One frame at a time while paused.
-      if (watchPaused_ && !watch_->done()) watch_->step(*engine_);
+      if (bar_->paused && !watch_->done()) watch_->step(*engine_);
       return true;
     case SDLK_ESCAPE:
       quit_ = true;
@@ -252,11 +264,52 @@ void Window::key(const SDL_KeyboardEvent& k) {
   if (!name.empty()) keys_.push_back(name);
 }
 
+void Window::watchInput(const SDL_Event& e) {
+  using A = render::WatchBar::Action;
+  A action = A::None;
+  if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT &&
+      e.button.which != SDL_TOUCH_MOUSEID) {
+    // Window points to renderer pixels (they differ on a high-density screen).
+    int ww = 1, wh = 1, pw = 1, ph = 1;
+    SDL_GetWindowSize(video_.window, &ww, &wh);
+    SDL_GetRendererOutputSize(video_.renderer, &pw, &ph);
+    action = bar_->hit(view_, e.button.x * pw / std::max(1, ww), e.button.y * ph / std::max(1, wh));
+  } else if (e.type == SDL_FINGERDOWN) {
+    int pw = 1, ph = 1;
+    SDL_GetRendererOutputSize(video_.renderer, &pw, &ph);
+    action = bar_->hit(view_, static_cast<int>(e.tfinger.x * static_cast<float>(pw)),
+                       static_cast<int>(e.tfinger.y * static_cast<float>(ph)));
+  } else if (auto command = pads_.handle(e)) {
+    // A pauses, B closes, left and right change the speed.
+    int faster = bar_->speed == 1 ? 2 : 4, slower = bar_->speed == 4 ? 2 : 1;
+    action = *command == Command::Confirm ? A::Pause
+             : *command == Command::Back  ? A::Close
+             : *command == Command::Right ? (faster == 2 ? A::Speed2 : A::Speed4)
+             : *command == Command::Left  ? (slower == 2 ? A::Speed2 : A::Speed1)
+                                          : A::None;
+  }
+  if (bar_->apply(action)) quit_ = true;
+}
+
+void Window::updateWatchBar() {
+  if (!bar_) return;
+  const replay::Replay* r = session_ ? &session_->replay() : nullptr;
+  if (r && r->daily) bar_->title = "Daily run of " + r->daily->day;
+  bar_->progress = "frame " + std::to_string(watch_->frame()) + (bar_->paused ? " (paused)" : "");
+}
+
 void Window::handle(const SDL_Event& e) {
   if (watch_) {
     if (e.type == SDL_QUIT || (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE))
       quit_ = true;
     if (e.type == SDL_KEYDOWN) key(e.key);
+    watchInput(e);
+    return;
+  }
+  if (e.type == SDL_DROPFILE) {
+    // A replay dropped on the window is watched, as from "Watch a replay".
+    if (e.drop.file) replay::requestWatchOfFile(e.drop.file);
+    SDL_free(e.drop.file);
     return;
   }
   if (pointer_.handle(e, video_.window, video_.renderer, view_)) return;
@@ -283,12 +336,20 @@ void Window::handle(const SDL_Event& e) {
 
 bool Window::frame(double dt) {
   if (watch_) {
-    for (int i = 0; i < watchSpeed_ && !watchPaused_ && !watch_->done(); ++i) watch_->step(*engine_);
+    for (int i = 0; i < bar_->speed && !bar_->paused && !watch_->done(); ++i) watch_->step(*engine_);
     if (watch_->done() && !watchReported_) {
       watchReported_ = true;
-      auto same = watch_->checkEnd(*engine_);
-      Debug::log(same ? "Replay finished: the same as the recording" : same.why());
+      if (session_) {
+        bar_->verdict = session_->verdict(*engine_);
+        bar_->checked = bar_->verdict.rfind("Checked", 0) == 0;
+      } else {
+        auto same = watch_->checkEnd(*engine_);
+        Debug::log(same ? "Replay finished: the same as the recording" : same.why());
+        bar_->verdict = same ? "The same as the recording." : same.why();
+        bar_->checked = static_cast<bool>(same);
+      }
     }
+    updateWatchBar();
   } else {
     engine_->setScreenSize(std::max(1, view_.w), std::max(1, view_.h));
     engine_->setTouches(pointer_.nextFrame());
@@ -314,6 +375,7 @@ bool Window::frame(double dt) {
   } catch (const std::exception& ex) {
     Debug::logError(std::string("Drawing the frame failed: ") + ex.what());
   }
+  if (bar_) bar_->draw(view_);
   SDL_RenderPresent(video_.renderer);
   return loaded;
 }
@@ -339,9 +401,14 @@ int Window::run() {
   if (!watch_) {
     local::setInteractive(true);
     recorder_ = replay::startRecording(options_, true);
+    // "Watch a replay" in the menu and a replay dropped on the window come here.
+    dailyshare::Sharing sharing;
+    sharing.watch = [](const std::filesystem::path& file) { replay::requestWatchOfFile(file); };
+    dailyshare::setSharing(std::move(sharing));
   }
   engine_ = std::make_unique<Engine>();
   renderer_ = std::make_unique<render::Renderer>(video_.renderer);
+  if (watch_) bar_ = std::make_unique<render::WatchBar>(video_.renderer);
   if (video_.name == "software") {
     SDL_Window* window = video_.window;
     renderer_->setDirectTarget([window] { return SDL_GetWindowSurface(window); });
@@ -393,6 +460,15 @@ int Window::run() {
     loadWork = loaded ? work : -1;
 
     if (Application::quitRequested()) break;
+    if (!watch_ && replay::watchRequested()) {
+      // A replay that cannot be checked is told on the records screen and the game goes on.
+      if (std::string refused = replay::refusalOfRequest(); !refused.empty()) {
+        dailyshare::setStatus(refused);
+      } else {
+        leftToWatch_ = true;
+        break;
+      }
+    }
     if (options_.frames && frames >= *options_.frames) break;
     if (options_.seconds && now() - started >= *options_.seconds) break;
 
@@ -401,7 +477,8 @@ int Window::run() {
     if (left > 0.001) SDL_Delay(static_cast<Uint32>(left * 1000));
   }
 
-  const bool written = finish();
+  // Leaving for a replay from the menu, or back from one, writes nothing yet.
+  const bool written = leftToWatch_ || session_ ? true : finish();
   audio.close();
   if (frames > 0)
     Debug::log("Window closed after " + std::to_string(frames) + " frames, " +
@@ -425,7 +502,37 @@ int runWindow(const headless::RunOptions& options, replay::Player* watch) {
   int status = 1;
   {
     Video video;
-    if (openVideo(video)) status = Window(options, video, watch).run();
+    if (openVideo(video)) {
+      Window game(options, video, watch);
+      status = game.run();
+      bool left = game.leftToWatch();
+      headless::RunOptions again = options;
+      while (left) {
+        // The menu asked for a replay: the game's engine is gone; the replay
+        // plays in a data folder of its own, then the game starts again.
+        if (auto request = replay::takeWatchRequest()) {
+          std::string refused;
+          auto session = replay::WatchSession::begin(*request, refused);
+          if (session) {
+            Window(again, video, &session->player(), session.get()).run();
+            refused = session->verdictSoFar() ? "Last replay watched: " + *session->verdictSoFar()
+                                              : std::string("The replay was closed before its end.");
+          }
+          session.reset();
+          dailyshare::setStatus(refused);
+          dailyshare::returnToRecords(true);
+        }
+        // A new session of the game, recorded from its own start.
+        again.seed.reset();
+        again.clock.clear();
+        replay::fixStartForRecording(again);
+        Seeds::setMaster(*again.seed);
+        if (auto clock = DateTime::parse(again.clock)) Clock::setFixed(*clock);
+        Window next(again, video, nullptr);
+        status = next.run();
+        left = next.leftToWatch();
+      }
+    }
   }
   if (pads) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);

@@ -68,8 +68,8 @@ void DailyResult::lateUpdate() {
   if (shown_ || !records || !records->done() || !daily::current()) return;
   shown_ = true;
   card->setActive(true);
-  best->text =
-      "Today's best: " + std::to_string(records->dayBest()) + (records->newDayBest() ? " (this run!)" : "");
+  best->text = "Today's best: " + std::to_string(records->dayBest());
+  if (records->newDayBest() && title) title->text += ": a new best!";
   streak->text = "Streak: " + days(records->streak());
 }
 

@@ -160,7 +160,7 @@ class Window {
   bool watchKey(SDL_Keycode k);
   // Writes the replay so far; false (the player told) when it failed.
   bool keepReplay(const std::filesystem::path& file);
-  // A file that could not be written is told in a message box (and logged);
+  // A file that could not be written is told in a message (and logged);
   // whether it was written.
   bool told(const Result<>& written, const std::string& what);
 

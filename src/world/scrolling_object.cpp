@@ -1,5 +1,7 @@
 #include "world/scrolling_object.h"
 
+#include <string_view>
+
 #include "data/data_controller.h"
 #include "platform/random.h"
 #include "run_state/run_state.h"
@@ -22,14 +24,15 @@ void ScrollingObject::update() {
   const RunState* run = RunState::current;
   bool stopped = !run || run->died || run->gameOver || run->isPaused ||
                  (TutorialHandler::instance && TutorialHandler::instance->pauseForExplanation);
-  const std::string& tag = gameObject()->tag;
-  if (tag == "Background1") {
+  // Views compare lengths first: most objects here are items, of other lengths.
+  std::string_view tag = gameObject()->tag;
+  if (tag == std::string_view("Background1")) {
     Vec2 v{0, 0};
     if (!stopped)
       v = {run->scrollSpeed * run->difficulty / (2.0f * static_cast<float>(run->baseDifficulty)), 0};
     for (const Ref<GameObject>& strip : {BG1, BG2})
       if (auto* body = strip->getComponent<Rigidbody2D>()) body->velocity = v;
-  } else if (tag == "Background2") {
+  } else if (tag == std::string_view("Background2")) {
     // Moved by its twin's behaviour.
   } else {
     Vec2 v{0, 0};

@@ -4,6 +4,7 @@
 
 #include "data/data_controller.h"
 #include "platform/random.h"
+#include "run_state/daily_run.h"
 #include "run_state/run_state.h"
 #include "tutorial/tutorial_handler.h"
 
@@ -11,8 +12,13 @@ namespace pv {
 
 void ScrollingObject::start() {
   rb2d = gameObject()->getComponent<Rigidbody2D>();
-  // Each item draws its own constant extra speed, repeatable per object.
-  Random::initState(static_cast<int>(gameObject()->instanceId()));
+  // Each item draws its own constant extra speed, repeatable per object. In
+  // the daily run the number counts from the run's first object, and the
+  // day's seed joins in, so every player's run of that day draws the same.
+  long long id = gameObject()->instanceId();
+  if (auto day = daily::current())
+    id = id - daily::firstObjectId() + static_cast<long long>(daily::seedFor(*day) & 0xFFFFFF);
+  Random::initState(static_cast<int>(id));
   int spawnMode = DataController::instance ? DataController::instance->spawnMode : 0;
   if (spawnMode != 0)
     randomVelocityOffset = 0;

@@ -21,6 +21,7 @@
 #include "app/headless/scene_dump.h"
 #include "app/render/renderer.h"
 #include "app/render/screenshot.h"
+#include "app/render/text_cache.h"
 #include "app/replay/player.h"
 #include "app/replay/replay_run.h"
 #include "content/scenes.h"
@@ -157,6 +158,8 @@ class Window {
   // Writes what the command line asked for at the end; false when one failed.
   bool finish();
   bool watchKey(SDL_Keycode k);
+  // How large a canvas unit is on the screen, for the phone layout.
+  void measureLayout();
   // Writes the replay so far; false (the player told) when it failed.
   bool keepReplay(const std::filesystem::path& file);
   // A file that could not be written is told in a message box (and logged);
@@ -280,6 +283,20 @@ void Window::handle(const SDL_Event& e) {
   }
 }
 
+void Window::measureLayout() {
+  if (auto forced = headless::layoutPointsPerUnit(options_)) {
+    UiLayout::setPointsPerUnit(*forced);
+    return;
+  }
+  // Screen coordinates are the window's points; on a high-density screen
+  // the renderer has more pixels than that.
+  int ww = 1, wh = 1, pw = 1, ph = 1;
+  SDL_GetWindowSize(video_.window, &ww, &wh);
+  SDL_GetRendererOutputSize(video_.renderer, &pw, &ph);
+  float pointsPerPixel = static_cast<float>(wh) / static_cast<float>(std::max(1, ph));
+  UiLayout::setPointsPerUnit(static_cast<float>(view_.h) * pointsPerPixel / 720.0f);
+}
+
 bool Window::frame(double dt) {
   if (watch_) {
     for (int i = 0; i < watchSpeed_ && !watchPaused_ && !watch_->done(); ++i) watch_->step(*engine_);
@@ -348,6 +365,7 @@ int Window::run() {
   int w = 1280, h = 720;
   SDL_GetRendererOutputSize(video_.renderer, &w, &h);
   view_ = render::letterbox(w, h);
+  measureLayout();
   if (!watch_) engine_->setScreenSize(std::max(1, view_.w), std::max(1, view_.h));
   content::registerScenes(*engine_, options_.startScene);
   engine_->loadSceneNow(options_.startScene.empty() ? content::firstScene() : options_.startScene);
@@ -378,6 +396,7 @@ int Window::run() {
     int ow = 1, oh = 1;
     SDL_GetRendererOutputSize(video_.renderer, &ow, &oh);
     view_ = render::letterbox(ow, oh);
+    measureLayout();
 
     double dt = std::clamp(begin - last, 0.0, kMaxFrameTime);
     last = begin;
@@ -435,10 +454,91 @@ int watchReplay(const headless::RunOptions& options, replay::Player& player) {
   return runWindow(options, &player);
 }
 
+namespace {
+// `text` with every word too long for a line (a folder's path) broken after
+// a "/" or, failing that, anywhere, so that wrapping at spaces can fit it.
+std::string breakLongWords(const std::string& text, std::size_t maxChars) {
+  std::string out;
+  std::size_t run = 0;  // characters since the last space or line break
+  std::size_t lastSlash = std::string::npos;
+  for (char c : text) {
+    out += c;
+    if (c == ' ' || c == '\n') {
+      run = 0;
+      lastSlash = std::string::npos;
+      continue;
+    }
+    if ((static_cast<unsigned char>(c) & 0xC0) == 0x80) continue;  // inside a character
+    if (c == '/') lastSlash = out.size();
+    if (++run < maxChars) continue;
+    const std::size_t at = lastSlash != std::string::npos ? lastSlash : out.size();
+    out.insert(out.begin() + static_cast<std::ptrdiff_t>(at), '\n');
+    run = out.size() - at - 1;
+    lastSlash = std::string::npos;
+  }
+  return out;
+}
+
+// The message in a small window of its own, in the game's font, until the
+// player presses a key, clicks or closes it. False when it cannot be shown.
+bool showMessageWindow(const std::string& title, const std::string& message) {
+  constexpr int kWidth = 860, kHeight = 300, kMargin = 40;
+  SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth,
+                                        kHeight, SDL_WINDOW_SHOWN);
+  if (!window) return false;
+  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  bool shown = false;
+  if (renderer) {
+    render::TextCache text(renderer);
+    render::TextCache::Style style;
+    style.pixelSize = 22;
+    style.wrapWidth = kWidth - 2 * kMargin;
+    style.color = {255, 255, 255, 255};
+    style.align = Text::Align::Left;
+    render::TextCache::Style hint = style;
+    hint.pixelSize = 16;
+    hint.color = {200, 200, 200, 255};
+    // About 60 characters fit a line at this size.
+    auto said = text.get(breakLongWords(message, 60), style);
+    auto closing = text.get("Press any key or click to close.", hint);
+    shown = said.texture != nullptr;
+    const Uint32 id = SDL_GetWindowID(window);
+    for (bool open = shown; open;) {
+      SDL_Event e;
+      while (SDL_PollEvent(&e)) {
+        const bool ours = (e.type == SDL_KEYUP && e.key.windowID == id) ||
+                          (e.type == SDL_MOUSEBUTTONUP && e.button.windowID == id) ||
+                          (e.type == SDL_WINDOWEVENT && e.window.windowID == id &&
+                           e.window.event == SDL_WINDOWEVENT_CLOSE) ||
+                          e.type == SDL_QUIT;
+        if (ours) open = false;
+      }
+      SDL_SetRenderDrawColor(renderer, 40, 44, 52, 255);
+      SDL_RenderClear(renderer);
+      SDL_Rect at{kMargin, kMargin, said.w, said.h};
+      SDL_RenderCopy(renderer, said.texture, nullptr, &at);
+      if (closing.texture) {
+        SDL_Rect below{kMargin, kHeight - kMargin / 2 - closing.h, closing.w, closing.h};
+        SDL_RenderCopy(renderer, closing.texture, nullptr, &below);
+      }
+      SDL_RenderPresent(renderer);
+      SDL_Delay(16);
+    }
+    text.endFrame();
+  }
+  if (renderer) SDL_DestroyRenderer(renderer);
+  SDL_DestroyWindow(window);
+  return shown;
+}
+}  // namespace
+
 void tellPlayer(const std::string& title, const std::string& message, SDL_Window* over) {
-  Debug::logError(message);
-  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), over) != 0)
+  Debug::log(message);
+  const bool started = SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  if (!showMessageWindow(title, message) &&
+      SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), over) != 0)
     Debug::logWarning(std::string("Couldn't show the message: ") + SDL_GetError());
+  if (started) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 }  // namespace pv::desktop

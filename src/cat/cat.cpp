@@ -177,7 +177,14 @@ void Cat::onTriggerEnter2D(Collider2D& other) {
 
   Contact contact = drawLuck();
   RunState* run = RunState::current;
+  int livesBefore = HP;
+  bool wetBefore = isWet;
   applyEffect(*item, contact, run);
+  if (HP < livesBefore) {
+    livesLostTo_[item->name] += livesBefore - HP;
+    if (item->tag == "Lightning" && wetBefore) livesLostToWetLightning_ += livesBefore - HP;
+  }
+  if (item->tag == "Poison") poisonedBy_ = item->name;
 
   if (!hasFureball) fureballEffect->setActive(false);
   if (run) run->pickedUp();
@@ -396,6 +403,7 @@ void Cat::poisonTick() {
     flash(effectSkunkTik);
     flash(effectBrokenHeart);
     showNumber(1, Color::red());
+    if (HP > 0) ++livesLostTo_[poisonedBy_];
     HP = std::max(0, HP - 1);
     HPAmount->text = counterText(HP);
   }

@@ -2,6 +2,7 @@
 // The cat: lives, lane movement by swipes and buttons, what every item does
 // on contact, luck, statuses and the feedback shown beside the cat.
 
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -55,6 +56,11 @@ class Cat : public Behaviour {
   void setHP(int hp) { HP = hp; }
   int getHP() const { return HP; }
   int getMaxHP() const { return maxHP; }
+  // What cost the lives this run, for the results: lives lost to each item
+  // kind (by its name; a skunk's smell counts for the skunk), and the part of
+  // them lightning took from a wet cat. Told only, never read by the rules.
+  const std::map<std::string, int>& livesLostTo() const { return livesLostTo_; }
+  int livesLostToWetLightning() const { return livesLostToWetLightning_; }
   void handleMovement();
 
   // Feedback routines: fade an icon (or the magnitude text) in, then hide it.
@@ -103,6 +109,9 @@ class Cat : public Behaviour {
   bool poisoned = false;
   float poisonTimer = 2;
   bool reportedMissingSkin_ = false;
+  std::map<std::string, int> livesLostTo_;
+  int livesLostToWetLightning_ = 0;
+  std::string poisonedBy_ = "Poison";
 };
 
 }  // namespace pv

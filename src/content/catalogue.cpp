@@ -138,4 +138,15 @@ const char* burstArt(ItemClass c) {
   return "fx_burst_tricky";
 }
 
+const std::vector<LivesLostTip>& livesLostTips() {
+  static const std::vector<LivesLostTip> tips = {
+      {"Doggo", "Red stars hurt: change lanes early. Milk brings lives back."},
+      {"VacuumCleaner", "Vacuum cleaners bite like dogs. Milk and fish bring lives back."},
+      {"Lightning", "A lucky cat shrugs lightning off: catch the clovers."},
+      {"Poison", "The skunk's smell costs a life every few seconds: an air freshener ends it."},
+      {"Lambda", "Lambda sets your lives to half of the most: take it only when you are low."},
+  };
+  return tips;
+}
+
 }  // namespace pv::catalogue

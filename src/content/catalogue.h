@@ -86,6 +86,10 @@ Settings settings();
 // once the player knows the controls.
 inline constexpr int scoreToEndTutorial = 100;
 
+// The continue offer and game over come up while the player's hand is on the
+// run's keys: for this long (real seconds) the lanes, pause and Esc answer nothing.
+inline constexpr float runKeyGrace = 0.5f;
+
 // ---------------------------------------------------------------------------
 // Menu.
 inline constexpr const char* privacyPolicyUrl = "https://pawvale.example/privacy";
@@ -94,6 +98,16 @@ inline constexpr const char* privacyPolicyUrl = "https://pawvale.example/privacy
 // Audio: divisors from the volume slider (0..100) to a source's volume.
 inline constexpr int musicVolumeFraction = 100;
 inline constexpr int purringVolumeFraction = 350;
+
+// ---------------------------------------------------------------------------
+// Game over: one short tip for the item kind (by name) that took the most
+// lives in the run; lightning that hit a wet cat has its own.
+struct LivesLostTip {
+  const char* kind;
+  const char* tip;
+};
+const std::vector<LivesLostTip>& livesLostTips();
+inline constexpr const char* wetLightningTip = "A wet cat takes 3 from lightning: a blow dryer dries it.";
 
 // ---------------------------------------------------------------------------
 

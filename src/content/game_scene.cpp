@@ -12,6 +12,7 @@
 #include "content/ui_kit.h"
 #include "data/data_controller.h"
 #include "data/item_kinds.h"
+#include "data/unlock_steps.h"
 #include "fx/hud_pulse.h"
 #include "fx/pickup_bursts.h"
 #include "fx/picture_backings.h"
@@ -22,6 +23,7 @@
 #include "run/game_control.h"
 #include "run/legend_backings.h"
 #include "run/legend_pager.h"
+#include "run/lives_lost_card.h"
 #include "run/results_card.h"
 #include "tutorial/arrow_follows_pause_button.h"
 #include "tutorial/new_items_pictures.h"
@@ -96,17 +98,21 @@ LegendView makeLegendView(GameObject* canvas, const std::string& name, const std
 void makeTextEntry(GameObject* content, const std::string& name, const Sprite& picture,
                    const std::string& text, bool shown) {
   Image* icon = ui::makeImage(content, name, picture, {0, 0}, {76, 76}, Color::white(), Anchor::topLeft());
-  Text* t = ui::makeText(icon->gameObject(), "Text", text, {12, 0}, {500, 144}, 17, palette::ink,
+  // As tall as two rows' room: with larger text the page holds two rows.
+  Text* t = ui::makeText(icon->gameObject(), "Text", text, {12, 0}, {490, 216}, 17, palette::ink,
                          Text::Align::Left, {{1, 0.5f}, {1, 0.5f}});
   t->gameObject()->getComponent<RectTransform>()->pivot = {0, 0.5f};
+  // The longest explanation fills its room at 28 units: the largest text size stops there.
+  t->largestDrawnSize = 28;
   icon->gameObject()->setActive(shown);
 }
 
 // Picture view: the picture with its caption below.
 void makePictureEntry(GameObject* content, const std::string& name, const Sprite& picture,
                       const std::string& caption, bool shown) {
-  Image* icon = ui::makeImage(content, name, picture, {0, 0}, {88, 88}, Color::white(), Anchor::topLeft());
-  ui::makeText(icon->gameObject(), "Caption", caption, {0, -20}, {190, 34}, 20, palette::ink,
+  Image* icon = ui::makeImage(content, name, picture, {0, 0}, {80, 80}, Color::white(), Anchor::topLeft());
+  // Below the backing (100 units), so a larger text never reaches it.
+  ui::makeText(icon->gameObject(), "Caption", caption, {0, -29}, {190, 34}, 20, palette::ink,
                Text::Align::Center, Anchor::bottom())
       ->bold = true;
   icon->gameObject()->setActive(shown);
@@ -161,7 +167,7 @@ void fillLegend(const LegendView& verbose, const LegendView& pictures) {
     bool lockable = item->lockedEntry[0] != '\0';
     makePictureEntry(pictures.content, item->legendEntry, itemSprite(item->picture), item->title, !lockable);
     const char* art = catalogue::backingArt(item->itemClass);
-    Image* under = ui::makeImage(pictures.backings, item->legendEntry, uiSprite(art), {0, 0}, {116, 116},
+    Image* under = ui::makeImage(pictures.backings, item->legendEntry, uiSprite(art), {0, 0}, {100, 100},
                                  Color::white(), Anchor::topLeft());
     under->raycastTarget = false;
     backings->pairs.push_back({pictures.content->find(item->legendEntry), under->gameObject()});
@@ -170,15 +176,24 @@ void fillLegend(const LegendView& verbose, const LegendView& pictures) {
   }
   makeBackingKey(pictures.view);
   // Two columns of explanations, three rows a page (room for six lines of
-  // 20 units each); six columns of pictures.
+  // 20 units each), two rows once the text is larger; six columns of pictures.
   verbose.pager->columns = 2;
   verbose.pager->rows = 3;
   verbose.pager->firstCell = {50, -60};
   verbose.pager->cellStep = {590, -148};
+  verbose.pager->largeTextRows = 2;
+  verbose.pager->largeTextFirstCell = {50, -110};
+  verbose.pager->largeTextCellStep = {590, -222};
   pictures.pager->columns = 6;
   pictures.pager->rows = 3;
-  pictures.pager->firstCell = {95, -56};
-  pictures.pager->cellStep = {192, -128};
+  pictures.pager->firstCell = {95, -50};
+  pictures.pager->cellStep = {192, -140};
+  // The key takes the card's left part: the title is centred in the rest.
+  if (GameObject* title = pictures.view->find("Title"))
+    if (auto* rt = title->getComponent<RectTransform>()) {
+      rt->anchoredPosition = {150, -30};
+      rt->sizeDelta = {520, 44};
+    }
 }
 
 // A status pill: dark rounded background, an icon and the number. The pills
@@ -253,6 +268,36 @@ void makeResultsCard(GameObject* gameOver) {
                         "Lambda",
                         "Force up and force down",
                         "Skunk and air freshener"};
+}
+
+// What cost the lives: under the game-over texts, two rows of a picture on
+// its backing and the lives it took, and a tip beside them.
+void makeLivesLostCard(GameObject* gameOver, Cat* cat) {
+  Image* panel = ui::makePanel(gameOver, "LivesLostCard", {-215, -175}, {680, 140}, palette::panel, 22);
+  GameObject* card = panel->gameObject();
+  auto* lost = createObject("LivesLost")->addComponent<LivesLostCard>();
+  lost->cat = cat;
+  lost->card = card;
+  ui::makeText(card, "Title", "What cost the lives", {-160, 46}, {320, 34}, 22, palette::ink,
+               Text::Align::Left)
+      ->bold = true;
+  for (int i = 0; i < 2; ++i) {
+    std::string n = std::to_string(i + 1);
+    float y = 6 - 44.0f * static_cast<float>(i);
+    GameObject* row = ui::makeGroup(card, "Cause" + n, {-160, y}, {320, 44});
+    Image* backing = ui::makeImage(row, "Backing", Sprite{}, {-138, 0}, {44, 44});
+    Image* picture = ui::makeImage(row, "Picture", Sprite{}, {-138, 0}, {34, 34});
+    Text* line = ui::makeText(row, "Lives", "", {28, 0}, {260, 40}, 22, palette::ink, Text::Align::Left);
+    lost->rows.push_back({row, backing, picture, line});
+  }
+  lost->tip = ui::makeText(card, "Tip", "", {170, 0}, {310, 120}, 22, palette::ink);
+  for (const ItemKind& kind : itemKinds()) {
+    if (!*kind.tag) continue;
+    lost->pictureOf[kind.name] = uiSprite(kind.picture);
+    lost->backingOf[kind.name] = uiSprite(catalogue::backingArt(kind.itemClass));
+  }
+  for (const catalogue::LivesLostTip& t : catalogue::livesLostTips()) lost->tipFor[t.kind] = t.tip;
+  lost->wetLightningTip = catalogue::wetLightningTip;
 }
 
 // The status counters pulse when they change; a light wash over each helps.
@@ -333,6 +378,9 @@ PauseMenu buildPauseMenu(GameObject* canvas) {
   Button* buttonSettings = ui::makeButton(canvas, "ButtonSettings", "Settings", {0, 60}, {240, 76},
                                           palette::button, 30, Anchor::bottom());
   buttonSettings->gameObject()->setActive(false);
+  // One row of buttons, one size of label.
+  for (Button* b : {buttonMainMenu, buttonSettings, legend.switchType})
+    b->gameObject()->find("Text")->getComponent<Text>()->sizeGroup = "pause buttons";
   return {pauseMenuBG->gameObject(), legend, buttonMainMenu, buttonSettings};
 }
 
@@ -441,9 +489,9 @@ SaveMePanel buildSaveMePanel(GameObject* canvas) {
   auto* label = saveMeButtonObject->find("Text")->getComponent<RectTransform>();
   label->anchorMin = {0, 0.6f};
   label->sizeDelta = {-12, 0};
-  ui::makeImage(saveMeButtonObject, "TreatIcon", uiSprite("ui_treat"), {-55, -4}, {40, 40});
-  Text* price = ui::makeText(saveMeButtonObject, "TreatsText", "500", {45, -4}, {140, 44}, 34, palette::paper,
-                             Text::Align::Left);
+  ui::makeImage(saveMeButtonObject, "TreatIcon", uiSprite("ui_treat"), {-55, -10}, {40, 40});
+  Text* price = ui::makeText(saveMeButtonObject, "TreatsText", "500", {45, -10}, {140, 44}, 34,
+                             palette::paper, Text::Align::Left);
   price->bold = true;
   Scrollbar* timeLeft =
       ui::makeScrollbar(saveMeButtonObject, "Scrollbar", {0, 14}, {340, 18}, Anchor::bottom());
@@ -513,11 +561,15 @@ SettingsMenu buildSettingsMenu(GameObject* canvas, const DataController* data) {
 struct NewItemsNotice {
   GameObject* backdrop;
   GameObject* card;
-  Image* firstPicture;
-  Image* firstBacking;
-  Image* secondPicture;
-  Image* secondBacking;
+  std::vector<std::pair<Image*, Image*>> pictures;  // each picture and the backing under it
 };
+
+// As many picture slots as the step that brings the most kinds needs.
+size_t noticeSlots() {
+  size_t most = 1;
+  for (int step = 1; step <= unlockStepCount; ++step) most = std::max(most, itemsBroughtBy(step).size());
+  return most;
+}
 
 // New-items notice, above everything; a tap anywhere closes it.
 NewItemsNotice buildNewItemsNotice(GameObject* canvas) {
@@ -529,25 +581,33 @@ NewItemsNotice buildNewItemsNotice(GameObject* canvas) {
   ui::makeText(newItemsUnlocked, "Title", "New items unlocked!", {0, -52}, {600, 60}, 44, palette::ink,
                Text::Align::Center, Anchor::top())
       ->bold = true;
+  const size_t slots = noticeSlots();
+  auto slotName = [](const char* name, size_t i) {
+    return i == 0 ? std::string(name) : std::string(name) + " (" + std::to_string(i) + ")";
+  };
   // Under each picture the backing of its kind (set once the items exist).
-  Image* firstBacking =
-      ui::makeImage(newItemsUnlocked, "ImageBacking", Sprite{}, {0, 15}, {192, 192}, Color{1, 1, 1, 0});
-  Image* secondBacking =
-      ui::makeImage(newItemsUnlocked, "ImageBacking (1)", Sprite{}, {85, 15}, {192, 192}, Color{1, 1, 1, 0});
-  Image* firstPicture =
-      ui::makeImage(newItemsUnlocked, "Image", itemSprite("item_scoreboost"), {0, 15}, {160, 160});
-  Image* secondPicture = ui::makeImage(newItemsUnlocked, "Image (1)", itemSprite("item_scoreboost"), {85, 15},
-                                       {160, 160}, Color{1, 1, 1, 0});
-  auto* pictures = newItemsUnlocked->addComponent<NewItemsPictures>();
-  pictures->first = firstPicture->gameObject()->getComponent<RectTransform>();
-  pictures->second = secondPicture->gameObject()->getComponent<RectTransform>();
-  pictures->secondImage = secondPicture;
-  pictures->spacing = 100;  // room for both backings
+  std::vector<Image*> backings, pictures;
+  for (size_t i = 0; i < slots; ++i)
+    backings.push_back(ui::makeImage(newItemsUnlocked, slotName("ImageBacking", i), Sprite{},
+                                     {i == 0 ? 0.0f : 85.0f, 15}, {192, 192}, Color{1, 1, 1, 0}));
+  // The first slot shows until the tutorial says otherwise; the others are see-through.
+  for (size_t i = 0; i < slots; ++i)
+    pictures.push_back(ui::makeImage(newItemsUnlocked, slotName("Image", i), itemSprite("item_scoreboost"),
+                                     {i == 0 ? 0.0f : 85.0f, 15}, {160, 160},
+                                     i == 0 ? Color::white() : Color{1, 1, 1, 0}));
+  auto* layout = newItemsUnlocked->addComponent<NewItemsPictures>();
+  NewItemsNotice notice{newItemBG->gameObject(), newItemsUnlocked, {}};
+  for (size_t i = 0; i < slots; ++i) {
+    layout->pictures.emplace_back(pictures[i]);
+    layout->backings.emplace_back(backings[i]);
+    notice.pictures.emplace_back(pictures[i], backings[i]);
+  }
+  layout->spacing = 100;  // room for two backings side by side
+  layout->room = 620;
   ui::makeText(newItemsUnlocked, "Hint", "See what they do in the pause menu.\nTap anywhere to go on.",
                {0, 62}, {600, 80}, 26, palette::ink, Text::Align::Center, Anchor::bottom());
   newItemsUnlocked->setActive(false);
-  return {newItemBG->gameObject(), newItemsUnlocked, firstPicture, firstBacking,
-          secondPicture,           secondBacking};
+  return notice;
 }
 
 // The run itself, with every part of the scene it shows and hides.
@@ -615,16 +675,7 @@ TutorialHandler* makeTutorialHandler(const NewItemsNotice& notice, const PauseBu
   auto* tutorial = tutorialObject->addComponent<TutorialHandler>();
   tutorial->newItemBG = notice.backdrop;
   tutorial->newItemsUnlocked = newItemsUnlocked;
-  tutorial->scoreBoost = world.scoreBoost;
-  tutorial->catHospital = world.catHospital;
-  tutorial->fish = world.fish;
-  tutorial->vacuumCleaner = world.vacuumCleaner;
-  tutorial->upsideDown = world.upsideDown;
-  tutorial->lambda = world.lambda;
-  tutorial->forceUp = world.forceUp;
-  tutorial->forceDown = world.forceDown;
-  tutorial->poison = world.poison;
-  tutorial->antidote = world.antidote;
+  tutorial->itemPictures = world.itemPictures;
   tutorial->scoreToEndTutorial = catalogue::scoreToEndTutorial;
   tutorial->arrowToPause = pauseButton.arrow;
   auto* arrowFollows = createObject("ArrowFollowsPauseButton")->addComponent<ArrowFollowsPauseButton>();
@@ -669,8 +720,7 @@ DisableEnableSomeUI* makePanelSwitcher(const GameOverPanel& over, const PauseMen
 // Under each picture of the new-items notice the backing of its item's kind.
 void addNoticeBackings(const NewItemsNotice& notice, const GameWorld& world) {
   auto* noticeBackings = notice.card->addComponent<PictureBackings>();
-  for (auto [picture, backing] : {std::pair{notice.firstPicture, notice.firstBacking},
-                                  std::pair{notice.secondPicture, notice.secondBacking}}) {
+  for (auto [picture, backing] : notice.pictures) {
     backing->raycastTarget = false;
     noticeBackings->pairs.push_back({picture, backing});
   }
@@ -685,10 +735,14 @@ void addNoticeBackings(const NewItemsNotice& notice, const GameWorld& world) {
 void addDialogKeys(const GameOverPanel& over, const PauseMenu& pause, const PauseButton& pauseButton,
                    const SaveMePanel& offer, const LeaveConfirmation& leaveRun, const SettingsMenu& settings,
                    const NewItemsNotice& notice) {
-  ui::dialogKeys(over.panel, over.playAgain, pause.mainMenu);
+  // Both come up while the player's hand is on the run's keys.
+  for (DialogKeys* underHand : {ui::dialogKeys(over.panel, over.playAgain, pause.mainMenu),
+                                ui::dialogKeys(offer.panel, offer.saveMe, offer.noThanks)}) {
+    underHand->dialog = true;
+    underHand->runKeyGrace = catalogue::runKeyGrace;
+  }
   ui::dialogKeys(pause.backdrop, nullptr, pauseButton.button);
-  ui::dialogKeys(offer.panel, offer.saveMe, offer.noThanks);
-  ui::dialogKeys(leaveRun.panel, leaveRun.stay, leaveRun.stay);
+  ui::dialogKeys(leaveRun.panel, leaveRun.stay, leaveRun.stay)->dialog = true;
   ui::dialogKeys(settings.panel, settings.close, settings.close);
   ui::dialogKeys(notice.backdrop, nullptr, nullptr)->tapCloses = true;
 }
@@ -770,6 +824,7 @@ void buildGameScene() {
   in.luckAmount = hud.luck.amount;
   GameWorld world = buildGameWorld(in);
   addNoticeBackings(notice, world);
+  makeLivesLostCard(over.panel, world.cat);
   makeHudPulse({{hud.hp.background, hud.hp.amount},
                 {hud.luck.background, hud.luck.amount},
                 {hud.treats.background, nullptr}},

@@ -1,5 +1,6 @@
 #include "content/menu_scene.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "data/difficulties.h"
 #include "data/item_kinds.h"
 #include "data/preferences.h"
+#include "data/spawn_modes.h"
 #include "fx/motion.h"
 #include "menu/backgrounds_shop.h"
 #include "menu/idle_cat.h"
@@ -96,29 +98,48 @@ struct Home {
 };
 
 // One entry of the item gallery: the real entry and its locked placeholder on
-// the same spot, for the kind of that name.
-void galleryTile(GameObject* gallery, MenuController* menu, int i, const char* field,
-                 Ref<GameObject> MenuController::*entry, Ref<GameObject> MenuController::*locked,
+// the same spot, for that kind.
+void galleryTile(GameObject* gallery, MenuController* menu, Vec2 pos, const ItemKind& kind,
                  LegendBackings* backings) {
-  const ItemKind* kind = itemKindNamed(field);
-  if (!kind) {
-    Debug::logError(std::string("Menu: no item kind named \"") + field + "\" for the gallery");
-    return;
-  }
-  Vec2 pos{-375.0f + 150.0f * static_cast<float>(i), -10};
+  std::string field = kind.name;
   // On the backing it has in the run, shown with it.
-  const char* backingArt = catalogue::backingArt(kind->itemClass);
-  Image* under = makeImage(gallery, std::string(field) + "Backing", uiSprite(backingArt), pos, {90, 90});
+  const char* backingArt = catalogue::backingArt(kind.itemClass);
+  Image* under = makeImage(gallery, field + "Backing", uiSprite(backingArt), pos, {90, 90});
   under->raycastTarget = false;
-  Image* found = makeImage(gallery, field, uiSprite(kind->picture), pos, {78, 78});
+  Image* found = makeImage(gallery, field, uiSprite(kind.picture), pos, {78, 78});
   backings->pairs.push_back({found->gameObject(), under->gameObject()});
-  makeText(found->gameObject(), "Caption", kind->title, {0, -56}, {150, 28}, 20, palette::paper)->wrap =
-      false;
+  // Below the backing, with room for larger text.
+  makeText(found->gameObject(), "Caption", kind.title, {0, -66}, {150, 28}, 20, palette::paper)->wrap = false;
   found->gameObject()->setActive(false);
-  Image* lock = makeImage(gallery, std::string("Locked") + field, uiSprite("legend_locked"), pos, {78, 78});
-  makeText(lock->gameObject(), "Caption", "???", {0, -56}, {150, 28}, 20, kSoft)->wrap = false;
-  menu->*entry = Ref<GameObject>(found->gameObject());
-  menu->*locked = Ref<GameObject>(lock->gameObject());
+  Image* lock = makeImage(gallery, "Locked" + field, uiSprite("legend_locked"), pos, {78, 78});
+  makeText(lock->gameObject(), "Caption", "???", {0, -66}, {150, 28}, 20, kSoft)->wrap = false;
+  menu->gallery.push_back(
+      {Ref<GameObject>(found->gameObject()), Ref<GameObject>(lock->gameObject()), kind.unlockStep});
+}
+
+// The gallery's kinds: those a step brings that have a shop record, by step
+// and then in table order.
+std::vector<const ItemKind*> galleryKinds() {
+  std::vector<const ItemKind*> out;
+  for (const ItemKind& kind : itemKinds()) {
+    bool inShop =
+        std::any_of(catalogue::pickupEntries.begin(), catalogue::pickupEntries.end(),
+                    [&](const catalogue::PickupEntry& e) { return std::string(e.name) == kind.name; });
+    if (kind.unlockStep > 0 && inShop) out.push_back(&kind);
+  }
+  std::stable_sort(out.begin(), out.end(),
+                   [](const ItemKind* a, const ItemKind* b) { return a->unlockStep < b->unlockStep; });
+  return out;
+}
+
+// The tiles side by side, centred, 150 apart while they fit the panel's width.
+void buildGallery(GameObject* gallery, MenuController* menu, float width) {
+  auto* backings = gallery->addComponent<LegendBackings>();
+  std::vector<const ItemKind*> kinds = galleryKinds();
+  float count = static_cast<float>(kinds.size());
+  float pitch = std::min(150.0f, width / std::max(count, 1.0f));
+  for (size_t i = 0; i < kinds.size(); ++i)
+    galleryTile(gallery, menu, {(static_cast<float>(i) - (count - 1) / 2) * pitch, -4}, *kinds[i], backings);
 }
 
 Home buildHome(GameObject* canvas, MenuController* menu) {
@@ -145,6 +166,8 @@ Home buildHome(GameObject* canvas, MenuController* menu) {
       makeButton(panel, "SettingsButton", "Settings", {0, -100}, {210, 72}, palette::buttonAlt, 32);
   Button* credits =
       makeButton(panel, "CreditsButton", "Credits", {230, -100}, {210, 72}, palette::buttonAlt, 32);
+  for (Button* b : {shop, settings, credits})
+    b->gameObject()->find("Text")->getComponent<Text>()->sizeGroup = "home";
   menu->shopButton = Ref<GameObject>(shop->gameObject());
   menu->settingsButton = Ref<GameObject>(settings->gameObject());
   menu->creditsButton = Ref<GameObject>(credits->gameObject());
@@ -158,20 +181,9 @@ Home buildHome(GameObject* canvas, MenuController* menu) {
                             palette::buttonGood, 28);
 
   GameObject* gallery =
-      makePanel(panel, "ItemGallery", {0, -255}, {1000, 170}, palette::panelDark)->gameObject();
-  makeText(gallery, "Heading", "Items to discover", {0, 60}, {600, 34}, 26, palette::paper)->bold = true;
-  auto* backings = gallery->addComponent<LegendBackings>();
-  galleryTile(gallery, menu, 0, "ScoreBoost", &MenuController::scoreBoost, &MenuController::lockedScoreBoost,
-              backings);
-  galleryTile(gallery, menu, 1, "CatHospital", &MenuController::catHospital,
-              &MenuController::lockedCatHospital, backings);
-  galleryTile(gallery, menu, 2, "FreshFish", &MenuController::freshFish, &MenuController::lockedFreshFish,
-              backings);
-  galleryTile(gallery, menu, 3, "VacuumCleaner", &MenuController::vacuumCleaner,
-              &MenuController::lockedVacuumCleaner, backings);
-  galleryTile(gallery, menu, 4, "Poison", &MenuController::poison, &MenuController::lockedPoison, backings);
-  galleryTile(gallery, menu, 5, extraLifeRecord, &MenuController::extraHP, &MenuController::lockedExtraHP,
-              backings);
+      makePanel(panel, "ItemGallery", {0, -245}, {1000, 190}, palette::panelDark)->gameObject();
+  makeText(gallery, "Heading", "Items to discover", {0, 68}, {600, 34}, 26, palette::paper)->bold = true;
+  buildGallery(gallery, menu, 1000);
 
   Ref<MenuController> m(menu);
   Ref<SoundFX> fx = m->audioSource;
@@ -230,6 +242,8 @@ GameObject* backgroundRow(GameObject* tab, int i, const Background& bg) {
   price->gameObject()->getComponent<RectTransform>()->pivot = {0.5f + 75 / 180.0f, 0.5f};
   price->bold = true;
   price->wrap = false;
+  // Centred on a point close to its lock: larger text would run into it.
+  price->largestDrawnSize = 27;
   Image* stage = makePanel(row, "PreviewFrame", {0, -10}, {270, 200}, kStage, 14, ref);
   makeImage(stage->gameObject(), "Picture", bg.sprite, {0, 0}, {250, 125});
   return row;
@@ -241,6 +255,7 @@ GameObject* upgradePanel(GameObject* row, const char* buttonName, const char* la
   panel->addComponent<Button>();
   Text* l = makeText(panel, "Label", label, {0, 14}, {172, 28}, 20, palette::ink);
   l->bold = true;
+  l->sizeGroup = "upgrade labels";
   Image* plate = l->gameObject()->addComponent<Image>();
   plate->color = kStage;
   plate->cornerRadius = 10;
@@ -248,6 +263,7 @@ GameObject* upgradePanel(GameObject* row, const char* buttonName, const char* la
   Text* p = makeText(panel, "Price", std::to_string(price), {14, -17}, {120, 26}, 22, palette::paper);
   p->bold = true;
   p->wrap = false;
+  p->sizeGroup = "upgrade prices";
   return panel;
 }
 
@@ -266,6 +282,7 @@ GameObject* upgradeRow(GameObject* tab, int i, const Pickup& pickup, UpgradesSho
   Text* name = makeText(info, "Name", kind ? kind->title : pickup.name.c_str(), {-168, 0}, {170, 56}, 22,
                         palette::paper, Text::Align::Left);
   name->bold = true;
+  name->sizeGroup = "upgrade names";
   Ref<UpgradesShop> s(shop);
   Button* freq =
       upgradePanel(row, "FrequencyBuyButton", "Frequency", 15, pickup.priceFrequency)->getComponent<Button>();
@@ -305,6 +322,7 @@ std::vector<GameObject*> buildShopTabs(GameObject* panel, MenuController* menu) 
   for (int t = 0; t < 3; ++t) {
     Button* b = makeButton(panel, tabs[t].button, tabs[t].label, {(static_cast<float>(t) - 1) * 260.0f, 242},
                            {240, 58}, t == 0 ? palette::button : kTabIdle, 28);
+    b->gameObject()->find("Text")->getComponent<Text>()->sizeGroup = "shop tabs";
     GameObject* g = makeGroup(panel, tabs[t].group, {0, -70}, {1280, 560});
     g->setActive(t == 0);
     switcher->faces.emplace_back(b->gameObject()->getComponent<Image>());
@@ -389,6 +407,13 @@ Shop buildShop(GameObject* canvas, MenuController* menu, SoundFX* fx) {
 // ---------------------------------------------------------------------------
 // Settings.
 
+// Our own preference, kept in the preferences file: no shakes, bursts or slides.
+void addReducedMotionToggle(GameObject* card, float y) {
+  Toggle* t = makeToggle(card, "ReducedMotionToggle", "Reduced motion", {0, y}, {480, 46},
+                         Preferences::shared().getBool(PreferenceKeys::reducedMotion, false));
+  t->onValueChanged.push_back([](bool on) { Preferences::shared().set(PreferenceKeys::reducedMotion, on); });
+}
+
 // Keys and text: the run's keys, each chosen by pressing it, and the text size.
 GameObject* buildKeysAndText(GameObject* canvas) {
   GameObject* panel = screenPanel(canvas, "KeysAndTextPanel", "Keys and text");
@@ -411,16 +436,20 @@ GameObject* buildKeysAndText(GameObject* canvas) {
       ->addListener([b] { b->resetKeys(); });
 
   GameObject* text = makePanel(panel, "TextCard", {310, 25}, {580, 470}, palette::panel)->gameObject();
-  makeText(text, "Heading", "Text", {0, 200}, {540, 44}, 32, palette::ink)->bold = true;
+  makeText(text, "Heading", "Text and motion", {0, 200}, {540, 44}, 32, palette::ink)->bold = true;
   makeText(text, "TextSizeCaption", "Text size", {0, 150}, {480, 36}, 24, palette::ink, Text::Align::Left);
   Dropdown* size = makeDropdown(text, "TextSizeDropdown", {"Normal", "Large", "Larger"}, {0, 110}, {480, 46});
   size->onValueChanged.push_back([b](int v) { b->setTextSize(v); });
   behaviour->textSize = Ref<Dropdown>(size);
-  makeText(
+  addReducedMotionToggle(text, 40);
+  Text* menuKeys = makeText(
       text, "MenuKeys",
       "In the menus: Tab and the arrows move, Enter or Space press, Esc goes back. A game pad works too: "
       "the stick or the d-pad, A to press, B to go back, Start to pause.",
-      {0, -40}, {500, 200}, 22, palette::ink);
+      {0, -105}, {500, 190}, 22, palette::ink);
+  behaviour->keysCard = Ref<GameObject>(card);
+  behaviour->menuKeys = Ref<GameObject>(menuKeys->gameObject());
+  behaviour->textCard = Ref<GameObject>(text);
 
   Button* back = makeButton(panel, "KeysBackButton", "Back", {-545, 318}, {170, 62}, palette::buttonAlt, 28);
   dialogKeys(panel, nullptr, back);
@@ -432,13 +461,6 @@ Toggle* settingToggle(GameObject* card, const char* name, const char* label, flo
   Toggle* t = makeToggle(card, name, label, {0, y}, {480, 48});
   t->onValueChanged.push_back([m, op](bool on) { (m.operator->()->*op)(on); });
   return t;
-}
-
-// Our own preference, kept in the preferences file: no shakes, bursts or slides.
-void addReducedMotionToggle(GameObject* card, float y) {
-  Toggle* t = makeToggle(card, "ReducedMotionToggle", "Reduced motion", {0, y}, {480, 46},
-                         Preferences::shared().getBool(PreferenceKeys::reducedMotion, false));
-  t->onValueChanged.push_back([](bool on) { Preferences::shared().set(PreferenceKeys::reducedMotion, on); });
 }
 
 void buildSoundCard(GameObject* panel, MenuController* menu) {
@@ -473,8 +495,9 @@ void buildGameplayCard(GameObject* panel, MenuController* menu) {
   makeText(play, "Heading", "Gameplay", {0, 200}, {540, 44}, 32, palette::ink)->bold = true;
   makeText(play, "SpawnModeCaption", "Item placement", {0, 150}, {480, 36}, 24, palette::ink,
            Text::Align::Left);
-  Dropdown* spawn = makeDropdown(play, "SpawnModeDropdown", {"Scattered items (fast)", "Neat columns (slow)"},
-                                 {0, 110}, {480, 46});
+  std::vector<std::string> modes;
+  for (const SpawnMode& mode : spawnModes()) modes.push_back(mode.menuLabel);
+  Dropdown* spawn = makeDropdown(play, "SpawnModeDropdown", modes, {0, 110}, {480, 46});
   spawn->onValueChanged.push_back([m](int v) { m->setSpawnMode(v); });
   menu->spawnModeDropdown = Ref<Dropdown>(spawn);
   makeText(play, "DifficultyCaption", "Difficulty", {0, 55}, {480, 36}, 24, palette::ink, Text::Align::Left);
@@ -490,7 +513,6 @@ void buildGameplayCard(GameObject* panel, MenuController* menu) {
                                                           -92, &MenuController::toggleOneHandControls, m));
   menu->leftHandedToggle = Ref<Toggle>(settingToggle(play, "LeftHandedToggle", "Left-handed layout", -144,
                                                      &MenuController::toggleLeftHanded, m));
-  addReducedMotionToggle(play, -196);
 }
 
 // The keys-and-text screen and the privacy statement, each there and back.
@@ -521,7 +543,7 @@ void buildResetQuestion(GameObject* panel, Button* reset, Button* back, MenuCont
       makeButton(card, "ConfirmResetButton", "Yes, reset", {-160, -95}, {280, 66}, palette::buttonBad, 28);
   Button* no = makeButton(card, "CancelResetButton", "Keep my progress", {160, -95}, {280, 66},
                           palette::buttonGood, 26);
-  dialogKeys(confirm, no, no);
+  dialogKeys(confirm, no, no)->dialog = true;
   dialogKeys(panel, nullptr, back);
   Ref<GameObject> confirmRef(confirm);
   reset->addListener([confirmRef] { confirmRef->setActive(true); });
@@ -543,6 +565,8 @@ GameObject* buildSettings(GameObject* canvas, MenuController* menu) {
       makeButton(panel, "KeysAndTextButton", "Keys and text", {0, -290}, {320, 64}, palette::buttonAlt, 28);
   Button* privacy = makeButton(panel, "ViewPrivacyPolicyButton", "Privacy policy", {410, -290}, {320, 64},
                                palette::buttonAlt, 28);
+  for (Button* b : {reset, keys, privacy})
+    b->gameObject()->find("Text")->getComponent<Text>()->sizeGroup = "settings screens";
   addSettingsScreens(canvas, panel, keys, privacy);
   content::addProgressTransfer(panel);
 
@@ -592,7 +616,7 @@ GameObject* buildAgeQuestion(GameObject* canvas, MenuController* menu) {
       ->addListener(call(m, &MenuController::declineOver13));
   makeText(card, "Note", "Answering no closes the game.", {0, -170}, {700, 34}, 22, palette::ink);
   // No answer is pressed for the player: Enter shows the focus first.
-  dialogKeys(panel, nullptr, nullptr);
+  dialogKeys(panel, nullptr, nullptr)->dialog = true;
   // The menu shows it when the question is still open.
   panel->setActive(false);
   return panel;

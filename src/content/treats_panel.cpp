@@ -88,11 +88,10 @@ Notice buildOutcomeNotice(GameObject* panel, std::initializer_list<Button*> star
   Text* noticeText = makeText(noticeBg->gameObject(), "Text", "", {0, 0}, {-20, -10}, 26, palette::paper,
                               Text::Align::Center, Anchor::stretch());
   Button* dismiss = noticeBg->gameObject()->addComponent<Button>();
-  dialogKeys(noticeBg->gameObject(), dismiss, dismiss);
+  dialogKeys(noticeBg->gameObject(), dismiss, dismiss)->dialog = true;
   auto* outcome = panel->addComponent<TreatsNotice>();
   outcome->notice = Ref<GameObject>(noticeBg->gameObject());
   outcome->text = Ref<Text>(noticeText);
-  outcome->fontSize = noticeText->fontSize;
   Ref<TreatsNotice> outcomeRef(outcome);
   dismiss->addListener([outcomeRef] {
     if (auto* o = outcomeRef.get()) o->dismiss();

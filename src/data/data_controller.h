@@ -10,6 +10,7 @@
 
 #include "data/net_dictionary.h"
 #include "platform/clock.h"
+#include "platform/file_io.h"
 #include "platform/object.h"
 #include "platform/render.h"
 #include "platform/result.h"
@@ -119,9 +120,13 @@ class DataController : public Behaviour {
   void saveToFile();
 
   // What the player should be told about the save file, in plain words:
-  // progress restored or started afresh after a damaged file, a save that
-  // failed. The menu shows these and takes them, so each is shown once.
+  // progress restored or started afresh after a damaged or missing file, a
+  // save that failed. The menu shows these and takes them, so each is shown
+  // once.
   std::vector<std::string> takeSaveNotices();
+  // Whether a notice tells of a failed save. There is only ever one of those
+  // to show, with the latest reason: a newer one takes the older one's place.
+  static bool isSaveFailedNotice(const std::string& notice);
 
  private:
   void loadFromFile();
@@ -129,7 +134,9 @@ class DataController : public Behaviour {
   // dictionaries with this controller.
   GameData makeGameData() const;
   // The progress in the file at `path`, or why it cannot be taken.
-  Result<GameData> readSaveFile(const std::filesystem::path& path) const;
+  Result<GameData> readSaveFile(const std::filesystem::path& path, fileio::ReadError* error = nullptr) const;
+  // A "data" that is there but may not be read: kept as it is, the player told.
+  void leaveUnreadable(const std::filesystem::path& path, fileio::ReadError error, const std::string& why);
   // Takes a save's progress into this controller.
   void apply(const GameData& gameData);
   // Moves a damaged save (or whatever is in its place) aside so that nothing
@@ -144,8 +151,13 @@ class DataController : public Behaviour {
   // A damaged "data" could not be moved aside; the next save tries again
   // rather than write over it.
   bool damagedInPlace_ = false;
-  // The player has been told that saving fails; again only after a success.
-  bool toldSaveFailed_ = false;
+  // "data" is there but may not be read (permission denied, a loop of
+  // links): it may be intact, so it stays where it is and nothing is saved
+  // over it.
+  bool unreadableInPlace_ = false;
+  // What the player has been told about saves failing ("" after a save that
+  // worked): a failure for the same reason is not told again.
+  std::string toldSaveFailed_;
   std::vector<std::string> saveNotices_;
 };
 

@@ -455,13 +455,15 @@ std::vector<std::uint8_t> serialize(const GameData& data) { return nrbf::write(t
 namespace {
 
 // fromDocument, throwing DamagedSave.
-void takeIn(const Document& doc, GameData& g) {
+void takeIn(const Document& doc, GameData& g, std::span<const savedfields::SavedField> fields) {
   const Record* root = doc.root;
   if (!root || !root->isClass() || root->className() != "GameData")
     damaged("the root object is " + (root ? describe(Value(root)) : std::string("missing")) +
             ", not a GameData");
   Reading r{*root, "GameData"};
-  for (const savedfields::SavedField& field : savedfields::table())
+  for (const savedfields::SavedField& field : fields) {
+    // A save from before the field was added: it keeps its start value.
+    if (field.since != savedfields::firstRelease && !r.find(field.name)) continue;
     std::visit(Overloaded{
                    [&](const savedfields::Int32& f) { r.integer(field.name, g.*f.saved); },
                    [&](const savedfields::Boolean& f) { r.flag(field.name, g.*f.saved); },
@@ -484,6 +486,11 @@ void takeIn(const Document& doc, GameData& g) {
                    },
                },
                field.place);
+  }
+  // Checked once every field is in: a selection is checked against the
+  // file's own catalogue.
+  for (const savedfields::SavedField& field : fields)
+    if (std::string why = savedfields::unreachable(field, g); !why.empty()) damaged(why);
 }
 
 }  // namespace
@@ -497,8 +504,13 @@ Result<nrbf::Document> readDocument(std::span<const std::uint8_t> bytes) {
 }
 
 Result<> fromDocument(const nrbf::Document& doc, GameData& into) {
+  return fromDocument(doc, into, savedfields::table());
+}
+
+Result<> fromDocument(const nrbf::Document& doc, GameData& into,
+                      std::span<const savedfields::SavedField> fields) {
   try {
-    takeIn(doc, into);
+    takeIn(doc, into, fields);
   } catch (const DamagedSave& e) {
     return fail(e.what());
   }
@@ -507,7 +519,7 @@ Result<> fromDocument(const nrbf::Document& doc, GameData& into) {
 
 Result<GameData> deserialize(std::span<const std::uint8_t> bytes, GameData into) {
   try {
-    takeIn(nrbf::read(bytes), into);
+    takeIn(nrbf::read(bytes), into, savedfields::table());
   } catch (const nrbf::FormatError& e) {
     return fail(e.what());
   } catch (const DamagedSave& e) {

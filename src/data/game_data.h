@@ -77,6 +77,10 @@ struct GameData {
   bool showArrowToPause = false;
 };
 
+namespace savedfields {
+struct SavedField;
+}
+
 namespace savedata {
 
 // The library name our GameData classes are written under.
@@ -89,16 +93,22 @@ std::vector<std::uint8_t> serialize(const GameData& data);
 
 // Reading fails, with one line that says why, for a save file that cannot
 // be taken as progress: unreadable bytes, a root that is not a GameData, a
-// member of the wrong type, a missing object.
+// member of the wrong type, a missing object, a value that play cannot reach.
 
 // Reads the save file's bytes into a record graph.
 Result<nrbf::Document> readDocument(std::span<const std::uint8_t> bytes);
 // Takes every GameData member into `into`. Fails for anything that is not a
-// whole GameData: a member missing, of the wrong type or null where an
-// object must be (`into` may then hold part of the file). Unknown members are
-// ignored. The catalogue arrays of `into` come in with the game's own
-// lengths; items of the file past those lengths may be null.
+// whole GameData: a member of the first release missing, a member of the
+// wrong type or null where an object must be, a value outside what play can
+// reach (`into` may then hold part of the file). A member that a later
+// release added and the file lacks keeps the value `into` came with; unknown
+// members are ignored. The catalogue arrays of `into` come in with the game's
+// own lengths; items of the file past those lengths may be null.
 Result<> fromDocument(const nrbf::Document& doc, GameData& into);
+// The same with another list of saved fields than the game's own (`fields`
+// must be rows of savedfields::table(), possibly with another `since`).
+Result<> fromDocument(const nrbf::Document& doc, GameData& into,
+                      std::span<const savedfields::SavedField> fields);
 // Both steps at once: `into` (with the game's catalogue lengths) with the
 // file taken in.
 Result<GameData> deserialize(std::span<const std::uint8_t> bytes, GameData into);

@@ -8,9 +8,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <system_error>
 
+#include "platform/file_io.h"
 #include "platform/files.h"
 
 namespace pv::savefile {
@@ -70,20 +70,22 @@ Replaced replaceFile(const std::filesystem::path& path, std::span<const std::uin
   std::filesystem::path dir = target.parent_path();
   if (dir.empty()) dir = ".";
   std::string temp = (dir / (target.filename().string() + ".tmp-XXXXXX")).string();
+  using Step = Replaced::Step;
   int fd = ::mkstemp(temp.data());
-  if (fd < 0) return {fail(why("cannot create a temporary file")), errno, {}};
+  if (fd < 0) return {fail(why("cannot create a temporary file")), errno, {}, Step::create, dir};
   Replaced result;
-  auto stepFailed = [&](const char* step) {
-    if (result) result = {fail(why(step)), errno, {}};
+  auto stepFailed = [&](const char* what, Step step) {
+    if (result) result = {fail(why(what)), errno, {}, step, dir};
   };
   if (!writeAll(fd, bytes.data(), bytes.size()))
-    stepFailed("cannot write");
+    stepFailed("cannot write", Step::write);
   else if (::fsync(fd) != 0)
-    stepFailed("cannot flush to disk");
-  if (::close(fd) != 0) stepFailed("cannot close");
+    stepFailed("cannot flush to disk", Step::flush);
+  if (::close(fd) != 0) stepFailed("cannot close", Step::close);
   if (result && keepOld)
     if (auto kept = keepCopy(target, *keepOld); !kept) result.warning = kept.why();
-  if (result && ::rename(temp.c_str(), target.c_str()) != 0) stepFailed("cannot rename over the old file");
+  if (result && ::rename(temp.c_str(), target.c_str()) != 0)
+    stepFailed("cannot rename over the old file", Step::rename);
   if (!result) {
     ::unlink(temp.c_str());
     return result;
@@ -138,19 +140,37 @@ int removeStaleTemporaries(const std::filesystem::path& path) {
   return removed;
 }
 
-Result<std::vector<std::uint8_t>> readAll(const std::filesystem::path& path) {
+int removeStaleOutputTemporaries(const std::filesystem::path& folder) {
+  int removed = 0;
   std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) return fail(path.string() + " is a folder, not a file");
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return fail("cannot open " + path.string() + ": " + std::strerror(errno));
-  std::vector<std::uint8_t> bytes;
-  char buf[16384];
-  while (in.read(buf, sizeof buf) || in.gcount() > 0) {
-    bytes.insert(bytes.end(), buf, buf + in.gcount());
-    if (in.eof()) break;
+  std::vector<std::filesystem::path> stale;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    const auto mark = name.rfind(".tmp-");
+    if (mark == std::string::npos) continue;
+    const std::string base = name.substr(0, mark);
+    const bool output = base.rfind("screenshot-", 0) == 0 || base.rfind("replay-", 0) == 0;
+    std::error_code sec;
+    if (output && isOurTemporary(name, base + ".tmp-") && it->is_regular_file(sec) && !it->is_symlink(sec))
+      stale.push_back(it->path());
   }
-  if (in.bad()) return fail("cannot read " + path.string());
-  return bytes;
+  for (const auto& f : stale)
+    if (std::filesystem::remove(f, ec)) ++removed;
+  return removed;
+}
+
+Result<std::vector<std::uint8_t>> readAll(const std::filesystem::path& path, std::uintmax_t maxBytes) {
+  auto text = fileio::readPlainFile(path, maxBytes);
+  if (!text) return text.failure();
+  return std::vector<std::uint8_t>(text->begin(), text->end());
+}
+
+bool folderReadable(const std::filesystem::path& folder) {
+  const std::filesystem::path dir = folder.empty() ? std::filesystem::path(".") : folder;
+  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return errno != EACCES && errno != EPERM;
+  ::close(fd);
+  return ::access(dir.c_str(), X_OK) == 0;
 }
 
 std::filesystem::path asidePath(const std::filesystem::path& path, const std::string& why, DateTime now) {
@@ -168,6 +188,14 @@ std::filesystem::path asidePath(const std::filesystem::path& path, const std::st
 
 std::filesystem::path damagedPath(const std::filesystem::path& path, DateTime now) {
   return asidePath(path, "damaged", now);
+}
+
+std::string plainReason(const Replaced& failed) {
+  std::error_code ec;
+  if (failed.step == Replaced::Step::rename && failed.code == ENOENT &&
+      std::filesystem::is_directory(failed.folder, ec))
+    return "the new file was removed before it could take the old one's place";
+  return plainReason(failed.code);
 }
 
 std::string plainReason(int code) {

@@ -14,9 +14,14 @@
 namespace pv::savefile {
 
 struct Replaced {
-  Result<> written;     // ok, or why the file was not replaced
-  int code = 0;         // the errno of the step that failed
-  std::string warning;  // the old file could not be kept (the save went on)
+  // The steps of a replacement, in order.
+  enum class Step { create, write, flush, close, rename };
+
+  Result<> written;              // ok, or why the file was not replaced
+  int code = 0;                  // the errno of the step that failed
+  std::string warning;           // the old file could not be kept (the save went on)
+  Step step = Step::create;      // the step that failed
+  std::filesystem::path folder;  // where the temporary file was made
   explicit operator bool() const { return written.ok(); }
 };
 
@@ -41,8 +46,22 @@ std::filesystem::path followLinks(const std::filesystem::path& path);
 // `path` and beside the file it links to. Returns how many went.
 int removeStaleTemporaries(const std::filesystem::path& path);
 
-// The whole file, or why it cannot be read.
-Result<std::vector<std::uint8_t>> readAll(const std::filesystem::path& path);
+// The removal of what an interrupted write of a kept output left in the data
+// folder (screenshots and replays: "screenshot-*.tmp-XXXXXX",
+// "replay-*.tmp-XXXXXX"). Returns how many went.
+int removeStaleOutputTemporaries(const std::filesystem::path& folder);
+
+// The largest save file the game reads: far beyond what play can make (a few
+// KiB, a week's invites of 500 friends included), small enough to read whole.
+inline constexpr std::uintmax_t kMaxSaveBytes = 16u << 20;
+
+// The whole file, or why it cannot be read: a regular file only, of at most
+// `maxBytes` (platform/file_io.h).
+Result<std::vector<std::uint8_t>> readAll(const std::filesystem::path& path,
+                                          std::uintmax_t maxBytes = kMaxSaveBytes);
+
+// Whether the game may look into `folder` (list it and open what is in it).
+bool folderReadable(const std::filesystem::path& folder);
 
 // Where a damaged save is kept: "<name>.damaged-YYYYMMDD-HHMMSS" beside it
 // (with "-2", "-3", ... when that name is taken).
@@ -52,5 +71,9 @@ std::filesystem::path asidePath(const std::filesystem::path& path, const std::st
 
 // A failure's errno in plain words for the player ("the disk is full").
 std::string plainReason(int code);
+// Why a replacement failed, in plain words: the errno of its step, except
+// that a new file gone before its rename (something else removed it) is not
+// a missing folder.
+std::string plainReason(const Replaced& failed);
 
 }  // namespace pv::savefile

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <array>
 
+#include "data/difficulties.h"
+#include "data/spawn_modes.h"
+
 namespace pv::savedfields {
 
 namespace {
@@ -52,6 +55,43 @@ const std::pair<const char*, bool> startMusicPacks[] = {
     {"bouncyMusic", true},
 };
 
+// The values of the fields that name a row of a table or an entry of a
+// catalogue. A selection is a position in the file's own catalogue: a build
+// with a shorter catalogue falls back to its first entry (DataController::apply).
+bool isDifficulty(int saved) { return difficultyFor(saved) != nullptr; }
+std::size_t skinsInFile(const GameData& g) { return g.skins.size(); }
+std::size_t backgroundsInFile(const GameData& g) { return g.backgrounds.size(); }
+const int lastSpawnMode = static_cast<int>(spawnModes().size()) - 1;
+
+std::string outOfReach(const char* name, int value, const Reachable<int>& r, const GameData& g) {
+  const std::string what = std::string("GameData.") + name + " is " + std::to_string(value);
+  if (value < r.min) return what + ", below " + std::to_string(r.min);
+  if (value > r.max) return what + ", above " + std::to_string(r.max);
+  if (r.known && !r.known(value)) return what + ", not one of the game's";
+  if (r.positionIn) {
+    const std::size_t n = r.positionIn(g);
+    // An empty catalogue still has its selection at 0.
+    if (static_cast<std::size_t>(value) >= std::max<std::size_t>(n, 1))
+      return what + ", past the " + std::to_string(n) + " entries saved";
+  }
+  return "";
+}
+
+template <class V>
+std::string outOfReach(const char* name, const NetDictionary<V>& d, const Reachable<V>& r) {
+  std::string why;
+  if constexpr (std::is_same_v<V, DateTime>) {
+    d.forEachEntry([&](const std::string& key, const DateTime& when) {
+      int y, mo, day, h, mi, sec;
+      when.toCivil(y, mo, day, h, mi, sec);
+      if (why.empty() && (y < r.firstYear || y > r.lastYear))
+        why = std::string("GameData.") + name + "[\"" + key + "\"] is dated " + std::to_string(y) +
+              ", outside " + std::to_string(r.firstYear) + " to " + std::to_string(r.lastYear);
+    });
+  }
+  return why;
+}
+
 }  // namespace
 
 std::span<const SavedField> table() {
@@ -66,13 +106,14 @@ std::span<const SavedField> table() {
       {"backgrounds", Backgrounds{&G::backgrounds, &C::backgrounds, "BackgroundSerializable",
                                   backgroundMembers, backgroundFlags}},
       {"pickups", Pickups{&G::pickups, &C::pickups, "PickupSerializable", pickupMembers, pickupFlags}},
-      {"selectedSkin", Int32{&G::selectedSkin, &C::selectedSkin, 0}},
-      {"selectedBackground", Int32{&G::selectedBackground, &C::selectedBackground, 0}},
-      {"spawnMode", Int32{&G::spawnMode, &C::spawnMode, 0}},
+      {"selectedSkin", Int32{&G::selectedSkin, &C::selectedSkin, 0, {.positionIn = skinsInFile}}},
+      {"selectedBackground",
+       Int32{&G::selectedBackground, &C::selectedBackground, 0, {.positionIn = backgroundsInFile}}},
+      {"spawnMode", Int32{&G::spawnMode, &C::spawnMode, 0, {.max = lastSpawnMode}}},
       {"userIsOver13", Boolean{&G::userIsOver13, &C::userIsOver13, false}},
       {"musicPacks", MusicPacksField{&G::musicPacks, &C::musicPacks, startMusicPacks}},
       {"friendsInvitedThisWeek",
-       FriendInvitesField{&G::friendsInvitedThisWeek, &C::friendsInvitedThisWeek, {}}},
+       FriendInvitesField{&G::friendsInvitedThisWeek, &C::friendsInvitedThisWeek, {}, {}}},
       {"invitesSoFar", Int32{&G::invitesSoFar, &C::invitesSoFar, 0}},
       {"hasAllUpgrades", Boolean{&G::hasAllUpgrades, &C::hasAllUpgrades, false}},
       {"isFirstLaunch", Boolean{&G::isFirstLaunch, &C::isFirstLaunch, true}},
@@ -93,7 +134,7 @@ std::span<const SavedField> table() {
       {"gamesAfterFifthUnlock", Int32{&G::gamesAfterFifthUnlock, &C::gamesAfterFifthUnlock, 0}},
       {"gamesAfterSixthUnlock", Int32{&G::gamesAfterSixthUnlock, &C::gamesAfterSixthUnlock, 0}},
       {"gamesAfterSeventhUnlock", Int32{&G::gamesAfterSeventhUnlock, &C::gamesAfterSeventhUnlock, 0}},
-      {"userDifficulty", Int32{&G::userDifficulty, &C::userDifficulty, 0}},
+      {"userDifficulty", Int32{&G::userDifficulty, &C::userDifficulty, 0, {.known = isDifficulty}}},
       // Nothing in the game reads it; a null name stays null.
       {"leaderboardsName", String{&G::leaderboardsName, &C::leaderboardsName, ""}},
       {"isOneHandControls", Boolean{&G::isOneHandControls, &C::isOneHandControls, false}},
@@ -101,6 +142,18 @@ std::span<const SavedField> table() {
       {"showArrowToPause", Boolean{&G::showArrowToPause, &C::showArrowToPause, false}},
   };
   return savedFields;
+}
+
+std::string unreachable(const SavedField& field, const GameData& g) {
+  return std::visit(Overloaded{
+                        [&](const Int32& f) { return outOfReach(field.name, g.*f.saved, f.reachable, g); },
+                        [&]<class V>(const Dictionary<V>& f) {
+                          const auto& d = g.*f.saved;
+                          return d ? outOfReach(field.name, *d, f.reachable) : std::string();
+                        },
+                        [](const auto&) { return std::string(); },
+                    },
+                    field.place);
 }
 
 void setStartValues(DataController& data) {

@@ -1,11 +1,14 @@
 #pragma once
 // The saved fields in one table: a row per member of the save file's
 // GameData record, in the file's order, with its type, where it lives in the
-// DataController and the value a new DataController starts with. Writing and
-// reading the save file, the copy between the DataController and its saved
-// form, and the save tool all walk this table. Adding a saved field is the
-// field in DataController, the field in GameData and a row here.
+// DataController, the value a new DataController starts with, the values
+// play can give it and the release that first saved it. Writing and reading
+// the save file, the copy between the DataController and its saved form, and
+// the save tool all walk this table. Adding a saved field is the field in
+// DataController, the field in GameData and a row at the end here, naming
+// the release it comes with (docs/ARCHITECTURE.md has the whole recipe).
 
+#include <climits>
 #include <memory>
 #include <optional>
 #include <span>
@@ -34,6 +37,38 @@ struct ItemFlag {
   bool Entry::*entry;
 };
 
+// The releases of the game whose saves later builds load, oldest first. Only
+// ever appended to: a saved field names the release that brought it by its
+// position here.
+inline constexpr const char* releases[] = {"0.1.0"};
+inline constexpr int firstRelease = 0;
+
+// The values of a saved field that play can give it. A save holding another
+// value is damaged (a flipped bit, a half-copied file): it is refused like any
+// damage, and the previous save restored. By default a field of a type may
+// hold any value of that type.
+template <class T>
+struct Reachable {};
+
+// An int: between `min` and `max`; where set, also a number that `known`
+// accepts (a row of one of the game's tables), and a position in the file's
+// own catalogue that `positionIn` gives the length of (0 when it is empty).
+template <>
+struct Reachable<int> {
+  int min = 0;
+  int max = INT_MAX;
+  bool (*known)(int) = nullptr;
+  std::size_t (*positionIn)(const GameData&) = nullptr;
+};
+
+// A date: in the years from `firstYear` to `lastYear`. A phone whose clock
+// lost its time starts again at 1970, so that is as early as an invite can be.
+template <>
+struct Reachable<DateTime> {
+  int firstYear = 1970;
+  int lastYear = 2199;
+};
+
 // A plain field: the same type in GameData and in the DataController.
 // `start` is the value a new DataController has.
 template <class T>
@@ -41,6 +76,7 @@ struct Plain {
   T GameData::*saved;
   T DataController::*game;
   T start;
+  Reachable<T> reachable{};
 };
 
 // The settings record, saved whole: GameData shares the DataController's
@@ -60,11 +96,13 @@ struct Dictionary {
   std::shared_ptr<NetDictionary<V>> GameData::*saved;
   std::shared_ptr<NetDictionary<V>> DataController::*game;
   std::span<const std::pair<const char*, V>> start;
+  Reachable<V> reachable{};  // of each value
 };
 
 // A catalogue, saved as an array of items in catalogue order. Only `flags`
 // travel between the catalogue and the file; the catalogue itself comes from
-// the start scene (a new DataController's is empty).
+// the start scene (a new DataController's is empty). Items are matched by
+// position, so a catalogue only ever grows at its end.
 template <class Saved, class Entry>
 struct Catalogue {
   std::vector<Saved> GameData::*saved;
@@ -90,6 +128,10 @@ using Place = std::variant<Int32, Boolean, String, SettingsRecord, Skins, Backgr
 struct SavedField {
   const char* name;  // the member's name in the file
   Place place;
+  // The release (a position in `releases`) whose saves first held it. A file
+  // without a member of the first release is damaged; a file without a later
+  // member comes from before it, and the field keeps its start value.
+  int since = firstRelease;
 };
 
 // Lambdas, one per kind of row, as one visitor of a row's place.
@@ -100,8 +142,12 @@ struct Overloaded : F... {
 template <class... F>
 Overloaded(F...) -> Overloaded<F...>;
 
-// Every member of GameData, in the file's order.
+// Every member of GameData, in the file's order. Rows are only ever appended.
 std::span<const SavedField> table();
+
+// Why the saved form holds a value that play cannot give `field`, or "" when
+// it holds none.
+std::string unreachable(const SavedField& field, const GameData& g);
 
 // Gives a new DataController every saved field's start value.
 void setStartValues(DataController& data);

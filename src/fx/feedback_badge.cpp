@@ -36,7 +36,9 @@ void setSprite(Image& image, const Sprite& s) {
 }  // namespace
 
 std::vector<std::pair<std::string, std::string>> FeedbackBadge::debugFields() const {
-  return {{"shows", name(what_)}, {"direction", gain_ ? "up" : "down"}};
+  return {{"shows", name(what_)},
+          {"direction", gain_ ? "up" : "down"},
+          {"place", place_ == Place::AboveCat ? "above the cat" : "behind the cat"}};
 }
 
 void FeedbackBadge::start() {
@@ -99,19 +101,22 @@ void FeedbackBadge::lateUpdate() {
     cause->enabled = skunk > 0;
   }
 
-  // Beside the cat where it is drawn (a slide included), under the status bars.
+  // At the cat where it is drawn (a slide included).
   GameObject& body = *cat->gameObject();
   Vec3 at = body.position();
   DrawAdjust drawn = DrawAdjust::composed(body);
   constexpr float unitsPerWorldUnit = 64;  // 1280 canvas units over 20 world units
-  float h = 0;
-  if (auto* rt = gameObject()->getComponent<RectTransform>()) {
-    h = rt->sizeDelta.y;
-    float x = (at.x + drawn.offset.x) * unitsPerWorldUnit + besideCat.x;
-    float y = (at.y + drawn.offset.y) * unitsPerWorldUnit + besideCat.y;
-    float highest = hudBottom - gapBelowHud - 360 - h / 2;
-    rt->anchoredPosition = {x, std::min(y, highest)};
-  }
+  auto* rt = gameObject()->getComponent<RectTransform>();
+  if (!rt) return;
+  Vec2 half{rt->sizeDelta.x / 2, rt->sizeDelta.y / 2};
+  float x = (at.x + drawn.offset.x) * unitsPerWorldUnit;
+  float y = (at.y + drawn.offset.y) * unitsPerWorldUnit;
+  float highest = hudBottom - gapBelowHud - 360 - half.y;
+  place_ = y + aboveCat.y <= highest ? Place::AboveCat : Place::BehindCat;
+  Vec2 offset = place_ == Place::AboveCat ? aboveCat : behindCat;
+  float left = -640 + edgeMargin + half.x, right = 640 - edgeMargin - half.x;
+  float lowest = -360 + edgeMargin + half.y;
+  rt->anchoredPosition = {std::clamp(x + offset.x, left, right), std::clamp(y + offset.y, lowest, highest)};
 }
 
 }  // namespace pv

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "audio/sound_fx.h"
+#include "data/difficulties.h"
 #include "data/utils.h"
 #include "menu/menu_support.h"
 #include "platform/analytics.h"
@@ -37,7 +38,7 @@ void MenuController::start() {
   // Values set by code do not reach the bound operations, so nothing is stored here.
   volumeSlider->setValue(d.settings->volume);
   spawnModeDropdown->setValue(d.spawnMode);
-  difficultyDropdown->setValue(d.userDifficulty);
+  difficultyDropdown->setValue(menuPositionOf(d.userDifficulty));
 
   if (!d.userIsOver13) {
     ageScreenPanel->setActive(true);
@@ -57,18 +58,8 @@ void MenuController::start() {
     creditsButton->setActive(false);
   }
 
-  if (Utils::isFirstUnlocked()) showEntry(lockedScoreBoost, scoreBoost);
-  if (Utils::isSecondUnlocked()) showEntry(lockedCatHospital, catHospital);
-  if (Utils::isThirdUnlocked()) {
-    lockedFreshFish->setActive(false);
-    lockedVacuumCleaner->setActive(false);
-    freshFish->setActive(true);
-    vacuumCleaner->setActive(true);
-  }
-  if (Utils::isSeventhUnlocked()) {
-    showEntry(lockedPoison, poison);
-    showEntry(lockedExtraHP, extraHP);
-  }
+  for (const GalleryTile& tile : gallery)
+    if (Utils::isUnlocked(tile.step)) showEntry(tile.locked, tile.entry);
 
   setScreenHome();
 }
@@ -102,7 +93,12 @@ void MenuController::setSpawnMode(int mode) {
 
 void MenuController::setDifficulty(int difficulty) {
   DataController& d = progress();
-  d.userDifficulty = difficulty;
+  // The drop-down lists the difficulties in the table's order; the save keeps
+  // each one's own number.
+  const std::vector<Difficulty>& rows = difficulties();
+  d.userDifficulty = difficulty >= 0 && difficulty < static_cast<int>(rows.size())
+                         ? rows[static_cast<std::size_t>(difficulty)].saved
+                         : difficulty;
   d.saveToFile();
 }
 

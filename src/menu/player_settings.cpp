@@ -46,6 +46,11 @@ void KeyBindingsPanel::start() {
 }
 
 void KeyBindingsPanel::lateUpdate() {
+  bool keys = Navigation::keysSeen();
+  if (keysCard) keysCard->setActive(keys);
+  if (menuKeys) menuKeys->setActive(keys);
+  if (auto* rt = textCard ? textCard->getComponent<RectTransform>() : nullptr)
+    rt->anchoredPosition.x = keys ? 310.0f : 0.0f;
   if (choosing_ >= 0 && !Keys::capturing()) choosing_ = -1;  // given up while the panel was away
   const auto& actions = Keys::rebindable();
   for (size_t i = 0; i < keyLabels.size() && i < actions.size(); ++i) {

@@ -27,6 +27,9 @@ class KeyBindingsPanel : public Behaviour {
   // shows the action's key.
   std::vector<Ref<Text>> keyLabels;
   Ref<Dropdown> textSize;
+  // Shown only to a player with keys or a pad (Navigation::keysSeen); the
+  // text card moves to the middle without them.
+  Ref<GameObject> keysCard, menuKeys, textCard;
 
   const char* className() const override { return "KeyBindingsPanel"; }
   void start() override;

@@ -12,9 +12,15 @@ void SaveNoticeCard::update() {
   if (!d || !card || !text) return;
   std::vector<std::string> notices = d->takeSaveNotices();
   if (notices.empty()) return;
-  // Whatever the player has not dismissed yet stays above the news.
-  std::string shown = card->activeSelf() ? text->text : std::string();
-  for (const std::string& n : notices) shown += (shown.empty() ? "" : "\n") + n;
+  // Whatever the player has not dismissed yet stays above the news, except
+  // that a failed save is told once, with its latest reason.
+  if (!card->activeSelf()) lines_.clear();
+  for (const std::string& n : notices) {
+    if (DataController::isSaveFailedNotice(n)) std::erase_if(lines_, DataController::isSaveFailedNotice);
+    lines_.push_back(n);
+  }
+  std::string shown;
+  for (const std::string& line : lines_) shown += (shown.empty() ? "" : "\n") + line;
   text->text = shown;
   card->setActive(true);
 }

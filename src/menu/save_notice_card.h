@@ -3,6 +3,9 @@
 // progress was restored or started afresh after a damaged save file, or when
 // a save failed.
 
+#include <string>
+#include <vector>
+
 #include "platform/object.h"
 #include "platform/ref.h"
 #include "platform/ui.h"
@@ -19,6 +22,9 @@ class SaveNoticeCard : public Behaviour {
   void update() override;
   // A tap on the card puts it away; what it told is not told again.
   void dismiss();
+
+ private:
+  std::vector<std::string> lines_;  // what the card shows, a notice a line
 };
 
 }  // namespace pv

@@ -17,6 +17,10 @@ RectTransform& previewFrame(GameObject& row) { return rectOn(childAt(row, 3)); }
 
 }  // namespace
 
+std::string menu::missingTreatsLine(int price, int treats) {
+  return treats < price ? "Need " + std::to_string(price - treats) + " more" : "";
+}
+
 template <class Record>
 std::vector<Record>& TreatsShop<Record>::records() {
   return progress().*kind_.records;
@@ -58,11 +62,46 @@ void TreatsShop<Record>::start() {
       showOwnedPreview(row);
     }
     if (i == selected()) labelSelected(row);
+    addMissingTreatsLine(row);
+  }
+  showMissingTreats();
+}
+
+// Centred on the row, just above its price, in the price's frame of reference.
+template <class Record>
+void TreatsShop<Record>::addMissingTreatsLine(GameObject& row) {
+  const RectTransform& price = rectOn(childAt(row, 2));
+  GameObject* go = createObject("MissingTreats", &row);
+  auto* rt = go->addComponent<RectTransform>();
+  rt->anchorMin = price.anchorMin;
+  rt->anchorMax = price.anchorMax;
+  float rowWidth = rectOn(row).sizeDelta.x;
+  rt->sizeDelta = {rowWidth - 16, 26};
+  rt->anchoredPosition = {0, price.anchoredPosition.y + 36};
+  auto* line = go->addComponent<Text>();
+  line->fontSize = 20;
+  line->color = kShopMissingTreatsColour;
+  line->wrap = false;
+  missingLines_.emplace_back(line);
+}
+
+template <class Record>
+void TreatsShop<Record>::showMissingTreats() {
+  int treats = progress().treats;
+  missingShownFor_ = treats;
+  const std::vector<Record>& all = records();
+  for (size_t i = 0; i < missingLines_.size() && i < all.size(); ++i) {
+    Text* line = missingLines_[i].get();
+    if (!line) continue;
+    std::string text = all[i].isUnlocked ? "" : missingTreatsLine(all[i].price, treats);
+    if (line->text != text) line->text = text;
+    line->gameObject()->setActive(!text.empty());
   }
 }
 
 template <class Record>
 void TreatsShop<Record>::update() {
+  if (progress().treats != missingShownFor_) showMissingTreats();
   if (insufficientTreatsTime > 0) insufficientTreatsTime += Time::deltaTime();
   if (insufficientTreatsTime >= kShopFlashSeconds) {
     insufficientTreatsTime = 0;
@@ -128,6 +167,7 @@ void TreatsShop<Record>::buyOrSelectRow(int index) {
       markBoughtKeepingColours(index);
     showOwnedPreview(*rows_[static_cast<size_t>(index)]);
     logSpend(std::string(kind_.spendName) + " at index " + std::to_string(index), r.price);
+    showMissingTreats();
   }
   d.saveToFile();
 }

@@ -4,8 +4,9 @@
 // numbers. Row i stands for record i and is addressed by child number:
 // 0 row image, 1 lock image, 2 price text, 3 preview frame. A row shows the
 // record's price until it is owned; the selected row reads "SELECTED" in
-// green. The two shops differ only in their layout numbers, their records and
-// in how buying marks the new selection (ShopKind).
+// green. A price the player cannot pay yet says above it how many treats are
+// missing ("MissingTreats", a line the shop adds after the row's children). The two shops differ only in
+// their layout numbers, their records and in how buying marks the new selection (ShopKind).
 
 #include <string>
 #include <utility>
@@ -14,6 +15,7 @@
 #include "data/data_controller.h"
 #include "platform/math.h"
 #include "platform/object.h"
+#include "platform/ui.h"
 
 namespace pv {
 
@@ -37,6 +39,9 @@ enum class BuyMarking {
 
 inline constexpr Color kShopSelectedGreen{0.071f, 0.588f, 0.071f, 1};
 inline constexpr float kShopFlashSeconds = 0.5f;
+inline constexpr Color kShopMissingTreatsColour{1, 0.78f, 0.52f, 1};
+// "Need 38 more": the treats still missing for a price.
+std::string missingTreatsLine(int price, int treats);
 
 // What sets one shop apart: its name, what it sells, its layout and where its
 // records and its selection live in the progress record.
@@ -63,7 +68,8 @@ class TreatsShop : public Behaviour {
 
   // At start: prices, owned rows opened, the selection marked whether or not it is owned.
   void start() override;
-  // Every frame: the "not enough treats" flash ends after half a second.
+  // Every frame: the "not enough treats" flash ends after half a second, and
+  // the missing treats follow the balance.
   void update() override;
   const char* className() const override { return kind_.className; }
   std::vector<std::pair<std::string, std::string>> debugFields() const override;
@@ -90,6 +96,11 @@ class TreatsShop : public Behaviour {
   void labelSelected(GameObject& row);
   void markSelection(int s);
   void markBoughtKeepingColours(int s);
+  void addMissingTreatsLine(GameObject& row);
+  void showMissingTreats();
+
+  std::vector<Ref<Text>> missingLines_;
+  int missingShownFor_ = -1;  // the balance the lines were written for
 };
 
 extern template class TreatsShop<Skin>;

@@ -1,6 +1,7 @@
 #include "menu/upgrades_shop.h"
 
 #include <string>
+#include <vector>
 
 #include "audio/sound_fx.h"
 #include "data/item_kinds.h"
@@ -27,14 +28,14 @@ GameObject& frequencyPanel(GameObject& row) { return childAt(row, 1); }
 GameObject& powerPanel(GameObject& row) { return childAt(row, 2); }
 Text& panelPrice(GameObject& panel) { return textOn(childAt(panel, 2)); }
 
-// Rows at the end of the list that wait for their kind's unlock step (the
-// catalogue puts the kinds that unlock step by step last, by step).
-int rowsStillLocked(const std::vector<Pickup>& records, int rows) {
-  int locked = 0;
-  while (locked < rows &&
-         !unlockStepReached(unlockStepOf(records[static_cast<size_t>(rows - 1 - locked)].name)))
-    ++locked;
-  return locked;
+// The rows whose kind's unlock step has been reached, in row order. Each row
+// is asked by its record's name, so a kind added at the end of the catalogue
+// waits for its own step wherever it stands.
+std::vector<int> rowsUnlocked(const std::vector<Pickup>& records, int rows) {
+  std::vector<int> open;
+  for (int i = 0; i < rows; ++i)
+    if (unlockStepReached(unlockStepOf(records[static_cast<size_t>(i)].name))) open.push_back(i);
+  return open;
 }
 }  // namespace
 
@@ -141,7 +142,7 @@ void UpgradesShop::BuyUpgrade(int pickupIndex) {
 bool UpgradesShop::unlockRandomUpgrade() {
   DataController& d = progress();
   int rows = rowsWithRecords("UpgradesShop", pickups.size(), d.pickups.size());
-  int m = rows - rowsStillLocked(d.pickups, rows);
+  const std::vector<int> open = rowsUnlocked(d.pickups, rows);
   SystemRandom rand = clockSeededRandom();
 
   auto powerOpen = [&](int i) {
@@ -151,11 +152,11 @@ bool UpgradesShop::unlockRandomUpgrade() {
   auto frequencyOpen = [&](int i) { return !d.pickups[static_cast<size_t>(i)].upgradedFrequency; };
 
   bool anyLeft = false;
-  for (int i = 0; i < m && !anyLeft; ++i) anyLeft = frequencyOpen(i) || powerOpen(i);
+  for (int i : open) anyLeft = anyLeft || frequencyOpen(i) || powerOpen(i);
   if (!anyLeft) return false;
 
   while (true) {
-    int b = rand.next(0, m);
+    int b = open[static_cast<size_t>(rand.next(0, static_cast<int>(open.size())))];
     int c = rand.next(0, 2);
     GameObject& row = *pickups[static_cast<size_t>(b)];
     Pickup& r = d.pickups[static_cast<size_t>(b)];

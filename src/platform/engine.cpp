@@ -1,6 +1,7 @@
 #include "platform/engine.h"
 
 #include <algorithm>
+#include <cmath>
 #include <sstream>
 #include <stdexcept>
 
@@ -29,6 +30,7 @@ Engine::~Engine() {
   state_->routines.clear();
   for (auto* root : roots()) destroyNow(root);
   compact();
+  state_->byName.clear();
   state_->objects.clear();
   if (currentEngine == this) currentEngine = previous_;
 }
@@ -71,6 +73,7 @@ GameObject* Engine::create(const std::string& name, GameObject* parent) {
   go->engine_ = this;
   if (parent) go->setParent(parent);
   state_->objects.push_back(go);
+  state_->byName[name].push_back(go.get());
   return go.get();
 }
 
@@ -203,26 +206,41 @@ void Engine::physics() {
   };
   state_->contactsNow.clear();
   state_->fresh.clear();
-  for (size_t i = 0; i < state_->areas.size(); ++i) {
-    for (size_t j = i + 1; j < state_->areas.size(); ++j) {
-      const State::Area& a = state_->areas[i];
-      const State::Area& b = state_->areas[j];
-      if (a.c->gameObject() == b.c->gameObject()) continue;
-      if (a.min.x >= b.max.x || b.min.x >= a.max.x || a.min.y >= b.max.y || b.min.y >= a.max.y) continue;
-      long long ida = a.c->instanceId(), idb = b.c->instanceId();
-      State::ContactKey key{std::min(ida, idb), std::max(ida, idb)};
-      if (std::binary_search(state_->contacts.begin(), state_->contacts.end(), key)) {
-        state_->contactsNow.push_back(key);
-        continue;
-      }
-      // Physics runs before start: a contact on an object's first frame waits
-      // for its behaviours to start instead of being swallowed unreported.
-      if (waitsForStart(a.c) || waitsForStart(b.c)) continue;
-      state_->contactsNow.push_back(key);
-      state_->fresh.emplace_back(a.c, b.c);
+  findOverlaps();
+  // Areas are listed in the order their colliders were made, so the keys come
+  // sorted as a rule: last frame's contacts are then walked alongside instead
+  // of searched, and this frame's need no sort.
+  const std::vector<State::ContactKey>& before = state_->contacts;
+  bool keysInOrder = true;
+  size_t cursor = 0;
+  State::ContactKey lastKey{};
+  bool anyKey = false;
+  for (auto [i, j] : state_->overlapping) {
+    const State::Area& a = state_->areas[i];
+    const State::Area& b = state_->areas[j];
+    long long ida = a.c->instanceId(), idb = b.c->instanceId();
+    State::ContactKey key{std::min(ida, idb), std::max(ida, idb)};
+    if (anyKey && key < lastKey) keysInOrder = false;
+    lastKey = key;
+    anyKey = true;
+    bool known;
+    if (keysInOrder) {
+      while (cursor < before.size() && before[cursor] < key) ++cursor;
+      known = cursor < before.size() && before[cursor] == key;
+    } else {
+      known = std::binary_search(before.begin(), before.end(), key);
     }
+    if (known) {
+      state_->contactsNow.push_back(key);
+      continue;
+    }
+    // Physics runs before start: a contact on an object's first frame waits
+    // for its behaviours to start instead of being swallowed unreported.
+    if (waitsForStart(a.c) || waitsForStart(b.c)) continue;
+    state_->contactsNow.push_back(key);
+    state_->fresh.emplace_back(a.c, b.c);
   }
-  std::sort(state_->contactsNow.begin(), state_->contactsNow.end());
+  if (!keysInOrder) std::sort(state_->contactsNow.begin(), state_->contactsNow.end());
   state_->contacts.swap(state_->contactsNow);
 
   auto report = [this](Collider2D* self, Collider2D* other) {
@@ -236,6 +254,70 @@ void Engine::physics() {
   for (auto& [a, b] : state_->fresh) {
     report(a, b);
     report(b, a);
+  }
+}
+
+// The pairs of areas of different objects whose boxes overlap, in the order of
+// a test of every pair (i < j, by i, then j), so contacts are told in the same
+// order however the areas lie. A sweep along x keeps it from testing every pair.
+void Engine::findOverlaps() {
+  const std::vector<State::Area>& areas = state_->areas;
+  auto& byLeft = state_->byLeft;
+  auto& unsorted = state_->unsorted;
+  auto& out = state_->overlapping;
+  unsorted.clear();
+  out.clear();
+  auto finite = [](const State::Area& a) {
+    return std::isfinite(a.min.x) && std::isfinite(a.max.x) && std::isfinite(a.min.y) &&
+           std::isfinite(a.max.y);
+  };
+  auto before = [&](unsigned i, unsigned j) {
+    return areas[i].min.x < areas[j].min.x || (areas[i].min.x == areas[j].min.x && i < j);
+  };
+  bool allFinite = std::all_of(areas.begin(), areas.end(), finite);
+  if (allFinite && state_->byLeftCoversAll && byLeft.size() == areas.size()) {
+    // Items move a little from frame to frame: last frame's order is nearly sorted.
+    for (size_t k = 1; k < byLeft.size(); ++k) {
+      unsigned v = byLeft[k];
+      size_t m = k;
+      for (; m > 0 && before(v, byLeft[m - 1]); --m) byLeft[m] = byLeft[m - 1];
+      byLeft[m] = v;
+    }
+  } else {
+    byLeft.clear();
+    for (unsigned i = 0; i < areas.size(); ++i) (finite(areas[i]) ? byLeft : unsorted).push_back(i);
+    std::sort(byLeft.begin(), byLeft.end(), before);
+  }
+  state_->byLeftCoversAll = allFinite;
+  auto meet = [&](unsigned i, unsigned j) {
+    const State::Area& a = areas[i];
+    const State::Area& b = areas[j];
+    if (a.c->gameObject() == b.c->gameObject()) return;
+    if (a.min.x >= b.max.x || b.min.x >= a.max.x || a.min.y >= b.max.y || b.min.y >= a.max.y) return;
+    out.emplace_back(std::min(i, j), std::max(i, j));
+  };
+  for (size_t k = 0; k < byLeft.size(); ++k) {
+    float right = areas[byLeft[k]].max.x;
+    for (size_t m = k + 1; m < byLeft.size() && areas[byLeft[m]].min.x < right; ++m)
+      meet(byLeft[k], byLeft[m]);
+  }
+  // Boxes with a bound that is not a number are tested against every other.
+  for (size_t k = 0; k < unsorted.size(); ++k) {
+    for (unsigned j : byLeft) meet(unsorted[k], j);
+    for (size_t m = k + 1; m < unsorted.size(); ++m) meet(unsorted[k], unsorted[m]);
+  }
+  // In the order of the test of every pair: a counting sort by the second
+  // index, then a stable one by the first.
+  auto& scratch = state_->pairScratch;
+  auto& count = state_->pairCount;
+  scratch.resize(out.size());
+  for (int pass = 0; pass < 2; ++pass) {
+    auto digit = [pass](const std::pair<unsigned, unsigned>& p) { return pass == 0 ? p.second : p.first; };
+    count.assign(areas.size() + 1, 0);
+    for (const auto& p : out) ++count[digit(p) + 1];
+    for (size_t k = 1; k < count.size(); ++k) count[k] += count[k - 1];
+    for (const auto& p : out) scratch[count[digit(p)]++] = p;
+    out.swap(scratch);
   }
 }
 
@@ -388,7 +470,11 @@ void Engine::compact() {
   std::erase_if(state_->colliders, gone);
   std::erase_if(state_->animators, gone);
   std::erase_if(state_->routines, [](const std::unique_ptr<State::Running>& r) { return r->stopped; });
-  std::erase_if(state_->objects, [](const std::shared_ptr<GameObject>& g) { return g->destroyed(); });
+  if (std::erase_if(state_->objects, [](const std::shared_ptr<GameObject>& g) { return g->destroyed(); }) >
+      0) {
+    state_->byName.clear();
+    for (auto& g : state_->objects) state_->byName[g->name].push_back(g.get());
+  }
   state_->dirty = false;
 }
 
@@ -441,13 +527,15 @@ GameObject* Engine::find(const std::string& nameOrPath, bool* ambiguous) const {
   GameObject* activeMatch = nullptr;
   GameObject* anyMatch = nullptr;
   int activeCount = 0, anyCount = 0;
-  for (auto& g : state_->objects) {
+  auto named = state_->byName.find(nameOrPath);
+  if (named == state_->byName.end()) return nullptr;
+  for (GameObject* g : named->second) {
     if (g->destroyed() || g->name != nameOrPath) continue;
     ++anyCount;
-    anyMatch = g.get();
+    anyMatch = g;
     if (g->activeInHierarchy()) {
       ++activeCount;
-      activeMatch = g.get();
+      activeMatch = g;
     }
   }
   if (activeCount == 1) return activeMatch;

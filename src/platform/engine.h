@@ -117,6 +117,7 @@ class Engine {
 
   void runFrame(float dt);
   void physics();
+  void findOverlaps();
   void runStarts();
   void runRoutines();
   void deferred();

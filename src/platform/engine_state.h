@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -30,6 +31,8 @@ struct Engine::State {
   std::string pendingLoad;
 
   std::vector<std::shared_ptr<GameObject>> objects;
+  // The objects by the name they were created with, for find().
+  std::unordered_map<std::string, std::vector<GameObject*>> byName;
   std::vector<Behaviour*> behaviours;
   std::vector<Rigidbody2D*> bodies;
   std::vector<Collider2D*> colliders;
@@ -44,6 +47,11 @@ struct Engine::State {
   using ContactKey = std::pair<long long, long long>;
   std::vector<ContactKey> contacts, contactsNow;
   std::vector<Area> areas;
+  // Physics' sweep: area indices by left edge, and the pairs whose boxes meet.
+  std::vector<unsigned> byLeft, unsorted;
+  bool byLeftCoversAll = false;  // byLeft holds every area (none had a bound that is no number)
+  std::vector<std::pair<unsigned, unsigned>> overlapping, pairScratch;
+  std::vector<unsigned> pairCount;
   std::vector<std::pair<Collider2D*, Collider2D*>> fresh;
   std::vector<GameObject*> pendingDestroy;
   bool building = false;

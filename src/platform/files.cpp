@@ -39,6 +39,12 @@ std::filesystem::path dataDir() {
 
 void setDataDir(const std::filesystem::path& dir) { chosen = dir; }
 
+bool isDataDir(const std::filesystem::path& dir) {
+  if (!chosen.empty()) return chosen.native() == dir.native();
+  std::filesystem::path fallback = defaultDataDir();
+  return !fallback.empty() && fallback.native() == dir.native();
+}
+
 std::filesystem::path dataPath(const std::string& fileName) { return dataDir() / fileName; }
 
 void setReplacedHandler(std::function<void(const std::filesystem::path&)> handler) {

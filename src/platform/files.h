@@ -14,6 +14,9 @@ std::filesystem::path dataDir();
 // absolute); empty when neither is set.
 std::filesystem::path defaultDataDir();
 void setDataDir(const std::filesystem::path& dir);
+// Whether dataDir() would give `dir` now. It makes no folder and touches no
+// disk, so readers can ask it every frame whether what they read still holds.
+bool isDataDir(const std::filesystem::path& dir);
 // Joins the data directory and a file name.
 std::filesystem::path dataPath(const std::string& fileName);
 

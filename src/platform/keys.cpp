@@ -4,6 +4,7 @@
 #include <cctype>
 #include <utility>
 
+#include "platform/engine.h"
 #include "platform/input_log.h"
 
 namespace pv::Keys {
@@ -36,6 +37,13 @@ void changed() {
 }
 
 bool isRebindable(Command c) { return defaults().count(c) > 0; }
+
+// The run's movement buttons are there to press.
+bool laneButtonsReachable(Engine& engine) {
+  for (const char* name : {"ButtonUp", "ButtonDown"})
+    if (GameObject* go = engine.find(name); go && Navigation::reachable(go)) return true;
+  return false;
+}
 
 }  // namespace
 
@@ -134,6 +142,15 @@ std::string press(Engine& engine, const std::string& key) {
   }
   auto command = commandFor(key);
   if (!command) {
+    Navigation::noteDevice(InputDevice::Keyboard);
+    return "";
+  }
+  // An arrow given away walks the menus only: in a run it would light a
+  // button's focus ring, and in a dialog Up and Down move nothing.
+  bool givenAwayArrow =
+      (key == "up" || key == "down") && (command == Command::Previous || command == Command::Next);
+  if (givenAwayArrow &&
+      (Navigation::inDialog() || Navigation::runKeysHeldBack() || laneButtonsReachable(engine))) {
     Navigation::noteDevice(InputDevice::Keyboard);
     return "";
   }

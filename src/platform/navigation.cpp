@@ -5,6 +5,7 @@
 
 #include "platform/engine.h"
 #include "platform/input_log.h"
+#include "platform/time.h"
 #include "platform/ui.h"
 
 namespace pv {
@@ -27,6 +28,7 @@ Ref<GameObject> focusLayer;
 bool focusHadLayer = false;
 int option = -1;
 InputDevice device = InputDevice::Mouse;
+bool keys = true;
 
 Selectable* selectableOf(GameObject* go) {
   if (!go) return nullptr;
@@ -143,15 +145,35 @@ std::optional<InputDevice> deviceNamed(const std::string& name) {
   return std::nullopt;
 }
 
+void DialogKeys::lateUpdate() {
+  // Not drawn in the frame before: it came up in this one.
+  long long frame = Time::frameCount();
+  if (seenFrame_ != frame - 1) openedAt_ = Time::realtimeSinceStartup();
+  seenFrame_ = frame;
+}
+
+bool DialogKeys::justOpened() const {
+  // Up, but its first frame has not ended yet.
+  if (seenFrame_ < Time::frameCount() - 1) return true;
+  return Time::realtimeSinceStartup() - openedAt_ < runKeyGrace;
+}
+
 namespace Navigation {
 
 GameObject* focused() {
   // A control covered by a dialog, or gone, shows no ring and takes no key.
-  GameObject* go = focus.get();
-  if (!go || !go->activeInHierarchy()) return nullptr;
   DialogKeys* top = topDialog();
   GameObject* layer = top ? top->gameObject() : nullptr;
-  if (focusHadLayer != (layer != nullptr) || focusLayer.get() != layer) return nullptr;
+  GameObject* go = focus.get();
+  bool ownFocus =
+      go && go->activeInHierarchy() && focusHadLayer == (layer != nullptr) && focusLayer.get() == layer;
+  if (!ownFocus) {
+    // A dialog opens with its main button focused, for those who play with keys or a pad.
+    bool keysOrPad = device == InputDevice::Keyboard || device == InputDevice::Pad;
+    if (top && top->dialog && keysOrPad && top->confirm && reachable(top->confirm.get()))
+      return top->confirm.get();
+    return nullptr;
+  }
   return reachable(go) || openDropdown() ? go : nullptr;
 }
 
@@ -213,7 +235,20 @@ bool pressIfReachable(Engine& engine, const std::string& name) {
 std::string input(Engine& engine, Command command, InputDevice device) {
   InputLog::Entry input("command", {commandName(command), deviceName(device)});
   noteDevice(device);
+  bool runKey = command == Command::Up || command == Command::Down || command == Command::Back ||
+                command == Command::Pause;
+  if (runKey && runKeysHeldBack()) return "the run's keys wait: a panel just came up";
   return perform(engine, command);
+}
+
+bool runKeysHeldBack() {
+  DialogKeys* top = topDialog();
+  return top && top->runKeyGrace > 0 && top->justOpened();
+}
+
+bool inDialog() {
+  DialogKeys* top = topDialog();
+  return top && top->dialog;
 }
 
 std::string perform(Engine& engine, Command command) {
@@ -251,6 +286,8 @@ std::string perform(Engine& engine, Command command) {
   switch (command) {
     case Command::Up:
     case Command::Down:
+      // The run's lane keys: in a dialog they move nothing.
+      if (dialog && dialog->dialog) return "";
       return upOrDown(engine, command == Command::Up);
     case Command::Next:
       return moveFocus(1);
@@ -288,9 +325,12 @@ std::string perform(Engine& engine, Command command) {
 }
 
 InputDevice lastDevice() { return device; }
+bool keysSeen() { return keys; }
+void setKeysSeen(bool seen) { keys = seen; }
 void noteDevice(InputDevice d) {
   InputLog::Entry input("device", {deviceName(d)});
   device = d;
+  if (d == InputDevice::Keyboard || d == InputDevice::Pad) keys = true;
   // The ring is for keys and pads; a pointer player does not see it.
   if (d == InputDevice::Touch || d == InputDevice::Mouse) setFocused(nullptr);
 }

@@ -34,7 +34,15 @@ std::optional<InputDevice> deviceNamed(const std::string& name);
 
 // Marks a panel that answers Confirm and Back; of several shown at once the
 // one drawn last (on top) gets them.
-class DialogKeys : public Component {
+//
+// A dialog (a question over the game: the continue offer, a confirmation, a
+// stand-in's purchase) keeps the run's lane keys out: in it Up and Down do not
+// move the focus (Left, Right and Tab do), and for keys and pads its main
+// button (confirm) has the focus when it opens. A panel that comes up under a
+// playing hand (the continue offer, game over) also lets the run's keys (the
+// lanes, pause and Esc) do nothing for `runKeyGrace` seconds of real time, so a
+// key held or pressed just before it came up answers nothing.
+class DialogKeys : public Behaviour {
  public:
   // Pressed by Enter, Space or the pad's A when no control has the focus.
   Ref<GameObject> confirm;
@@ -42,6 +50,17 @@ class DialogKeys : public Component {
   Ref<GameObject> back;
   // The panel closes on a tap anywhere: Confirm and Back tap it.
   bool tapCloses = false;
+  bool dialog = false;
+  float runKeyGrace = 0;
+
+  const char* className() const override { return "DialogKeys"; }
+  void lateUpdate() override;
+  // True until the panel has been up for runKeyGrace seconds.
+  bool justOpened() const;
+
+ private:
+  long long seenFrame_ = -2;
+  double openedAt_ = 0;
 };
 
 namespace Navigation {
@@ -65,8 +84,18 @@ bool reachable(GameObject* go);
 // Presses a button by name when it is reachable; false when there was nothing to press.
 bool pressIfReachable(Engine& engine, const std::string& name);
 
+// The run's keys wait: the panel on top came up a moment ago (DialogKeys::runKeyGrace).
+bool runKeysHeldBack();
+// The panel on top is a dialog (DialogKeys::dialog).
+bool inDialog();
+
 InputDevice lastDevice();
 void noteDevice(InputDevice device);
+// Whether the player has keys or a pad: help about them is shown only then.
+// True from the start where one is taken for granted (a computer); a
+// touch-only phone says false at start, and a key or a pad makes it true.
+bool keysSeen();
+void setKeysSeen(bool seen);
 }  // namespace Navigation
 
 }  // namespace pv

@@ -73,6 +73,7 @@ class Behaviour : public Component {
 
 class GameObject : public Object {
  public:
+  // Given at creation and kept: Engine::find looks objects up by it.
   std::string name;
   std::string tag = "Untagged";
 

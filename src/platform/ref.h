@@ -39,18 +39,20 @@ class Ref {
  public:
   Ref() = default;
   Ref(std::nullptr_t) {}
-  explicit Ref(const std::shared_ptr<T>& p) : p_(p) {}
+  explicit Ref(const std::shared_ptr<T>& p) : p_(p), raw_(p.get()) {}
   Ref(T* raw) {
     if (raw) p_ = std::static_pointer_cast<T>(std::shared_ptr<Object>(raw->shared_from_this()));
+    raw_ = raw;
   }
   template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
-  Ref(const Ref<U>& o) : p_(o.weak()) {}
+  Ref(const Ref<U>& o) : p_(o.weak()), raw_(o.raw_) {}
 
-  // Null when empty, gone or destroyed.
+  // Null when empty, gone or destroyed. Reads are frequent (every behaviour,
+  // every frame): the target is kept beside the weak handle, so a read checks
+  // the handle without locking it.
   T* get() const {
-    auto s = p_.lock();
-    if (!s || s->destroyed()) return nullptr;
-    return s.get();
+    if (!raw_ || p_.expired() || raw_->destroyed()) return nullptr;
+    return raw_;
   }
   T* operator->() const { return require(); }
   T& operator*() const { return *require(); }
@@ -62,12 +64,15 @@ class Ref {
   const std::weak_ptr<T>& weak() const { return p_; }
 
  private:
+  template <class>
+  friend class Ref;
   T* require() const {
     T* t = get();
     if (!t) throw MissingObject("reference to a missing object");
     return t;
   }
   std::weak_ptr<T> p_;
+  T* raw_ = nullptr;
 };
 
 }  // namespace pv

@@ -54,6 +54,12 @@ class Text : public Component {
   VAlign verticalAlignment = VAlign::Middle;
   bool bold = false;
   bool wrap = true;
+  // The largest size it is drawn at with the player's larger text, in canvas
+  // units (0: no limit): for a text that must stay clear of a neighbour.
+  int largestDrawnSize = 0;
+  // Texts of one group (a row of buttons, the names of a list) are drawn at
+  // one size: the largest at which all of them fit. Empty: on its own.
+  std::string sizeGroup;
 };
 
 // How texts are drawn: never smaller than kMinDrawnSize canvas units (20 px

@@ -20,8 +20,11 @@ std::vector<GameObject*> activeEntries(const GameObject* root) {
 
 }  // namespace
 
+bool LegendPager::largeText() const { return largeTextRows > 0 && UiText::scale() > 1.01f; }
+int LegendPager::rowsNow() const { return largeText() ? largeTextRows : rows; }
+
 int LegendPager::pageCount() const {
-  int perPage = std::max(1, columns * rows);
+  int perPage = std::max(1, columns * rowsNow());
   int n = static_cast<int>(activeEntries(content.get()).size());
   return std::max(1, (n + perPage - 1) / perPage);
 }
@@ -37,7 +40,9 @@ void LegendPager::nextPage() {
 }
 
 void LegendPager::layOut() {
-  int perPage = std::max(1, columns * rows);
+  int perPage = std::max(1, columns * rowsNow());
+  const Vec2 first = largeText() ? largeTextFirstCell : firstCell;
+  const Vec2 step = largeText() ? largeTextCellStep : cellStep;
   int pages = pageCount();
   page = std::clamp(page, 0, pages - 1);
   std::vector<GameObject*> entries = activeEntries(content.get());
@@ -50,8 +55,8 @@ void LegendPager::layOut() {
       continue;
     }
     int col = slot % std::max(1, columns), row = slot / std::max(1, columns);
-    rt->anchoredPosition = {firstCell.x + static_cast<float>(col) * cellStep.x,
-                            firstCell.y + static_cast<float>(row) * cellStep.y};
+    rt->anchoredPosition = {first.x + static_cast<float>(col) * step.x,
+                            first.y + static_cast<float>(row) * step.y};
   }
   if (previousButton) previousButton->setActive(pages > 1);
   if (nextButton) nextButton->setActive(pages > 1);

@@ -26,6 +26,11 @@ class LegendPager : public Behaviour {
   // and the step from cell to cell (canvas units).
   Vec2 firstCell{0, 0};
   Vec2 cellStep{100, -100};
+  // With the player's text larger than designed: fewer rows a page, further
+  // apart, so entries keep their size instead of shrinking (0: as above).
+  int largeTextRows = 0;
+  Vec2 largeTextFirstCell{0, 0};
+  Vec2 largeTextCellStep{100, -100};
   int page = 0;
 
   const char* className() const override { return "LegendPager"; }
@@ -38,6 +43,10 @@ class LegendPager : public Behaviour {
   void nextPage();
   int pageCount() const;
   void layOut();
+
+ private:
+  bool largeText() const;
+  int rowsNow() const;
 };
 
 }  // namespace pv

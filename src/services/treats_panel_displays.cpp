@@ -18,10 +18,7 @@ void VideoHint::lateUpdate() {
 }
 
 void TreatsNotice::clear() {
-  if (text) {
-    text->text.clear();
-    text->fontSize = fontSize;
-  }
+  if (text) text->text.clear();
   if (notice) notice->setActive(false);
 }
 

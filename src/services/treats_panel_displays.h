@@ -33,8 +33,9 @@ class TreatsNotice : public Behaviour {
  public:
   Ref<GameObject> notice;
   Ref<Text> text;
-  int fontSize = 26;  // the notice's own size (a failed purchase makes it smaller)
   const char* className() const override { return "TreatsNotice"; }
+  // Hides the notice and empties its text. The font size stays: once a failed
+  // purchase has made it smaller, later outcomes of the same visit keep it.
   void clear();
   // A tap on the notice puts it away; its text stays until the next outcome.
   void dismiss();

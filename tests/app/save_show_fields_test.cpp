@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -9,6 +10,7 @@
 
 #include "app/headless/save_tool.h"
 #include "content/catalogue.h"
+#include "data/difficulties.h"
 #include "data/saved_fields.h"
 
 namespace pv {
@@ -16,6 +18,21 @@ namespace {
 
 using nlohmann::ordered_json;
 using savedfields::Overloaded;
+
+// A value the field can hold in play, taken from `n` (as n itself where it can).
+int reachable(const savedfields::Int32& f, const DataController& d, int n) {
+  const auto& r = f.reachable;
+  if (r.known) {
+    const auto& rows = difficulties();
+    return rows[static_cast<std::size_t>(n) % rows.size()].saved;
+  }
+  if (r.positionIn) {
+    GameData g;
+    savedfields::copyOut(d, g);
+    return n % static_cast<int>(r.positionIn(g));
+  }
+  return std::clamp(n, r.min, r.max);
+}
 
 // `pawvale save show` prints the saved fields under their names, in the
 // table's order, each plain one with the value the game saved.
@@ -27,7 +44,7 @@ TEST(SaveShowFields, PrintEverySavedFieldUnderItsNameWithTheSavedValue) {
   for (const savedfields::SavedField& field : savedfields::table())
     std::visit(
         Overloaded{
-            [&](const savedfields::Int32& f) { expected[field.name] = d.*f.game = next++; },
+            [&](const savedfields::Int32& f) { expected[field.name] = d.*f.game = reachable(f, d, next++); },
             [&](const savedfields::Boolean& f) { expected[field.name] = d.*f.game = (next++ % 2 == 0); },
             [&](const savedfields::String& f) {
               d.*f.game = "Whiskers " + std::to_string(next++);

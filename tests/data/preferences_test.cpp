@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 
 #include "data/data_fixture.h"
@@ -26,6 +27,28 @@ TEST_F(PreferencesTest, AValueSetIsThereAfterTheFileIsReadAgain) {
   Files::setDataDir(dir);
   EXPECT_TRUE(Preferences::shared().getBool(PreferenceKeys::reducedMotion, false));
   EXPECT_DOUBLE_EQ(Preferences::shared().getNumber(PreferenceKeys::textScale, 1.0), 1.25);
+}
+
+// Without --data-dir the folder comes from the environment; the values read
+// follow it when it changes, as they follow --data-dir.
+TEST_F(PreferencesTest, WithoutADataDirTheValuesFollowTheEnvironment) {
+  std::string oldXdg = std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME") : "";
+  for (const char* folder : {"one", "two"}) {
+    std::filesystem::create_directories(dir / folder / "pawvale");
+    std::ofstream(dir / folder / "pawvale" / "preferences.json")
+        << R"({"textScale": )" << (folder[0] == 'o' ? "1.5" : "2") << "}";
+  }
+  Files::setDataDir("");
+  ::setenv("XDG_DATA_HOME", (dir / "one").c_str(), 1);
+  EXPECT_DOUBLE_EQ(Preferences::shared().getNumber(PreferenceKeys::textScale, 1.0), 1.5);
+  ::setenv("XDG_DATA_HOME", (dir / "two").c_str(), 1);
+  EXPECT_DOUBLE_EQ(Preferences::shared().getNumber(PreferenceKeys::textScale, 1.0), 2.0);
+  Files::setDataDir(dir);
+  EXPECT_DOUBLE_EQ(Preferences::shared().getNumber(PreferenceKeys::textScale, 1.0), 1.0);
+  if (oldXdg.empty())
+    ::unsetenv("XDG_DATA_HOME");
+  else
+    ::setenv("XDG_DATA_HOME", oldXdg.c_str(), 1);
 }
 
 TEST_F(PreferencesTest, ABrokenFileOrAWrongTypeGivesTheDefault) {

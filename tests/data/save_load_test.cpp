@@ -274,12 +274,16 @@ TEST_F(SaveLoad, NullCatalogueItemsPastTheCatalogueAreIgnored) {
   }
 }
 
+// A build with longer catalogues saved a selection that this one does not
+// have (a selection past the file's own catalogue is damage instead).
 TEST_F(SaveLoad, ASelectionOutsideTheCatalogueFallsBackToTheFirstEntry) {
   {
     DataController w;
     catalogue::applyCatalogue(w);
-    w.selectedSkin = 99;
-    w.selectedBackground = -1;
+    w.skins.resize(w.skins.size() + 3);
+    w.backgrounds.resize(w.backgrounds.size() + 2);
+    w.selectedSkin = static_cast<int>(w.skins.size()) - 1;
+    w.selectedBackground = static_cast<int>(w.backgrounds.size()) - 1;
     w.saveToFile();
   }
   Debug::Capture log;
@@ -323,7 +327,8 @@ TEST_F(SaveLoad, AFailedWriteLogsOneErrorAndTheGameGoesOn) {
   EXPECT_EQ(readBytes(dir / "not-a-folder"), std::vector<std::uint8_t>{1});
   // No temporary file is left behind.
   int files = 0;
-  for (auto& e : std::filesystem::directory_iterator(dir)) files += e.is_regular_file();
+  for (auto& e : std::filesystem::directory_iterator(dir))
+    files += e.is_regular_file() && e.path().filename() != FolderLock::kFileName;
   EXPECT_EQ(files, 1);
 }
 

@@ -88,6 +88,123 @@ TEST(SavedFieldTable, NamesTheMembersOfTheDotNetPeersFileInItsOrder) {
   EXPECT_EQ(ours, peer);
 }
 
+// The save file keeps its fields and the upgrade records by position, so
+// what the first release saved stays where it is: rows and records are only
+// ever added after these.
+TEST(SavedFieldTable, TheFirstReleasesMembersAndUpgradeRecordsKeepTheirPlaces) {
+  const std::vector<std::string> firstRelease = {"treats",
+                                                 "highScore",
+                                                 "settings",
+                                                 "skins",
+                                                 "backgrounds",
+                                                 "pickups",
+                                                 "selectedSkin",
+                                                 "selectedBackground",
+                                                 "spawnMode",
+                                                 "userIsOver13",
+                                                 "musicPacks",
+                                                 "friendsInvitedThisWeek",
+                                                 "invitesSoFar",
+                                                 "hasAllUpgrades",
+                                                 "isFirstLaunch",
+                                                 "isTutorialOver",
+                                                 "totalTreats",
+                                                 "shownFirst",
+                                                 "shownSecond",
+                                                 "shownThird",
+                                                 "shownFourth",
+                                                 "shownFifth",
+                                                 "shownSixth",
+                                                 "shownSeventh",
+                                                 "totalGamesPlayed",
+                                                 "gamesAfterFirstUnlock",
+                                                 "gamesAfterSecondUnlock",
+                                                 "gamesAfterThirdUnlock",
+                                                 "gamesAfterFourthUnlock",
+                                                 "gamesAfterFifthUnlock",
+                                                 "gamesAfterSixthUnlock",
+                                                 "gamesAfterSeventhUnlock",
+                                                 "userDifficulty",
+                                                 "leaderboardsName",
+                                                 "isOneHandControls",
+                                                 "isLeftHanded",
+                                                 "showArrowToPause"};
+  ASSERT_EQ(firstRelease.size(), 37u);
+  const auto table = savedfields::table();
+  ASSERT_GE(table.size(), firstRelease.size());
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    SCOPED_TRACE(table[i].name);
+    if (i < firstRelease.size()) {
+      EXPECT_EQ(table[i].name, firstRelease[i]);
+      EXPECT_EQ(table[i].since, savedfields::firstRelease);
+    } else {
+      // A later row names a release, and none before the row above it.
+      EXPECT_GT(table[i].since, savedfields::firstRelease);
+      EXPECT_GE(table[i].since, table[i - 1].since);
+    }
+    EXPECT_LT(table[i].since, static_cast<int>(std::size(savedfields::releases)));
+  }
+
+  const std::vector<std::string> firstUpgrades = {
+      "Milk",       "Doggo",      "LuckUp",      "LuckDown",  "Lightning",     "BlowDryer", "Fureball",
+      "TreatsGain", "ScoreBoost", "CatHospital", "FreshFish", "VacuumCleaner", "Poison",    "ExtraHP"};
+  const auto pickups = catalogue::pickups();
+  ASSERT_GE(pickups.size(), firstUpgrades.size());
+  for (std::size_t i = 0; i < firstUpgrades.size(); ++i) EXPECT_EQ(pickups[i].name, firstUpgrades[i]) << i;
+}
+
+// A member that a later release added is missing from the saves of the
+// releases before it: the field keeps the value the game starts with, and
+// the next save writes it. A member of the first release is still required.
+TEST(SavedFieldTable, AMemberOfALaterReleaseMissingFromTheFileKeepsItsStartValue) {
+  // showArrowToPause, as if a later release had brought it.
+  const auto table = savedfields::table();
+  std::vector<SavedField> later(table.begin(), table.end());
+  const std::size_t showArrow = 36;
+  ASSERT_STREQ(later[showArrow].name, "showArrowToPause");
+  later[showArrow].since = savedfields::firstRelease + 1;
+  const auto at = static_cast<std::ptrdiff_t>(showArrow);
+
+  DataController writer;
+  writer.treats = 321;
+  writer.showArrowToPause = true;
+  GameData written;
+  savedfields::copyOut(writer, written);
+  nrbf::Document doc = savedata::toDocument(written);
+  nrbf::Record& root = const_cast<nrbf::Record&>(*doc.root);
+  auto info = std::make_shared<nrbf::ClassInfo>(*root.classInfo);
+  info->members.erase(info->members.begin() + at);
+  root.values.erase(root.values.begin() + at);
+  root.classInfo = doc.keep(info);
+  const nrbf::Document older = nrbf::read(nrbf::write(doc));
+
+  for (const bool since : {true, false}) {
+    SCOPED_TRACE(since ? "a later member" : "a member of the first release");
+    DataController game;
+    GameData into;
+    savedfields::copyOut(game, into);
+    Result<> read = since ? savedata::fromDocument(older, into, later) : savedata::fromDocument(older, into);
+    if (!since) {
+      EXPECT_FALSE(read);
+      EXPECT_EQ(read.why(), "GameData.showArrowToPause is missing");
+      continue;
+    }
+    ASSERT_TRUE(read) << read.why();
+    EXPECT_EQ(into.treats, 321);
+    EXPECT_FALSE(into.showArrowToPause);  // the start value, not the writer's
+    savedfields::copyIn(into, game);
+    game.showArrowToPause = true;
+    GameData resaved;
+    savedfields::copyOut(game, resaved);
+    const nrbf::Document again = nrbf::read(savedata::serialize(resaved));
+    ASSERT_GT(again.root->classInfo->members.size(), showArrow);
+    EXPECT_EQ(again.root->classInfo->members[showArrow].name, "showArrowToPause");
+    const bool* written = again.root->values[showArrow].as<bool>();
+    ASSERT_TRUE(written);
+    EXPECT_TRUE(*written);
+  }
+}
+
 // Two rows on one field would save it twice and load one of them over the other.
 TEST(SavedFieldTable, NoTwoRowsShareAFieldOfGameDataOrOfTheDataController) {
   const auto table = savedfields::table();

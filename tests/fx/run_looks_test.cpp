@@ -3,6 +3,7 @@
 // status bars, and the results card sits beside the game-over texts. Checked on
 // pictures drawn by the real renderer, against small reference images.
 
+#include "data/item_kinds.h"
 #include "fx/feedback_badge.h"
 #include "fx/motion.h"
 #include "fx/pickup_bursts.h"
@@ -116,6 +117,7 @@ TEST_P(FeedbackAtTheCat, ReadsOnItsBackgroundAndStaysUnderTheStatusBars) {
   for (const char* hud : {"Canvas/StatusBGHP", "Canvas/StatusBGLuck", "Canvas/StatusBGTreats",
                           "Canvas/SongNumberBG", "Canvas/ButtonPausePlay"})
     EXPECT_FALSE(overlaps(plate, rectOf(hud))) << "the badge is under " << hud;
+  EXPECT_FALSE(overlaps(plate, laneAhead())) << "the badge covers the lane ahead of the cat";
 
   Shot shot = shoot();
   ASSERT_NE(shot.s, nullptr);
@@ -149,6 +151,64 @@ INSTANTIATE_TEST_SUITE_P(
                       FeedbackCase{"night_top_skunk_tick", 2, 2, "Poison", "ui_heart", "fx_dir_down", 120,
                                    true}),
     [](const ::testing::TestParamInfo<FeedbackCase>& i) { return std::string(i.param.name); });
+
+// A hit in every lane, and a slide between two: the badge is never over the
+// cat's lane ahead (where the next item comes from), never under the status
+// bars, the pause button or the arrow buttons, and always inside the picture.
+struct BadgePlaceCase {
+  const char* name;
+  int lane;
+  int slide;  // a lane step started this many frames before the look (0: none)
+  FeedbackBadge::Place place;
+};
+
+class BadgePlace : public RunLooks, public ::testing::WithParamInterface<BadgePlaceCase> {};
+
+TEST_P(BadgePlace, NeverOverTheLaneAheadNorUnderTheHud) {
+  const BadgePlaceCase& c = GetParam();
+  begin(0);
+  toLane(c.lane);
+  meet("HPDecrease");
+  frames(20);
+  if (c.slide > 0) {
+    cat->move(-1);
+    frames(c.slide);
+  }
+  auto* badge = at("EffectsCanvas/FeedbackBadge")->getComponent<FeedbackBadge>();
+  ASSERT_FALSE(at("EffectsCanvas/FeedbackBadge")->getComponent<DrawAdjust>()->hidden);
+  EXPECT_EQ(badge->place(), c.place);
+  Rect plate = rectOf("EffectsCanvas/FeedbackBadge");
+  EXPECT_FALSE(overlaps(plate, laneAhead())) << "the badge covers the lane ahead of the cat";
+  for (const char* hud :
+       {"Canvas/StatusBGHP", "Canvas/StatusBGLuck", "Canvas/StatusBGTreats", "Canvas/SongNumberBG",
+        "Canvas/ButtonPausePlay", "Canvas/ButtonUp", "Canvas/ButtonDown"})
+    EXPECT_FALSE(overlaps(plate, rectOf(hud))) << "the badge is under " << hud;
+  EXPECT_GE(plate.x, 0);
+  EXPECT_GE(plate.y, 0);
+  EXPECT_LE(plate.x + plate.w, 1280);
+  EXPECT_LE(plate.y + plate.h, 720);
+  // An item just ahead of the cat in its lane stays in plain view.
+  GameObject* next = items("HPDecrease").at(1);
+  Vec3 catAt = cat->gameObject()->position();
+  next->setPosition({catAt.x + 2.5f, catAt.y, 0});
+  Rect item{(next->position().x - 0.9f) * 64 + 640, (next->position().y - 0.9f) * 64 + 360, 1.8f * 64,
+            1.8f * 64};
+  EXPECT_FALSE(overlaps(plate, item)) << "the badge hides the next item";
+  Shot shot = shoot();
+  ASSERT_NE(shot.s, nullptr);
+  EXPECT_GE(shot.contrastIn(rectOf("EffectsCanvas/FeedbackBadge/Number")), 4.5) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lanes, BadgePlace,
+    ::testing::Values(BadgePlaceCase{"top", 2, 0, FeedbackBadge::Place::BehindCat},
+                      BadgePlaceCase{"upper", 1, 0, FeedbackBadge::Place::AboveCat},
+                      BadgePlaceCase{"middle", 0, 0, FeedbackBadge::Place::AboveCat},
+                      BadgePlaceCase{"lower", -1, 0, FeedbackBadge::Place::AboveCat},
+                      BadgePlaceCase{"bottom", -2, 0, FeedbackBadge::Place::AboveCat},
+                      BadgePlaceCase{"top_sliding_down", 2, 3, FeedbackBadge::Place::AboveCat},
+                      BadgePlaceCase{"bottom_wrapping_to_top", -2, 3, FeedbackBadge::Place::BehindCat}),
+    [](const ::testing::TestParamInfo<BadgePlaceCase>& i) { return std::string(i.param.name); });
 
 TEST_F(RunLooks, EveryItemKindOnScreen) {
   begin();
@@ -216,6 +276,120 @@ TEST_F(RunLooks, TheResultsCardSitsBesideTheGameOverTexts) {
   Shot shot = shoot();
   ASSERT_NE(shot.s, nullptr);
   matchesReference(shot, "results_card_night");
+}
+
+// What cost the lives: the kinds the cat met, in order, and what the card
+// under the game-over texts then says.
+struct LivesLostCase {
+  const char* name;
+  std::vector<const char*> met;  // item kinds by name
+  const char* first;
+  const char* second;  // "" when one kind took every life
+  const char* tip;
+};
+
+class LivesLost : public RunLooks, public ::testing::WithParamInterface<LivesLostCase> {};
+
+TEST_P(LivesLost, TheCardUnderTheGameOverTextsSaysWhatCostTheLives) {
+  const LivesLostCase& c = GetParam();
+  begin(0);
+  for (const char* kind : c.met) {
+    GameObject* item = nullptr;
+    for (GameObject* g : engine.objects())
+      if (g->name == kind && g->getComponent<Collider2D>()) item = g;
+    ASSERT_NE(item, nullptr) << "no item " << kind;
+    item->setPosition(cat->gameObject()->position());
+    cat->onTriggerEnter2D(*item->getComponent<Collider2D>());
+    frames(2);
+  }
+  auto* run = GameControl::instance;
+  cat->setHP(0);
+  for (int i = 0; i < 60 * 6 && !run->gameOver; ++i) {
+    frames(1);
+    if (GameObject* no = at("Canvas/SaveMePanel/DontSaveMeButton"); no && no->activeInHierarchy())
+      no->getComponent<Button>()->pressFromPlayer();
+  }
+  ASSERT_TRUE(run->gameOver);
+  frames(30);
+  const std::string card = "Canvas/GameOverPanel/LivesLostCard";
+  ASSERT_TRUE(at(card)->activeInHierarchy());
+  auto text = [&](const std::string& path) { return at(card + "/" + path)->getComponent<Text>()->text; };
+  EXPECT_EQ(text("Cause1/Lives"), c.first);
+  EXPECT_EQ(at(card + "/Cause2")->activeSelf(), *c.second != 0);
+  if (*c.second) {
+    EXPECT_EQ(text("Cause2/Lives"), c.second);
+  }
+  EXPECT_EQ(text("Tip"), c.tip);
+  // Each cause shows its kind's picture on the backing of its class.
+  for (int i = 0; i < (*c.second ? 2 : 1); ++i) {
+    std::string row = card + "/Cause" + std::to_string(i + 1);
+    std::string line = text("Cause" + std::to_string(i + 1) + "/Lives");
+    const ItemKind* kind = nullptr;
+    for (const ItemKind& k : itemKinds())
+      if (line.rfind(std::string(k.title) + ":", 0) == 0) kind = &k;
+    ASSERT_NE(kind, nullptr) << line;
+    EXPECT_EQ(at(row + "/Picture")->getComponent<Image>()->sprite.name, kind->picture);
+    EXPECT_EQ(at(row + "/Backing")->getComponent<Image>()->sprite.name,
+              catalogue::backingArt(kind->itemClass));
+  }
+  Rect lost = rectOf(card);
+  for (const char* other : {"Canvas/GameOverPanel/GameOverText", "Canvas/GameOverPanel/GameOverTitle",
+                            "Canvas/GameOverPanel/PlayAgainButton", "Canvas/GameOverPanel/ResultsCard",
+                            "Canvas/ButtonMainMenu", "Canvas/ButtonSettings"})
+    if (at(other) && at(other)->activeInHierarchy()) {
+      EXPECT_FALSE(overlaps(lost, rectOf(other))) << "the card covers " << other;
+    }
+  EXPECT_GE(lost.x, 0);
+  EXPECT_LE(lost.x + lost.w, 1280);
+  Shot shot = shoot();
+  ASSERT_NE(shot.s, nullptr);
+  // Dark letters on the light card: the darkest fiftieth against the brightest tenth.
+  Rect tip = rectOf(card + "/Tip");
+  std::vector<double> l;
+  for (int y = static_cast<int>(720 - tip.y - tip.h); y < static_cast<int>(720 - tip.y); ++y)
+    for (int x = static_cast<int>(tip.x); x < static_cast<int>(tip.x + tip.w); ++x)
+      l.push_back(luminance(shot.at(x, y)));
+  std::sort(l.begin(), l.end());
+  double contrast = (l[l.size() - 1 - l.size() / 10] + 0.05) / (l[l.size() / 50] + 0.05);
+  EXPECT_GE(contrast, 4.5) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, LivesLost,
+    ::testing::Values(LivesLostCase{"dogs_then_lightning",
+                                    {"Doggo", "Lightning", "Doggo"},
+                                    "Doggo: 4 lives",
+                                    "Lightning: 1 life",
+                                    "Red stars hurt: change lanes early. Milk brings lives back."},
+                      LivesLostCase{"lightning_on_a_wet_cat",
+                                    {"Water", "Lightning", "Doggo"},
+                                    "Lightning: 3 lives",
+                                    "Doggo: 2 lives",
+                                    "A wet cat takes 3 from lightning: a blow dryer dries it."},
+                      LivesLostCase{"dry_lightning_alone",
+                                    {"Lightning", "Milk", "Lightning"},
+                                    "Lightning: 2 lives",
+                                    "",
+                                    "A lucky cat shrugs lightning off: catch the clovers."},
+                      LivesLostCase{"a_tie_goes_to_the_dog",
+                                    {"VacuumCleaner", "Doggo"},
+                                    "Doggo: 2 lives",
+                                    "Vacuum cleaner: 2 lives",
+                                    "Red stars hurt: change lanes early. Milk brings lives back."}),
+    [](const ::testing::TestParamInfo<LivesLostCase>& i) { return std::string(i.param.name); });
+
+TEST_F(RunLooks, NoItemTookALifeNoCard) {
+  begin(0);
+  auto* run = GameControl::instance;
+  cat->setHP(0);
+  for (int i = 0; i < 60 * 6 && !run->gameOver; ++i) {
+    frames(1);
+    if (GameObject* no = at("Canvas/SaveMePanel/DontSaveMeButton"); no && no->activeInHierarchy())
+      no->getComponent<Button>()->pressFromPlayer();
+  }
+  ASSERT_TRUE(run->gameOver);
+  frames(2);
+  EXPECT_FALSE(at("Canvas/GameOverPanel/LivesLostCard")->activeInHierarchy());
 }
 
 }  // namespace pv::test

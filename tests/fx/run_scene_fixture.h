@@ -162,6 +162,15 @@ class RunLooks : public ::testing::Test {
     cat->onTriggerEnter2D(*item->getComponent<Collider2D>());
   }
   Rect rectOf(const std::string& path) const { return at(path)->getComponent<RectTransform>()->rect(); }
+  // The cat's lane from its nose to the right edge, where it is drawn (a
+  // slide included), in canvas units from the bottom left.
+  Rect laneAhead() const {
+    GameObject& body = *cat->gameObject();
+    DrawAdjust drawn = DrawAdjust::composed(body);
+    float x = (body.position().x + drawn.offset.x + catalogue::catSpriteSize.x / 2) * 64 + 640;
+    float y = (body.position().y + drawn.offset.y) * 64 + 360;
+    return {x, y - 64, 1280 - x, 128};
+  }
   // With PAWVALE_TEST_SHOTS=DIR set, each shot is kept there for a person to look at.
   Shot shoot() {
     Shot shot(render::renderToSurface(engine));

@@ -6,6 +6,7 @@
 #include "content/menu_scene.h"
 #include "data/preferences.h"
 #include "menu_fixture.h"
+#include "platform/navigation.h"
 #include "platform/render.h"
 
 namespace pv::test {
@@ -80,7 +81,7 @@ TEST_F(MenuAlive, TheCatBlinksAndFlicksItsTailOverItsOwnPicture) {
 
 TEST_F(MenuAlive, ReducedMotionIsASettingOfOurOwn) {
   beginMenu();
-  GameObject* toggle = at("Canvas/SettingsPanel/GameplayCard/ReducedMotionToggle");
+  GameObject* toggle = at("Canvas/KeysAndTextPanel/TextCard/ReducedMotionToggle");
   ASSERT_NE(toggle, nullptr);
   EXPECT_FALSE(toggle->getComponent<Toggle>()->isOn());
   saves->take();
@@ -90,7 +91,40 @@ TEST_F(MenuAlive, ReducedMotionIsASettingOfOurOwn) {
   Preferences::shared().reload();
   EXPECT_TRUE(Preferences::shared().getBool(PreferenceKeys::reducedMotion, false)) << "kept on disk";
   beginMenu();
-  EXPECT_TRUE(at("Canvas/SettingsPanel/GameplayCard/ReducedMotionToggle")->getComponent<Toggle>()->isOn());
+  EXPECT_TRUE(at("Canvas/KeysAndTextPanel/TextCard/ReducedMotionToggle")->getComponent<Toggle>()->isOn());
+}
+
+}  // namespace pv::test
+
+namespace pv::test {
+
+// On a touch-only phone the text card says nothing of keys and pads; the
+// first key (or pad button) brings their help back.
+TEST_F(MenuAlive, KeysAndTextTellsOfKeysOnlyOnceKeysWereSeen) {
+  beginMenu();
+  Navigation::setKeysSeen(false);
+  press("Canvas/MainMenuPanel/SettingsButton");
+  frames(2);
+  press("Canvas/SettingsPanel/KeysAndTextButton");
+  frames(2);
+  EXPECT_FALSE(at("Canvas/KeysAndTextPanel/KeysCard")->activeSelf());
+  EXPECT_FALSE(at("Canvas/KeysAndTextPanel/TextCard/MenuKeys")->activeSelf());
+  EXPECT_TRUE(at("Canvas/KeysAndTextPanel/TextCard/TextSizeDropdown")->activeInHierarchy());
+  EXPECT_TRUE(at("Canvas/KeysAndTextPanel/TextCard/ReducedMotionToggle")->activeInHierarchy());
+  EXPECT_EQ(at("Canvas/KeysAndTextPanel/TextCard")->getComponent<RectTransform>()->anchoredPosition.x, 0);
+  for (InputDevice device : {InputDevice::Keyboard, InputDevice::Pad}) {
+    SCOPED_TRACE(deviceName(device));
+    Navigation::setKeysSeen(false);
+    frames(1);
+    ASSERT_FALSE(at("Canvas/KeysAndTextPanel/KeysCard")->activeSelf());
+    Navigation::noteDevice(device);
+    frames(1);
+    EXPECT_TRUE(at("Canvas/KeysAndTextPanel/KeysCard")->activeSelf());
+    EXPECT_TRUE(at("Canvas/KeysAndTextPanel/TextCard/MenuKeys")->activeSelf());
+  }
+  Navigation::noteDevice(InputDevice::Touch);
+  frames(1);
+  EXPECT_TRUE(at("Canvas/KeysAndTextPanel/KeysCard")->activeSelf()) << "keys once seen stay known";
 }
 
 }  // namespace pv::test

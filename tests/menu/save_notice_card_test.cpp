@@ -1,5 +1,5 @@
 // The menu's save-file notice card: failed saves told while the menu is open,
-// piling up until the player taps the card away.
+// one line with the latest reason, until the player taps the card away.
 
 #include "menu/save_notice_card.h"
 
@@ -45,15 +45,16 @@ class SaveNoticeCardTest : public MenuTest {
 
 constexpr const char* kFailed = "Progress could not be saved: its folder is missing.";
 
-TEST_F(SaveNoticeCardTest, NewsStaysBelowWhatWasNotDismissed) {
+// Saves that fail again and again, with good ones in between, are one line.
+TEST_F(SaveNoticeCardTest, FailedSavesAreOneLineHoweverManyFail) {
   beginCard();
   Debug::Capture quiet;
   EXPECT_FALSE(card->activeSelf());
   failOneSave();
   EXPECT_TRUE(card->activeSelf());
   EXPECT_EQ(text->text, kFailed);
-  failOneSave();
-  EXPECT_EQ(text->text, std::string(kFailed) + "\n" + kFailed);
+  for (int i = 0; i < 20; ++i) failOneSave();
+  EXPECT_EQ(text->text, kFailed);
 }
 
 TEST_F(SaveNoticeCardTest, AfterATapTheNextNewsStandsAlone) {

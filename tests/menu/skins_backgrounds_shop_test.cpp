@@ -179,6 +179,69 @@ TEST_F(ShopTest, TooFewTreatsFlashOnceForHalfASecondFromTheFirstTry) {
   EXPECT_EQ(priceOf(rows[0]).text, "SELECTED");
 }
 
+// Above a price the player cannot pay yet: how many treats are missing. It
+// follows the balance, and goes when the row is bought or affordable.
+struct MissingCase {
+  const char* name;
+  bool backgrounds;
+  int treats;
+  std::vector<std::string> lines;  // rows 0 to 3 ("" none shown)
+};
+
+class MissingTreats : public ShopTest, public ::testing::WithParamInterface<MissingCase> {};
+
+TEST_P(MissingTreats, APriceOutOfReachSaysHowManyTreatsAreMissing) {
+  const MissingCase& c = GetParam();
+  if (c.backgrounds)
+    beginBackgrounds(c.treats);
+  else
+    beginSkins(c.treats);
+  engine.step(1 / 60.f);
+  for (size_t i = 0; i < rows.size(); ++i) {
+    GameObject* line = rows[i]->find("MissingTreats");
+    ASSERT_NE(line, nullptr) << "row " << i;
+    EXPECT_EQ(line->activeSelf(), !c.lines[i].empty()) << "row " << i;
+    if (!c.lines[i].empty()) {
+      EXPECT_EQ(line->getComponent<Text>()->text, c.lines[i]) << "row " << i;
+    }
+    // The row's own children keep their numbers.
+    EXPECT_EQ(rows[i]->child(2)->name, "Price");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shops, MissingTreats,
+    ::testing::Values(
+        MissingCase{"skins_nothing", false, 0, {"", "Need 100 more", "Need 250 more", "Need 1000 more"}},
+        MissingCase{"skins_some", false, 120, {"", "", "Need 130 more", "Need 880 more"}},
+        MissingCase{"skins_one_short", false, 999, {"", "", "", "Need 1 more"}},
+        MissingCase{"backgrounds_exact", true, 1000, {"", "", "", ""}},
+        MissingCase{"backgrounds_some", true, 99, {"", "Need 1 more", "Need 151 more", "Need 901 more"}}),
+    [](const ::testing::TestParamInfo<MissingCase>& i) { return std::string(i.param.name); });
+
+TEST_F(ShopTest, TheMissingTreatsFollowTheBalanceAndABuy) {
+  beginSkins(300);
+  engine.step(1 / 60.f);
+  auto line = [&](int i) { return rows[static_cast<size_t>(i)]->find("MissingTreats"); };
+  EXPECT_FALSE(line(1)->activeSelf());
+  EXPECT_EQ(line(2)->getComponent<Text>()->text, "");
+  EXPECT_EQ(line(3)->getComponent<Text>()->text, "Need 700 more");
+  // A failed buy flashes as ever, and the line stays beside the flash.
+  skinsShop->BuyOrSelect(3);
+  EXPECT_EQ(priceOf(rows[3]).color, Color::red());
+  EXPECT_TRUE(line(3)->activeSelf());
+  // Buying row 2 leaves 50 treats: row 1 is out of reach now, row 2 is owned.
+  skinsShop->BuyOrSelect(2);
+  EXPECT_EQ(data->treats, 50);
+  EXPECT_FALSE(line(2)->activeSelf());
+  EXPECT_EQ(line(1)->getComponent<Text>()->text, "Need 50 more");
+  EXPECT_EQ(line(3)->getComponent<Text>()->text, "Need 950 more");
+  // Treats earned elsewhere show at the next frame.
+  data->treats = 2000;
+  engine.step(1 / 60.f);
+  for (int i : {1, 3}) EXPECT_FALSE(line(i)->activeSelf()) << "row " << i;
+}
+
 TEST_F(ShopTest, BackgroundsUseTheirOwnLayoutAndEventName) {
   beginBackgrounds(600, 0);
   EXPECT_EQ(rectOf(rows[0]->child(2)).anchoredPosition, (Vec2{75, -220}));

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <set>
+#include <string>
+#include <vector>
+
 #include "probe.h"
 
 namespace pv {
@@ -118,6 +123,70 @@ TEST(Physics, AnAreaScalesWithItsObject) {
   p.fish->localScale = {3, 1, 1};  // half width 1.5
   p.engine.step(0.1f);
   EXPECT_EQ(p.contacts(), 1);
+}
+
+// Many areas moving about, some on the same spot, one made late on an early
+// object (so the areas are not in the order their objects were made), one
+// whose bounds are no number: new contacts are told in the order a test of
+// every pair in the list of areas gives, frame after frame.
+TEST(Physics, ContactsAreToldInTheOrderOfATestOfEveryPair) {
+  Journal j;
+  Engine engine;
+  std::vector<GameObject*> items;
+  for (int i = 0; i < 24; ++i)
+    items.push_back(probeOn(engine, j, std::string("i").append(std::to_string(i)))->gameObject());
+  std::vector<Collider2D*> areas;
+  for (size_t i = 1; i < items.size(); ++i) areas.push_back(items[i]->addComponent<Collider2D>());
+  areas.push_back(items[0]->addComponent<Collider2D>());
+  GameObject* lost = probeOn(engine, j, "lost")->gameObject();
+  areas.push_back(lost->addComponent<Collider2D>());
+  lost->localPosition = {std::nanf(""), 0, 0};
+
+  auto place = [&](int frame) {
+    for (size_t i = 0; i < items.size(); ++i) {
+      int k = static_cast<int>(i) * 7 + frame * 3;
+      // A third of them parked on one spot, the rest spread over a few lanes.
+      if (i % 3 == 0)
+        items[i]->localPosition = {-12, -10, 0};
+      else
+        items[i]->localPosition = {static_cast<float>(k % 11) * 0.7f, static_cast<float>(k % 3) * 0.8f, 0};
+    }
+  };
+  auto overlap = [](const Collider2D* a, const Collider2D* b) {
+    Vec2 amin, amax, bmin, bmax;
+    a->bounds(amin, amax);
+    b->bounds(bmin, bmax);
+    return !(amin.x >= bmax.x || bmin.x >= amax.x || amin.y >= bmax.y || bmin.y >= amax.y);
+  };
+  std::set<std::pair<const Collider2D*, const Collider2D*>> before;
+  engine.step(0.1f);  // started
+  place(0);
+  for (int frame = 1; frame < 12; ++frame) {
+    j.clear();
+    place(frame);
+    Journal expected;
+    std::set<std::pair<const Collider2D*, const Collider2D*>> now;
+    for (size_t a = 0; a < areas.size(); ++a)
+      for (size_t b = a + 1; b < areas.size(); ++b) {
+        if (!overlap(areas[a], areas[b])) continue;
+        now.insert({areas[a], areas[b]});
+        if (before.count({areas[a], areas[b]})) continue;
+        auto told = [](const Collider2D* self, const Collider2D* other) {
+          std::string line = self->gameObject()->name;
+          line.append(".enter ").append(other->gameObject()->name);
+          return line;
+        };
+        expected.push_back(told(areas[a], areas[b]));
+        expected.push_back(told(areas[b], areas[a]));
+      }
+    before = now;
+    engine.step(0.1f);
+    Journal told;
+    for (auto& l : j)
+      if (l.find(".enter") != std::string::npos) told.push_back(l);
+    EXPECT_EQ(told, expected) << "frame " << frame;
+    EXPECT_FALSE(expected.empty()) << "frame " << frame;
+  }
 }
 
 }  // namespace

@@ -156,6 +156,21 @@ TEST(Scenes, FindTakesPathsAndBareNamesUniqueAmongActiveObjects) {
   EXPECT_FALSE(ambiguous);
   EXPECT_EQ(engine.find("Missing", &ambiguous), nullptr);
   EXPECT_FALSE(ambiguous);
+
+  // Gone objects are not found, before and after the engine forgets them, and
+  // one made later under the same name is.
+  engine.destroy(a);
+  engine.step(0.1f);
+  EXPECT_EQ(engine.find("Text", &ambiguous), b);
+  EXPECT_FALSE(ambiguous);
+  engine.destroy(b);
+  EXPECT_EQ(engine.find("Text"), b);  // until the end of the frame
+  engine.step(0.1f);
+  EXPECT_EQ(engine.find("Text"), nullptr);
+  GameObject* c = engine.create("Text");
+  EXPECT_EQ(engine.find("Text"), c);
+  engine.step(0.1f);
+  EXPECT_EQ(engine.find("Text"), c);
 }
 
 }  // namespace

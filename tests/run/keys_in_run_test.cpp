@@ -1,6 +1,7 @@
 // The keyboard and the pad in the "Game" scene: the movement keys reach the
 // cat only when nothing covers the run, Esc pauses and goes back out of the
-// panels, Enter closes the new-items notice.
+// panels, Enter closes the new-items notice, and the continue offer and game
+// over keep out the run's keys that were still held when they came up.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "cat/cat.h"
 #include "content/catalogue.h"
 #include "content/game_scene.h"
 #include "data/data_controller.h"
@@ -28,6 +30,7 @@ class KeysInRun : public ::testing::Test {
   std::filesystem::path dataDir;
   // Lifetime treats the run starts with: enough for the first unlock step shows its notice.
   int totalTreats = 0;
+  int treats = 0;
 
   void SetUp() override {
     dataDir =
@@ -44,6 +47,7 @@ class KeysInRun : public ::testing::Test {
       DataController::instance = data;
       catalogue::applyCatalogue(*data);
       data->totalTreats = totalTreats;
+      data->treats = treats;
       buildGameScene();
     });
   }
@@ -65,6 +69,17 @@ class KeysInRun : public ::testing::Test {
     frames(1);
   }
   float catY() const { return engine.find("Cat")->position().y; }
+  // The cat loses its last life with the lane key held down (the window
+  // repeats it), until the continue offer comes up.
+  void dieHoldingDown() {
+    engine.find("Cat")->getComponent<Cat>()->setHP(0);
+    for (int i = 0; i < 120 && !shown("Canvas/SaveMePanel"); ++i) key("down");
+    ASSERT_TRUE(shown("Canvas/SaveMePanel"));
+  }
+  std::string focusName() const {
+    GameObject* f = Navigation::focused();
+    return f ? f->name : "";
+  }
   bool shown(const std::string& path) const { return engine.find(path)->activeInHierarchy(); }
 };
 
@@ -121,6 +136,80 @@ TEST_F(KeysInRun, EscPausesAndGoesBackOutOfEachPanel) {
   key("return");
   EXPECT_FALSE(GameControl::instance->isPaused);
   EXPECT_EQ(Navigation::focused(), nullptr);
+}
+
+// What each key does in the continue offer: pressed at once (held on from the
+// run) or after the offer has been up a while.
+struct OfferKeyCase {
+  const char* key;
+  float after;        // seconds the offer has been up
+  bool offerStays;    // the offer is still open afterwards
+  const char* focus;  // the control with the ring afterwards
+};
+
+class KeysInTheOffer : public KeysInRun, public ::testing::WithParamInterface<OfferKeyCase> {};
+
+TEST_P(KeysInTheOffer, TheRunsKeysWaitAndUpDownMoveNoFocus) {
+  const OfferKeyCase& c = GetParam();
+  treats = 5000;
+  startRun();
+  dieHoldingDown();
+  // The offer opens with its main button focused for a keyboard player.
+  EXPECT_EQ(focusName(), "SaveMeButton");
+  frames(static_cast<int>(c.after * 60));
+  key(c.key);
+  EXPECT_EQ(shown("Canvas/SaveMePanel"), c.offerStays) << c.key << " after " << c.after << " s";
+  if (c.offerStays) {
+    EXPECT_EQ(focusName(), c.focus) << c.key << " after " << c.after << " s";
+  }
+  EXPECT_FALSE(GameControl::instance->gameOver) << c.key << " after " << c.after << " s";
+}
+
+INSTANTIATE_TEST_SUITE_P(Offer, KeysInTheOffer,
+                         ::testing::Values(OfferKeyCase{"down", 0, true, "SaveMeButton"},
+                                           OfferKeyCase{"s", 0, true, "SaveMeButton"},
+                                           OfferKeyCase{"up", 0, true, "SaveMeButton"},
+                                           OfferKeyCase{"escape", 0, true, "SaveMeButton"},
+                                           OfferKeyCase{"p", 0.2f, true, "SaveMeButton"},
+                                           OfferKeyCase{"down", 1, true, "SaveMeButton"},
+                                           OfferKeyCase{"w", 1, true, "SaveMeButton"},
+                                           OfferKeyCase{"right", 0, true, "DontSaveMeButton"},
+                                           OfferKeyCase{"tab", 0.2f, true, "DontSaveMeButton"},
+                                           OfferKeyCase{"left", 1, true, "DontSaveMeButton"},
+                                           OfferKeyCase{"return", 0.2f, false, ""}));
+
+TEST_F(KeysInRun, EscAfterTheMomentDeclinesTheOfferAndGameOverFocusesPlayAgain) {
+  treats = 5000;
+  startRun();
+  dieHoldingDown();
+  frames(40);  // past the moment the run's keys wait
+  key("escape");
+  EXPECT_FALSE(shown("Canvas/SaveMePanel"));
+  for (int i = 0; i < 60 && !GameControl::instance->gameOver; ++i) frames(1);
+  ASSERT_TRUE(GameControl::instance->gameOver);
+  // Game over also opens under a hand on the run's keys: Down moves nothing
+  // and its main button (Play again) has the ring.
+  key("down");
+  EXPECT_EQ(focusName(), "PlayAgainButton");
+}
+
+TEST_F(KeysInRun, AnArrowGivenAwayNeverLightsTheRunsButtons) {
+  startRun();
+  ASSERT_TRUE(Keys::bind(Command::Up, "i"));
+  ASSERT_TRUE(Keys::bind(Command::Down, "k"));
+  for (const char* arrow : {"up", "down", "up"}) {
+    key(arrow);
+    EXPECT_EQ(Navigation::focused(), nullptr) << arrow << " put a ring on " << focusName();
+    EXPECT_EQ(catY(), 0) << arrow;
+  }
+  key("i");
+  EXPECT_EQ(catY(), 2);
+  EXPECT_EQ(Navigation::focused(), nullptr);
+  // Paused, the given-away arrows walk the pause menu as before.
+  key("escape");
+  ASSERT_TRUE(GameControl::instance->isPaused);
+  key("down");
+  EXPECT_NE(Navigation::focused(), nullptr);
 }
 
 TEST_F(KeysInRun, ARunActionRemappedToAnotherKeyLeavesTheOldOne) {

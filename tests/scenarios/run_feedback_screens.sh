@@ -53,13 +53,13 @@ press StartGameButton
 scene Game'
 
 # The first effect of this seed: a clover, luck up by 2. The cat is on the
-# middle lane, so the badge is at (330, 303) in the picture, 196×66.
+# middle lane, so the badge is above its back, at (118, 230) in the picture, 196×66.
 run badge "$start
 until EffectsCanvas/FeedbackBadge/Number text \"2\" 60
 wait 0.3
 expect EffectMagnitude text 2"
 grep -q '"shows":"luck"' <(tr -d ' \n' < "$work/badge.json") || fail "badge: the badge does not tell luck"
-matches badge 196x66+330+303
+matches badge 196x66+118+230
 
 run results "$start
 until Canvas/GameOverPanel active true 300

@@ -69,8 +69,8 @@ TEST_F(TreatsPanelDisplays, TheVideoHintSaysWhyTheButtonIsGrey) {
 }
 
 // A tap puts the notice away and leaves its text; a new start also empties
-// it and gives back the notice's own size.
-TEST_F(TreatsPanelDisplays, ClearingEmptiesTheNoticeAndDismissingOnlyHidesIt) {
+// it, but the size a failure set stays for the rest of the visit.
+TEST_F(TreatsPanelDisplays, ClearingEmptiesTheNoticeAndKeepsItsFontSize) {
   TreatsNotice* outcome = nullptr;
   GameObject* notice = nullptr;
   Text* text = nullptr;
@@ -80,7 +80,6 @@ TEST_F(TreatsPanelDisplays, ClearingEmptiesTheNoticeAndDismissingOnlyHidesIt) {
     outcome = panel->addComponent<TreatsNotice>();
     outcome->notice = Ref<GameObject>(notice);
     outcome->text = Ref<Text>(text);
-    outcome->fontSize = 26;
   });
   auto told = [&] {
     notice->setActive(true);
@@ -96,7 +95,7 @@ TEST_F(TreatsPanelDisplays, ClearingEmptiesTheNoticeAndDismissingOnlyHidesIt) {
   outcome->clear();
   EXPECT_FALSE(notice->activeSelf());
   EXPECT_EQ(text->text, "");
-  EXPECT_EQ(text->fontSize, 26);
+  EXPECT_EQ(text->fontSize, 18);
 }
 
 }  // namespace

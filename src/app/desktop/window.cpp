@@ -154,9 +154,14 @@ class Window {
   void key(const SDL_KeyboardEvent& k);
   // One frame; true when it loaded another scene.
   bool frame(double dt);
-  void finish();
+  // Writes what the command line asked for at the end; false when one failed.
+  bool finish();
   bool watchKey(SDL_Keycode k);
-  void keepReplay(const std::filesystem::path& file);
+  // Writes the replay so far; false (the player told) when it failed.
+  bool keepReplay(const std::filesystem::path& file);
+  // A file that could not be written is told in a message box (and logged);
+  // whether it was written.
+  bool told(const Result<>& written, const std::string& what);
 
   const headless::RunOptions& options_;
   Video& video_;
@@ -179,12 +184,17 @@ class Window {
   bool watchReported_ = false;
 };
 
-void Window::keepReplay(const std::filesystem::path& file) {
-  if (!recorder_) return;
-  if (auto saved = replay::saveRecording(*recorder_, *engine_, file))
-    Debug::log("Replay saved to " + file.string());
-  else
-    Debug::logError(saved.why());
+bool Window::keepReplay(const std::filesystem::path& file) {
+  if (!recorder_) return true;
+  auto saved = replay::saveRecording(*recorder_, *engine_, file);
+  if (saved) Debug::log("Replay saved to " + file.string());
+  return told(saved, "The replay was not saved");
+}
+
+bool Window::told(const Result<>& written, const std::string& what) {
+  if (written) return true;
+  tellPlayer(what, what + ": " + written.why() + ".", video_.window);
+  return false;
 }
 
 // Watching a replay: Space pauses, "." steps one frame while paused, 1, 2 and 4
@@ -232,8 +242,9 @@ void Window::key(const SDL_KeyboardEvent& k) {
   }
   if (k.keysym.sym == SDLK_F12) {
     std::filesystem::path file = screenshotName();
-    if (render::saveScreenshot(*engine_, file, std::max(1, view_.w), std::max(1, view_.h)))
-      Debug::log("Screenshot saved to " + file.string());
+    auto written = render::writeScreenshot(*engine_, file, std::max(1, view_.w), std::max(1, view_.h));
+    if (written) Debug::log("Screenshot saved to " + file.string());
+    told(written, "The screenshot was not saved");
     return;
   }
   std::string name = keyName(k.keysym);
@@ -306,13 +317,19 @@ bool Window::frame(double dt) {
   return loaded;
 }
 
-void Window::finish() {
-  if (!options_.record.empty()) keepReplay(options_.record);
-  if (!options_.dump.empty()) {
-    if (auto written = headless::writeSceneDump(*engine_, options_.dump); !written)
-      Debug::logError(written.why());
-  }
-  if (!options_.screenshot.empty()) render::saveScreenshot(*engine_, options_.screenshot);
+bool Window::finish() {
+  // Asked for on the command line: a failure is an error line and the exit
+  // status, as headless.
+  bool ok = true;
+  auto check = [&](const Result<>& written) {
+    if (!written) Debug::logError(written.why());
+    ok = ok && written.ok();
+  };
+  if (!options_.record.empty() && recorder_)
+    check(replay::saveRecording(*recorder_, *engine_, options_.record));
+  if (!options_.dump.empty()) check(headless::writeSceneDump(*engine_, options_.dump));
+  if (!options_.screenshot.empty()) check(render::writeScreenshot(*engine_, options_.screenshot));
+  return ok;
 }
 
 int Window::run() {
@@ -383,7 +400,7 @@ int Window::run() {
     if (left > 0.001) SDL_Delay(static_cast<Uint32>(left * 1000));
   }
 
-  finish();
+  const bool written = finish();
   audio.close();
   if (frames > 0)
     Debug::log("Window closed after " + std::to_string(frames) + " frames, " +
@@ -391,7 +408,7 @@ int Window::run() {
   renderer_.reset();
   engine_.reset();
   recorder_.reset();
-  return 0;
+  return written ? 0 : 1;
 }
 
 }  // namespace
@@ -416,6 +433,12 @@ int runWindow(const headless::RunOptions& options, replay::Player* watch) {
 
 int watchReplay(const headless::RunOptions& options, replay::Player& player) {
   return runWindow(options, &player);
+}
+
+void tellPlayer(const std::string& title, const std::string& message, SDL_Window* over) {
+  Debug::logError(message);
+  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), over) != 0)
+    Debug::logWarning(std::string("Couldn't show the message: ") + SDL_GetError());
 }
 
 }  // namespace pv::desktop

@@ -29,6 +29,8 @@
 
 #include "app/headless/run_options.h"
 
+struct SDL_Window;
+
 namespace pv::replay {
 class Player;
 }
@@ -40,5 +42,8 @@ namespace pv::desktop {
 int runWindow(const headless::RunOptions& options, replay::Player* watch);
 // --replay in the window: runWindow watching `player`.
 int watchReplay(const headless::RunOptions& options, replay::Player& player);
+// A message box with an OK button, for what the player must read before the
+// game goes on or stops (no window needed). Logged as an error too.
+void tellPlayer(const std::string& title, const std::string& message, SDL_Window* over = nullptr);
 
 }  // namespace pv::desktop

@@ -112,6 +112,7 @@ Renderer::~Renderer() = default;
 
 void Renderer::draw(Engine& engine) {
   stats_ = {};
+  layout_.clear();
   if (!target_) return;
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(target_, &w, &h);
@@ -322,10 +323,10 @@ void Renderer::drawGlyph(const char* name, const PixelRect& r, Color c) {
   blit(g.texture, {0, 0, g.w, g.h}, r);
 }
 
-void Renderer::drawText(const std::string& text, const PixelRect& r, int pixelSize, bool bold, bool wrap,
-                        Text::Align align, Text::VAlign valign, Color c) {
+PixelRect Renderer::drawText(const std::string& text, const PixelRect& r, int pixelSize, bool bold, bool wrap,
+                             Text::Align align, Text::VAlign valign, Color c) {
   Uint8 a = to8(c.a);
-  if (text.empty() || a == 0 || pixelSize <= 0) return;
+  if (text.empty() || a == 0 || pixelSize <= 0) return {};
   TextCache::Style st;
   st.pixelSize = pixelSize;
   st.bold = bold;
@@ -333,7 +334,7 @@ void Renderer::drawText(const std::string& text, const PixelRect& r, int pixelSi
   st.align = align;
   st.color = {to8(c.r), to8(c.g), to8(c.b), 255};
   auto d = texts_->get(text, st);
-  if (!d.texture) return;
+  if (!d.texture) return {};
   int x = r.x, y = r.y;
   if (align == Text::Align::Center) x = r.x + (r.w - d.w) / 2;
   if (align == Text::Align::Right) x = r.x + r.w - d.w;
@@ -341,6 +342,7 @@ void Renderer::drawText(const std::string& text, const PixelRect& r, int pixelSi
   if (valign == Text::VAlign::Bottom) y = r.y + r.h - d.h;
   SDL_SetTextureAlphaMod(d.texture, a);
   blit(d.texture, {0, 0, d.w, d.h}, {x, y, d.w, d.h});
+  return {x, y, d.w, d.h};
 }
 
 void Renderer::drawImage(const Image& img, const PixelRect& pr, const Look& look, float scale, bool flipX,
@@ -384,7 +386,7 @@ void Renderer::drawSlider(const Slider& s, const PixelRect& pr, const Look& look
   ++stats_.controls;
 }
 
-void Renderer::drawDropdown(const Dropdown& d, const PixelRect& pr, const Look& look) {
+void Renderer::drawDropdown(const Dropdown& d, const PixelRect& pr, const Look& look, float scaleY) {
   float rad = pr.h * 0.2f, edge = std::max(2.0f, pr.h / 22.0f);
   framed(pr, rad, edge, look.apply(kBoxFill), look.apply(kInk));
   int v = d.value();
@@ -392,8 +394,13 @@ void Renderer::drawDropdown(const Dropdown& d, const PixelRect& pr, const Look& 
   int padX = pr.h * 3 / 10;
   int chev = pr.h * 2 / 5;
   PixelRect textRect{pr.x + padX, pr.y, pr.w - 2 * padX - chev, pr.h};
-  drawText(label, textRect, iround(pr.h * 0.48f), false, false, Text::Align::Left, Text::VAlign::Middle,
-           look.apply(kInk));
+  Color ink = look.apply(kInk);
+  int px = listTextSize(label, false, textRect, scaleY);
+  PixelRect letters =
+      drawText(label, textRect, px, false, false, Text::Align::Left, Text::VAlign::Middle, ink);
+  if (recordLayout && letters.w > 0)
+    layout_.push_back({d.gameObject(), letters, static_cast<float>(px), std::clamp(ink.a, 0.0f, 1.0f), true,
+                       false, static_cast<float>(listWantedSize(textRect, scaleY))});
   PixelRect chevRect{pr.x + pr.w - padX - chev, pr.y + (pr.h - chev) / 2, chev, chev};
   drawGlyph(d.expanded ? "chevronUp" : "chevronDown", chevRect, look.apply(kInk));
   ++stats_.controls;
@@ -415,15 +422,20 @@ void Renderer::drawScrollbar(const Scrollbar& sb, const PixelRect& pr, const Loo
   ++stats_.controls;
 }
 
-void Renderer::drawUiText(const GameObject& g, const Text& t, const PixelRect& pr, const Look& look,
-                          float scaleY) {
+int Renderer::wantedTextSize(const Text& t, float scaleY) {
+  float designed = static_cast<float>(t.fontSize);
+  float wanted = std::max(designed, static_cast<float>(UiText::kMinDrawnSize)) * UiText::scale();
+  if (t.largestDrawnSize > 0)
+    wanted = std::min(wanted, std::max(designed, static_cast<float>(t.largestDrawnSize)));
+  return iround(std::min(wanted * scaleY, 1e6f));
+}
+
+int Renderer::fittedTextSize(const Text& t, const PixelRect& pr, float scaleY) {
   // Drawn at least at the smallest readable size and the player's text
   // size, then as large as fits its box (a long number shrinks instead of
   // running out of its card; a line never wraps where it fitted on one).
-  float designed = static_cast<float>(t.fontSize);
-  float wanted = std::max(designed, static_cast<float>(UiText::kMinDrawnSize)) * UiText::scale();
-  int px = iround(std::min(wanted * scaleY, 1e6f));
-  int designedPx = iround(std::min(designed * scaleY, 1e6f));
+  int px = wantedTextSize(t, scaleY);
+  int designedPx = iround(std::min(static_cast<float>(t.fontSize) * scaleY, 1e6f));
   if (pr.w > 0 && px > 0) {
     TextCache::Style st;
     st.bold = t.bold;
@@ -433,6 +445,31 @@ void Renderer::drawUiText(const GameObject& g, const Text& t, const PixelRect& p
     int oneLine = texts_->measure("Ag", st).h;
     px = texts_->fit(t.text, st, px, pr.w, std::max(pr.h, oneLine));
   }
+  return px;
+}
+
+void Renderer::measureSizeGroups(const std::vector<GameObject*>& order) {
+  groupSizes_.clear();
+  for (GameObject* g : order) {
+    auto* t = g->getComponent<Text>();
+    if (!t || !t->enabled || t->sizeGroup.empty() || t->text.empty() || !g->activeInHierarchy()) continue;
+    auto* rt = g->getComponent<RectTransform>();
+    if (!rt) continue;
+    Vec2 ref{1280, 720};
+    for (const GameObject* a = g; a; a = a->parent())
+      if (auto* c = a->getComponent<Canvas>()) ref = c->referenceSize;
+    float scaleY = ref.y > 0 ? static_cast<float>(view_.h) / ref.y : 1;
+    int px = fittedTextSize(*t, canvasRectToTarget(view_, rt->rect(), ref), scaleY);
+    auto [it, fresh] = groupSizes_.emplace(t->sizeGroup, px);
+    if (!fresh) it->second = std::min(it->second, px);
+  }
+}
+
+void Renderer::drawUiText(const GameObject& g, const Text& t, const PixelRect& pr, const Look& look,
+                          float scaleY) {
+  int px = fittedTextSize(t, pr, scaleY);
+  if (!t.sizeGroup.empty())
+    if (auto it = groupSizes_.find(t.sizeGroup); it != groupSizes_.end()) px = std::min(px, it->second);
   if (scaleY > 0 && px < UiText::kMinDrawnSize * scaleY - 0.5f)
     stats_.smallTexts.emplace_back(g.path(), static_cast<float>(px) / scaleY);
   if (auto* o = g.getComponent<TextOutline>(); o && o->enabled) {
@@ -444,11 +481,30 @@ void Renderer::drawUiText(const GameObject& g, const Text& t, const PixelRect& p
       drawText(t.text, {pr.x + dx * w, pr.y + dy * w, pr.w, pr.h}, px, t.bold, t.wrap, t.alignment,
                t.verticalAlignment, oc);
   }
-  drawText(t.text, pr, px, t.bold, t.wrap, t.alignment, t.verticalAlignment, look.apply(t.color));
+  Color ink = look.apply(t.color);
+  PixelRect letters = drawText(t.text, pr, px, t.bold, t.wrap, t.alignment, t.verticalAlignment, ink);
+  if (recordLayout && letters.w > 0)
+    layout_.push_back({&g, letters, static_cast<float>(px), std::clamp(ink.a, 0.0f, 1.0f), true, false,
+                       static_cast<float>(wantedTextSize(t, scaleY))});
   ++stats_.texts;
 }
 
+int Renderer::listTextSize(const std::string& label, bool bold, const PixelRect& r, float scaleY) {
+  // About half the row's height, never under the smallest readable size, and
+  // grown with the player's text size like every other text; shrunk only
+  // where a long label would run out of its row.
+  TextCache::Style st;
+  st.bold = bold;
+  return texts_->fit(label, st, listWantedSize(r, scaleY), std::max(1, r.w), std::max(1, r.h));
+}
+
+int Renderer::listWantedSize(const PixelRect& r, float scaleY) {
+  float wanted = std::max(static_cast<float>(r.h) * 0.48f, UiText::kMinDrawnSize * scaleY) * UiText::scale();
+  return iround(std::min(wanted, 1e6f));
+}
+
 void Renderer::drawOpenList(const Dropdown& d, const Look& look, const Xf& xf, Vec2 ref) {
+  float scaleY = ref.y > 0 ? static_cast<float>(view_.h) / ref.y * std::fabs(xf.sy) : 1;
   int n = static_cast<int>(d.options.size());
   if (n == 0) return;
   std::vector<PixelRect> rows;
@@ -471,7 +527,8 @@ void Renderer::drawOpenList(const Dropdown& d, const Look& look, const Xf& xf, V
                look.apply(kHighlight));
     if (i > 0) fillRect({r.x + e, r.y, r.w - 2 * e, 1}, look.apply({kInk.r, kInk.g, kInk.b, 0.25f}));
     int padX = r.h * 3 / 10;
-    drawText(d.options[i], {r.x + padX, r.y, r.w - 2 * padX, r.h}, iround(r.h * 0.48f), current, false,
+    PixelRect textRect{r.x + padX, r.y, r.w - 2 * padX, r.h};
+    drawText(d.options[i], textRect, listTextSize(d.options[i], current, textRect, scaleY), current, false,
              Text::Align::Left, Text::VAlign::Middle, look.apply(kInk));
     if (i == Navigation::focusedOption()) drawFocusRing(inset(r, e));
   }
@@ -486,8 +543,10 @@ void Renderer::drawUi() {
   std::vector<OpenList> openLists;
   GameObject* focus = Navigation::focused();
   std::optional<PixelRect> focusRing;
+  const std::vector<GameObject*> order = uiDrawOrder();
+  measureSizeGroups(order);
 
-  for (GameObject* g : uiDrawOrder()) {
+  for (GameObject* g : order) {
     UiState st;
     if (auto it = states.find(g->parent()); g->parent() && it != states.end()) {
       st = it->second;
@@ -525,15 +584,19 @@ void Renderer::drawUi() {
     const Look look = sel && sel->enabled ? composeLook(st.look, pressedLook(*sel)) : st.look;
     if (g == focus) focusRing = pr;
 
-    if (auto* img = g->getComponent<Image>(); img && img->enabled && !offscreen(pr, view_))
+    if (auto* img = g->getComponent<Image>(); img && img->enabled && !offscreen(pr, view_)) {
       drawImage(*img, pr, look, scale, st.xf.sx < 0, st.xf.sy < 0);
+      if (recordLayout)
+        layout_.push_back(
+            {g, pr, 0, std::clamp(look.apply(img->color).a, 0.0f, 1.0f), false, !img->sprite.empty()});
+    }
 
     if (auto* t = g->getComponent<Toggle>(); t && t->enabled) drawToggle(*t, pr, look);
 
     if (auto* s = g->getComponent<Slider>(); s && s->enabled) drawSlider(*s, pr, look);
 
     if (auto* d = g->getComponent<Dropdown>(); d && d->enabled) {
-      drawDropdown(*d, pr, look);
+      drawDropdown(*d, pr, look, scaleY);
       if (d->expanded) openLists.push_back({d, st});
     }
 

@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -53,6 +54,20 @@ class Renderer {
     // their boxes: the object's path and the size drawn, in canvas units.
     std::vector<std::pair<std::string, float>> smallTexts;
   };
+  // Where each text and picture of the interface landed in the last draw, in
+  // target pixels and drawing order; filled only while recordLayout is on
+  // (layout checks and the page's measurements ask for it).
+  struct Placed {
+    const GameObject* object = nullptr;
+    PixelRect rect;   // a picture or panel: its rectangle; a text: its letters
+    float size = 0;   // a text's drawn size in target pixels
+    float alpha = 1;  // how visible it is, 0 … 1
+    bool text = false;
+    bool picture = false;  // an image with a sprite (not a plain panel)
+    float wanted = 0;      // a text's size before it was fitted to its box
+  };
+  bool recordLayout = false;
+  const std::vector<Placed>& lastLayout() const { return layout_; }
   const Stats& lastFrame() const { return stats_; }
   const TextureCache& textures() const { return *textures_; }
   const TextCache& texts() const { return *texts_; }
@@ -86,9 +101,18 @@ class Renderer {
                  bool flipY);
   void drawToggle(const Toggle& t, const PixelRect& pr, const Look& look);
   void drawSlider(const Slider& s, const PixelRect& pr, const Look& look);
-  void drawDropdown(const Dropdown& d, const PixelRect& pr, const Look& look);
+  void drawDropdown(const Dropdown& d, const PixelRect& pr, const Look& look, float scaleY);
+  // The pixel size of a drop-down's label in a row `r` (its own box or a row of the open list).
+  int listTextSize(const std::string& label, bool bold, const PixelRect& r, float scaleY);
+  static int listWantedSize(const PixelRect& r, float scaleY);
   void drawScrollbar(const Scrollbar& sb, const PixelRect& pr, const Look& look);
   void drawUiText(const GameObject& g, const Text& t, const PixelRect& pr, const Look& look, float scaleY);
+  // The pixel size a text is drawn at in its box `pr`, on its own.
+  int fittedTextSize(const Text& t, const PixelRect& pr, float scaleY);
+  // Its size before fitting: the designed size, the smallest readable size and the player's text size.
+  static int wantedTextSize(const Text& t, float scaleY);
+  // The size of each text group this frame: the smallest of its members'.
+  void measureSizeGroups(const std::vector<GameObject*>& order);
   // The open list of a drop-down, over everything under it.
   void drawOpenList(const Dropdown& d, const Look& look, const Xf& xf, Vec2 ref);
 
@@ -104,8 +128,9 @@ class Renderer {
   void fillCircle(float cx, float cy, float diameter, Color c);
   void drawGlyph(const char* name, const PixelRect& r, Color c);
   void drawSprite(const std::string& file, const PixelRect& r, bool flipX, bool flipY, Color c);
-  void drawText(const std::string& text, const PixelRect& r, int pixelSize, bool bold, bool wrap,
-                Text::Align align, Text::VAlign valign, Color c);
+  // Returns where the letters went (empty when nothing was drawn).
+  PixelRect drawText(const std::string& text, const PixelRect& r, int pixelSize, bool bold, bool wrap,
+                     Text::Align align, Text::VAlign valign, Color c);
 
   SDL_Renderer* target_;
   std::function<SDL_Surface*()> direct_;
@@ -114,6 +139,8 @@ class Renderer {
   std::unique_ptr<TextCache> texts_;
   ViewRect view_;
   Stats stats_;
+  std::vector<Placed> layout_;
+  std::unordered_map<std::string, int> groupSizes_;
 };
 
 }  // namespace pv::render

@@ -159,6 +159,13 @@ bool WebGame::open() {
   engine_->setScreenSize(std::max(1, view_.w), std::max(1, view_.h));
   content::registerScenes(*engine_);
   local::setInteractive(true);
+  // A phone or a tablet (touch, no fine pointer) has no keys until one is
+  // pressed or a pad is plugged in; the settings then tell about them.
+  Navigation::setKeysSeen(EM_ASM_INT({
+                            return navigator.maxTouchPoints > 0 && !matchMedia("(any-pointer: fine)").matches
+                                       ? 0
+                                       : 1;
+                          }) != 0);
   engine_->loadSceneNow(content::firstScene());
   scene_ = engine_->activeScene();
   audio_.open();

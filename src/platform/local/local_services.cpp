@@ -1,11 +1,11 @@
 #include "platform/local/local_services.h"
 
 #include <algorithm>
-#include <fstream>
-#include <limits>
+#include <string_view>
 #include <unordered_set>
 
 #include "platform/engine.h"
+#include "platform/file_io.h"
 #include "platform/files.h"
 #include "platform/input_log.h"
 #include "platform/log.h"
@@ -201,13 +201,14 @@ void showStoreDialog(const std::string& productId) {
   GameObject* card = dialog("StoreDialog", {640, 360});
   label(card, "Title", "Local store", {0, 130}, {600, 50}, 34, ink)->bold = true;
   label(card, "Question",
-        "Buy " + productTitle(productId) + "?\nNothing is charged: this store runs on your computer.",
-        {0, 40}, {600, 110}, 24, ink);
+        "Buy " + productTitle(productId) + "?\nNothing is charged: this store runs on this device.", {0, 40},
+        {600, 110}, 24, ink);
   Button* buy = button(card, "ConfirmPurchaseButton", "Buy", {-200, -110}, {170, 70}, good,
                        [] { (void)localStore().answer(LocalStore::Answer::Approve); });
   Button* cancel = button(card, "CancelPurchaseButton", "Cancel", {0, -110}, {170, 70}, neutral,
                           [] { (void)localStore().answer(LocalStore::Answer::Cancel); });
   auto* keys = card->parent()->addComponent<DialogKeys>();
+  keys->dialog = true;
   keys->confirm = Ref<GameObject>(buy->gameObject());
   keys->back = Ref<GameObject>(cancel->gameObject());
   button(card, "FailPurchaseButton", "Fail", {200, -110}, {170, 70}, bad, [] {
@@ -235,6 +236,7 @@ void showVideo() {
   player->closeButton = Ref<GameObject>(close->gameObject());
   // Esc skips while it plays; once it is over Enter and Esc close it.
   auto* keys = root->addComponent<DialogKeys>();
+  keys->dialog = true;
   keys->confirm = player->closeButton;
   keys->back = player->skipButton;
 }
@@ -266,6 +268,7 @@ void showFriendPicker() {
   Button* cancel = button(card, "CancelInvitesButton", "Cancel", {120, -250}, {200, 70}, neutral,
                           [] { (void)localSocial().answer(std::nullopt); });
   auto* keys = card->parent()->addComponent<DialogKeys>();
+  keys->dialog = true;
   keys->confirm = Ref<GameObject>(send->gameObject());
   keys->back = Ref<GameObject>(cancel->gameObject());
 }
@@ -444,19 +447,20 @@ Result<> LocalSocial::answer(std::optional<std::vector<std::string>> picked) {
 std::vector<std::string> LocalSocial::friends() {
   std::vector<std::string> out;
   std::unordered_set<std::string> seen;
-  std::ifstream in(Files::dataPath("friends.txt"), std::ios::binary);
-  // Only the start of a line can become an identifier; the rest of a long
-  // line is skipped without being held in memory.
-  char buf[kMaxFriendIdBytes + 8];
-  while (in && out.size() < kMaxFriends) {
-    in.getline(buf, sizeof buf);
-    if (in.bad() || (in.fail() && in.eof() && buf[0] == '\0')) break;
-    if (in.fail() && !in.eof()) {
-      in.clear();
-      in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
-    }
-    std::string line(buf);
-    while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+  fileio::ReadError error = fileio::ReadError::None;
+  const auto file = Files::dataPath("friends.txt");
+  auto text = fileio::readPlainFile(file, kMaxFriendsFileBytes, &error);
+  if (!text && error != fileio::ReadError::Missing)
+    Debug::logWarning("Friends not read (" + text.why() + "); the built-in list is used");
+  // Only the start of a line can become an identifier.
+  std::string_view rest = text ? std::string_view(*text) : std::string_view();
+  while (!rest.empty() && out.size() < kMaxFriends) {
+    const auto nl = rest.find('\n');
+    std::string_view lineView = rest.substr(0, nl);
+    rest = nl == std::string_view::npos ? std::string_view() : rest.substr(nl + 1);
+    std::string line(lineView.substr(0, kMaxFriendIdBytes + 8));
+    if (lineView.size() <= kMaxFriendIdBytes + 8)
+      while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
     line = cutBetweenCharacters(line, kMaxFriendIdBytes);
     if (!line.empty() && seen.insert(line).second) out.push_back(std::move(line));
   }

@@ -25,6 +25,8 @@
 #include "run/legend_pager.h"
 #include "run/lives_lost_card.h"
 #include "run/results_card.h"
+#include "run/run_records.h"
+#include "run_state/daily_run.h"
 #include "tutorial/arrow_follows_pause_button.h"
 #include "tutorial/new_items_pictures.h"
 #include "tutorial/tutorial_handler.h"
@@ -270,6 +272,23 @@ void makeResultsCard(GameObject* gameOver) {
                         "Skunk and air freshener"};
 }
 
+// A daily run's day, today's best and the streak, under the results card.
+void makeDailyResult(GameObject* gameOver) {
+  GameObject* card =
+      ui::makePanel(gameOver, "DailyResultCard", {400, -206}, {400, 72}, palette::panelDark, 18)
+          ->gameObject();
+  auto* records = createObject("RunRecords")->addComponent<RunRecords>();
+  auto* line = createObject("DailyResult")->addComponent<DailyResult>();
+  line->records = records;
+  line->card = card;
+  line->title = ui::makeText(card, "DailyTitle", "Daily run", {0, 17}, {380, 30}, 22, palette::paper);
+  line->title->bold = true;
+  line->best =
+      ui::makeText(card, "DailyBest", "", {-95, -17}, {200, 30}, 22, palette::paper, Text::Align::Left);
+  line->streak =
+      ui::makeText(card, "DailyStreak", "", {105, -17}, {180, 30}, 22, palette::paper, Text::Align::Right);
+}
+
 // What cost the lives: under the game-over texts, two rows of a picture on
 // its backing and the lives it took, and a tip beside them.
 void makeLivesLostCard(GameObject* gameOver, Cat* cat) {
@@ -335,6 +354,7 @@ GameOverPanel buildGameOverPanel(GameObject* canvas) {
   Button* playAgain = ui::makeButton(gameOver, "PlayAgainButton", "Play again", {260, 60}, {240, 76},
                                      palette::buttonGood, 30, Anchor::bottom());
   makeResultsCard(gameOver);
+  makeDailyResult(gameOver);
   gameOver->setActive(false);
   return {gameOver, gameOverText, playAgain};
 }
@@ -797,6 +817,8 @@ void wireGameScene(GameControl* run, TutorialHandler* tutorial, DisableEnableSom
 }  // namespace
 
 void buildGameScene() {
+  // A daily run takes its seeds from its day before anything draws one.
+  daily::beginRun();
   DataController* data = DataController::instance;
 
   // Music first: on the very first launch it must see the first-launch flag

@@ -11,6 +11,7 @@
 #include "content/catalogue.h"
 #include "content/privacy_panel.h"
 #include "content/progress_buttons.h"
+#include "content/records_panel.h"
 #include "content/save_notice.h"
 #include "content/treats_panel.h"
 #include "content/ui_kit.h"
@@ -31,6 +32,7 @@
 #include "menu/volume_slider.h"
 #include "platform/log.h"
 #include "run/legend_backings.h"
+#include "run_state/daily_run.h"
 
 namespace pv {
 
@@ -161,11 +163,12 @@ Home buildHome(GameObject* canvas, MenuController* menu) {
   fx::adjustOf(*pose->gameObject()).hidden = true;
 
   Button* start = makeButton(panel, "StartGameButton", "Play", {0, 40}, {330, 110}, palette::button, 52);
-  Button* shop = makeButton(panel, "ShopButton", "Shop", {-230, -100}, {210, 72}, palette::buttonAlt, 32);
+  // One row under Play: the daily run and the records (content/records_panel.cpp) on its left.
+  Button* shop = makeButton(panel, "ShopButton", "Shop", {0, -112}, {196, 64}, palette::buttonAlt, 30);
   Button* settings =
-      makeButton(panel, "SettingsButton", "Settings", {0, -100}, {210, 72}, palette::buttonAlt, 32);
+      makeButton(panel, "SettingsButton", "Settings", {208, -112}, {196, 64}, palette::buttonAlt, 30);
   Button* credits =
-      makeButton(panel, "CreditsButton", "Credits", {230, -100}, {210, 72}, palette::buttonAlt, 32);
+      makeButton(panel, "CreditsButton", "Credits", {416, -112}, {196, 64}, palette::buttonAlt, 30);
   for (Button* b : {shop, settings, credits})
     b->gameObject()->find("Text")->getComponent<Text>()->sizeGroup = "home";
   menu->shopButton = Ref<GameObject>(shop->gameObject());
@@ -657,6 +660,9 @@ void wireScreens(MenuController* menu, const Home& home, const Shop& shop, GameO
 }  // namespace
 
 void buildMenuScene() {
+  // Back at the menu: the next run is a normal one again.
+  daily::cancel();
+  daily::endRun();
   GameObject* root = createObject("MenuController");
   auto* menu = root->addComponent<MenuController>();
   menu->privacyPolicyUrl = catalogue::privacyPolicyUrl;
@@ -670,6 +676,7 @@ void buildMenuScene() {
 
   Home home = buildHome(canvas, menu);
   menu->mainMenuPanel = Ref<GameObject>(home.panel);
+  content::DailyScreens dailyScreens = content::buildDailyScreens(canvas, home.panel);
   Shop shop = buildShop(canvas, menu, fx);
   GameObject* settings = buildSettings(canvas, menu);
   GameObject* credits = buildCredits(canvas, menu);
@@ -678,7 +685,8 @@ void buildMenuScene() {
   buildSaveNotice(canvas);  // last, so that it shows above every panel
 
   auto* transitions = createObject("PanelTransitions")->addComponent<PanelTransitions>();
-  for (GameObject* screen : {home.panel, shop.panel, settings, credits, treats, menu->ageScreenPanel.get()})
+  for (GameObject* screen :
+       {home.panel, shop.panel, settings, credits, treats, dailyScreens.records, menu->ageScreenPanel.get()})
     if (screen) transitions->panels.push_back({screen});
 
   wireScreens(menu, home, shop, settings, credits, treats, backdrop);

@@ -21,6 +21,7 @@
 #include "app/headless/scene_dump.h"
 #include "app/render/renderer.h"
 #include "app/render/screenshot.h"
+#include "app/render/text_cache.h"
 #include "app/replay/player.h"
 #include "app/replay/replay_run.h"
 #include "content/scenes.h"
@@ -435,10 +436,91 @@ int watchReplay(const headless::RunOptions& options, replay::Player& player) {
   return runWindow(options, &player);
 }
 
+namespace {
+// `text` with every word too long for a line (a folder's path) broken after
+// a "/" or, failing that, anywhere, so that wrapping at spaces can fit it.
+std::string breakLongWords(const std::string& text, std::size_t maxChars) {
+  std::string out;
+  std::size_t run = 0;  // characters since the last space or line break
+  std::size_t lastSlash = std::string::npos;
+  for (char c : text) {
+    out += c;
+    if (c == ' ' || c == '\n') {
+      run = 0;
+      lastSlash = std::string::npos;
+      continue;
+    }
+    if ((static_cast<unsigned char>(c) & 0xC0) == 0x80) continue;  // inside a character
+    if (c == '/') lastSlash = out.size();
+    if (++run < maxChars) continue;
+    const std::size_t at = lastSlash != std::string::npos ? lastSlash : out.size();
+    out.insert(out.begin() + static_cast<std::ptrdiff_t>(at), '\n');
+    run = out.size() - at - 1;
+    lastSlash = std::string::npos;
+  }
+  return out;
+}
+
+// The message in a small window of its own, in the game's font, until the
+// player presses a key, clicks or closes it. False when it cannot be shown.
+bool showMessageWindow(const std::string& title, const std::string& message) {
+  constexpr int kWidth = 860, kHeight = 300, kMargin = 40;
+  SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth,
+                                        kHeight, SDL_WINDOW_SHOWN);
+  if (!window) return false;
+  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  bool shown = false;
+  if (renderer) {
+    render::TextCache text(renderer);
+    render::TextCache::Style style;
+    style.pixelSize = 22;
+    style.wrapWidth = kWidth - 2 * kMargin;
+    style.color = {255, 255, 255, 255};
+    style.align = Text::Align::Left;
+    render::TextCache::Style hint = style;
+    hint.pixelSize = 16;
+    hint.color = {200, 200, 200, 255};
+    // About 60 characters fit a line at this size.
+    auto said = text.get(breakLongWords(message, 60), style);
+    auto closing = text.get("Press any key or click to close.", hint);
+    shown = said.texture != nullptr;
+    const Uint32 id = SDL_GetWindowID(window);
+    for (bool open = shown; open;) {
+      SDL_Event e;
+      while (SDL_PollEvent(&e)) {
+        const bool ours = (e.type == SDL_KEYUP && e.key.windowID == id) ||
+                          (e.type == SDL_MOUSEBUTTONUP && e.button.windowID == id) ||
+                          (e.type == SDL_WINDOWEVENT && e.window.windowID == id &&
+                           e.window.event == SDL_WINDOWEVENT_CLOSE) ||
+                          e.type == SDL_QUIT;
+        if (ours) open = false;
+      }
+      SDL_SetRenderDrawColor(renderer, 40, 44, 52, 255);
+      SDL_RenderClear(renderer);
+      SDL_Rect at{kMargin, kMargin, said.w, said.h};
+      SDL_RenderCopy(renderer, said.texture, nullptr, &at);
+      if (closing.texture) {
+        SDL_Rect below{kMargin, kHeight - kMargin / 2 - closing.h, closing.w, closing.h};
+        SDL_RenderCopy(renderer, closing.texture, nullptr, &below);
+      }
+      SDL_RenderPresent(renderer);
+      SDL_Delay(16);
+    }
+    text.endFrame();
+  }
+  if (renderer) SDL_DestroyRenderer(renderer);
+  SDL_DestroyWindow(window);
+  return shown;
+}
+}  // namespace
+
 void tellPlayer(const std::string& title, const std::string& message, SDL_Window* over) {
-  Debug::logError(message);
-  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), over) != 0)
+  Debug::log(message);
+  const bool started = SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  if (!showMessageWindow(title, message) &&
+      SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), over) != 0)
     Debug::logWarning(std::string("Couldn't show the message: ") + SDL_GetError());
+  if (started) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 }  // namespace pv::desktop

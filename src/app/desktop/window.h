@@ -42,8 +42,9 @@ namespace pv::desktop {
 int runWindow(const headless::RunOptions& options, replay::Player* watch);
 // --replay in the window: runWindow watching `player`.
 int watchReplay(const headless::RunOptions& options, replay::Player& player);
-// A message box with an OK button, for what the player must read before the
-// game goes on or stops (no window needed). Logged as an error too.
+// A message the player must read before the game goes on or stops, in a
+// window of its own (no game window needed) until a key, a click or closing
+// it; SDL's message box where that window cannot be shown. Logged too.
 void tellPlayer(const std::string& title, const std::string& message, SDL_Window* over = nullptr);
 
 }  // namespace pv::desktop

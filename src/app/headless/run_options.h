@@ -36,6 +36,7 @@ struct RunOptions {
   std::string startScene;             // --scene (developer option; empty: the game's first scene)
   std::filesystem::path record;       // --record, the run's replay
   std::filesystem::path replay;       // --replay, a replay to play back
+  std::string daily;                  // --daily YYYY-MM-DD: straight into that day's daily run
 };
 
 // What a hook sees every frame.

@@ -80,10 +80,14 @@ LegendView makeLegendView(GameObject* canvas, const std::string& name, const std
   GameObject* content = ui::makeGroup(view, contentName, {0, -30}, {-40, -60}, Anchor::stretch());
   auto* pager = view->addComponent<LegendPager>();
   pager->content = content;
-  Button* prev = ui::makeButton(view, "PreviousPageButton", "<", {40, -30}, {64, 48}, palette::buttonAlt, 30,
-                                Anchor::topLeft());
-  Button* next = ui::makeButton(view, "NextPageButton", ">", {-40, -30}, {64, 48}, palette::buttonAlt, 30,
-                                Anchor::topRight());
+  // A phone's page buttons are larger, and clear of the pause button above.
+  const bool phone = UiLayout::phone();
+  const Vec2 pageButton = phone ? Vec2{80, 64} : Vec2{64, 48};
+  const float pageButtonY = phone ? -44.0f : -30.0f;
+  Button* prev = ui::makeButton(view, "PreviousPageButton", "<", {pageButton.x / 2 + 8, pageButtonY},
+                                pageButton, palette::buttonAlt, 30, Anchor::topLeft());
+  Button* next = ui::makeButton(view, "NextPageButton", ">", {-pageButton.x / 2 - 8, pageButtonY}, pageButton,
+                                palette::buttonAlt, 30, Anchor::topRight());
   Text* label = ui::makeText(view, "PageLabel", "", {-130, -30}, {110, 40}, 24, palette::ink,
                              Text::Align::Center, Anchor::topRight());
   Ref<LegendPager> p(pager);
@@ -128,8 +132,11 @@ void makeBackingKey(GameObject* view) {
     const char* label;
     float x, width;
   };
-  for (Cue cue : {Cue{ItemClass::Good, "helps", -190, 62}, Cue{ItemClass::Tricky, "it depends", -84, 120},
-                  Cue{ItemClass::Bad, "hurts", 90, 62}}) {
+  // A phone draws the labels larger: they get more room.
+  const bool phone = UiLayout::phone();
+  for (Cue cue : {Cue{ItemClass::Good, "helps", phone ? -205.0f : -190.0f, phone ? 76.0f : 62.0f},
+                  Cue{ItemClass::Tricky, "it depends", phone ? -83.0f : -84.0f, phone ? 150.0f : 120.0f},
+                  Cue{ItemClass::Bad, "hurts", phone ? 113.0f : 90.0f, phone ? 80.0f : 62.0f}}) {
     const char* art = catalogue::backingArt(cue.cls);
     ui::makeImage(key, art, uiSprite(art), {cue.x, 0}, {32, 32});
     Text* label = ui::makeText(key, cue.label, cue.label, {cue.x + 22 + cue.width / 2, 0}, {cue.width, 32},
@@ -569,8 +576,9 @@ SettingsMenu buildSettingsMenu(GameObject* canvas, const DataController* data) {
                                    {245, 50}, {90, 44}, 30, palette::ink);
   volumeLabel->bold = true;
   auto* volumeBehaviour = volumeLabel->gameObject()->addComponent<VolumeSlider>();
-  Toggle* soundFXToggle = ui::makeToggle(settingsMenu, "SoundFXToggle", "Sound effects", {-90, -30},
-                                         {380, 52}, data ? data->settings->enableSoundFX : true);
+  Toggle* soundFXToggle = ui::makeToggle(settingsMenu, "SoundFXToggle", "Sound effects",
+                                         {-90, UiLayout::phone() ? -45.0f : -30.0f}, {380, 52},
+                                         data ? data->settings->enableSoundFX : true);
   soundFXToggle->gameObject()->find("Label")->getComponent<Text>()->fontSize = 30;
   Button* closeSettings = ui::makeButton(settingsMenu, "EnableForSettingsMenuButton", "Done", {0, 55},
                                          {220, 70}, palette::buttonGood, 30, Anchor::bottom());

@@ -122,6 +122,11 @@ DeclaredOptions declareOptions(CLI::App& app, RunOptions& o, TypedOptions& t) {
   auto* audioOpt =
       app.add_option("--audio-out", t.audioOut, "Headless: record the sound as WAV")->type_name("FILE.wav");
   app.add_option("--scene", o.startScene, "For developers: start at this scene")->type_name("NAME");
+  app.add_option("--layout", o.layout,
+                 "Lay the screens out for a phone (touch areas, text sizes) or a desktop; the window follows "
+                 "its size by default")
+      ->type_name("phone|desktop")
+      ->check(CLI::IsMember({"phone", "desktop"}));
   // The window honours the length of a run, the dump, the screenshot and the
   // start scene too (window tests use them); the rest is headless only.
   for (auto* opt : {d.dt, scriptOpt, autoplayOpt, audioOpt}) opt->needs(headless);

@@ -80,10 +80,14 @@ LegendView makeLegendView(GameObject* canvas, const std::string& name, const std
   GameObject* content = ui::makeGroup(view, contentName, {0, -30}, {-40, -60}, Anchor::stretch());
   auto* pager = view->addComponent<LegendPager>();
   pager->content = content;
-  Button* prev = ui::makeButton(view, "PreviousPageButton", "<", {40, -30}, {64, 48}, palette::buttonAlt, 30,
-                                Anchor::topLeft());
-  Button* next = ui::makeButton(view, "NextPageButton", ">", {-40, -30}, {64, 48}, palette::buttonAlt, 30,
-                                Anchor::topRight());
+  // A phone's page buttons are larger, and clear of the pause button above.
+  const bool phone = UiLayout::phone();
+  const Vec2 pageButton = phone ? Vec2{80, 64} : Vec2{64, 48};
+  const float pageButtonY = phone ? -44.0f : -30.0f;
+  Button* prev = ui::makeButton(view, "PreviousPageButton", "<", {pageButton.x / 2 + 8, pageButtonY},
+                                pageButton, palette::buttonAlt, 30, Anchor::topLeft());
+  Button* next = ui::makeButton(view, "NextPageButton", ">", {-pageButton.x / 2 - 8, pageButtonY}, pageButton,
+                                palette::buttonAlt, 30, Anchor::topRight());
   Text* label = ui::makeText(view, "PageLabel", "", {-130, -30}, {110, 40}, 24, palette::ink,
                              Text::Align::Center, Anchor::topRight());
   Ref<LegendPager> p(pager);
@@ -128,8 +132,11 @@ void makeBackingKey(GameObject* view) {
     const char* label;
     float x, width;
   };
-  for (Cue cue : {Cue{ItemClass::Good, "helps", -190, 62}, Cue{ItemClass::Tricky, "it depends", -84, 120},
-                  Cue{ItemClass::Bad, "hurts", 90, 62}}) {
+  // A phone draws the labels larger: they get more room.
+  const bool phone = UiLayout::phone();
+  for (Cue cue : {Cue{ItemClass::Good, "helps", phone ? -205.0f : -190.0f, phone ? 76.0f : 62.0f},
+                  Cue{ItemClass::Tricky, "it depends", phone ? -83.0f : -84.0f, phone ? 150.0f : 120.0f},
+                  Cue{ItemClass::Bad, "hurts", phone ? 113.0f : 90.0f, phone ? 80.0f : 62.0f}}) {
     const char* art = catalogue::backingArt(cue.cls);
     ui::makeImage(key, art, uiSprite(art), {cue.x, 0}, {32, 32});
     Text* label = ui::makeText(key, cue.label, cue.label, {cue.x + 22 + cue.width / 2, 0}, {cue.width, 32},
@@ -333,6 +340,11 @@ void makeHudPulse(const std::vector<std::pair<GameObject*, Text*>>& counters, Pi
   }
 }
 
+// A full-screen backdrop that dims the run behind a screen or notice.
+Image* makeBackdrop(GameObject* canvas, const char* name) {
+  return ui::makePanel(canvas, name, {0, 0}, {0, 0}, palette::backdrop, 0, Anchor::stretch());
+}
+
 struct GameOverPanel {
   GameObject* panel;
   Text* text;
@@ -341,8 +353,7 @@ struct GameOverPanel {
 
 // Game over: the text is child 0; play again shows with the panel.
 GameOverPanel buildGameOverPanel(GameObject* canvas) {
-  Image* gameOverPanel =
-      ui::makePanel(canvas, "GameOverPanel", {0, 0}, {0, 0}, palette::backdrop, 0, Anchor::stretch());
+  Image* gameOverPanel = makeBackdrop(canvas, "GameOverPanel");
   GameObject* gameOver = gameOverPanel->gameObject();
   // The texts on the left, the results card on the right.
   Text* gameOverText = ui::makeText(gameOver, "GameOverText", "This is the end of the run.", {-215, 60},
@@ -388,8 +399,7 @@ struct PauseMenu {
 
 // Pause menu: the backdrop, the legend, and the way to the main menu and the settings.
 PauseMenu buildPauseMenu(GameObject* canvas) {
-  Image* pauseMenuBG =
-      ui::makePanel(canvas, "PauseMenuBG", {0, 0}, {0, 0}, palette::backdrop, 0, Anchor::stretch());
+  Image* pauseMenuBG = makeBackdrop(canvas, "PauseMenuBG");
   pauseMenuBG->gameObject()->setActive(false);
   Legend legend = buildLegend(canvas);
   Button* buttonMainMenu = ui::makeButton(canvas, "ButtonMainMenu", "Main menu", {-260, 60}, {240, 76},
@@ -569,8 +579,9 @@ SettingsMenu buildSettingsMenu(GameObject* canvas, const DataController* data) {
                                    {245, 50}, {90, 44}, 30, palette::ink);
   volumeLabel->bold = true;
   auto* volumeBehaviour = volumeLabel->gameObject()->addComponent<VolumeSlider>();
-  Toggle* soundFXToggle = ui::makeToggle(settingsMenu, "SoundFXToggle", "Sound effects", {-90, -30},
-                                         {380, 52}, data ? data->settings->enableSoundFX : true);
+  Toggle* soundFXToggle = ui::makeToggle(settingsMenu, "SoundFXToggle", "Sound effects",
+                                         {-90, UiLayout::phone() ? -45.0f : -30.0f}, {380, 52},
+                                         data ? data->settings->enableSoundFX : true);
   soundFXToggle->gameObject()->find("Label")->getComponent<Text>()->fontSize = 30;
   Button* closeSettings = ui::makeButton(settingsMenu, "EnableForSettingsMenuButton", "Done", {0, 55},
                                          {220, 70}, palette::buttonGood, 30, Anchor::bottom());
@@ -593,8 +604,7 @@ size_t noticeSlots() {
 
 // New-items notice, above everything; a tap anywhere closes it.
 NewItemsNotice buildNewItemsNotice(GameObject* canvas) {
-  Image* newItemBG =
-      ui::makePanel(canvas, "NewItemBG", {0, 0}, {0, 0}, palette::backdrop, 0, Anchor::stretch());
+  Image* newItemBG = makeBackdrop(canvas, "NewItemBG");
   newItemBG->gameObject()->setActive(false);
   Image* noticeCard = ui::makePanel(canvas, "NewItemsUnlocked", {0, 10}, {660, 440}, palette::panel, 28);
   GameObject* newItemsUnlocked = noticeCard->gameObject();

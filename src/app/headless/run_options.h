@@ -37,7 +37,14 @@ struct RunOptions {
   std::filesystem::path record;       // --record, the run's replay
   std::filesystem::path replay;       // --replay, a replay to play back
   std::string daily;                  // --daily YYYY-MM-DD: straight into that day's daily run
+  // --layout: "phone" or "desktop"; empty: the window follows its size on the
+  // screen, a headless run is laid out for a desktop.
+  std::string layout;
 };
+
+// The points per canvas unit a run's --layout asks for (0: the desktop
+// layout), or nullopt when the window should measure itself.
+std::optional<float> layoutPointsPerUnit(const RunOptions& options);
 
 // What a hook sees every frame.
 struct FrameContext {

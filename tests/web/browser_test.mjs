@@ -249,6 +249,60 @@ try {
     "the imported save is the desktop's file, byte for byte");
   await shot(page, "8-imported");
 
+  // A daily run's replay, made by the native game, checked in the page; one
+  // whose score was raised is refused with its reason.
+  const dailyDir = join(work, "daily");
+  const dailyScript = join(work, "daily.pvs");
+  writeFileSync(dailyScript, [
+    "scene Menu", "frames 1", "press ConfirmOver13Button", "frames 1", "press StartGameButton", "scene Game",
+    "wait 2", "key pause", "frames 2", "press ButtonMainMenu", "frames 2", "press GoToMainMenuButton",
+    "scene Menu", "frames 2", "press DailyRunButton", "scene Game", "frames 40", "key up", "frames 60",
+    "key down", "until Canvas/GameOverPanel/DailyResultCard active true 900", "frames 3", "",
+  ].join("\n"));
+  execFileSync(native, ["--headless", "--clock", "2027-01-04T10:00:00", "--data-dir", dailyDir, "--script", dailyScript],
+    { stdio: "inherit", env: { ...process.env, DISPLAY: "" } });
+  const keptReplay = join(dailyDir, "daily-2027-01-04.json");
+  const real = JSON.parse(readFileSync(keptReplay, "utf8"));
+  const raised = join(work, "raised.json");
+  writeFileSync(raised, JSON.stringify({ ...real, daily: { ...real.daily, score: real.daily.score + 1000 } }));
+  const replayEvent = (page, start) => page.evaluate((s) => pawvale.events.find((e) => e.startsWith("replay " + s)) || "", start);
+  await tap(page, "RecordsButton");
+  await until(page, "the records screen opens", (x) => object(x, "WatchReplayButton")?.activeInHierarchy);
+  await shot(page, "8a-records");
+  chooser = page.waitForFileChooser({ timeout: 5000 });
+  await tap(page, "WatchReplayButton");
+  await (await chooser).accept([raised]);
+  await sleep(1000);
+  await page.evaluate(() => document.querySelector("canvas").focus());
+  await page.keyboard.press("4");
+  await page.waitForFunction(() => pawvale.events.some((e) => e.startsWith("replay ")), { timeout: 120000 }).catch(() => {});
+  const refused = await replayEvent(page, "Not checked");
+  check(refused.includes("says its daily run scored " + (real.daily.score + 1000)) &&
+    refused.includes("it scores " + real.daily.score), "a replay with a raised score is refused, saying why: " + refused);
+  await shot(page, "8b-replay-refused");
+  await page.evaluate(() => document.querySelector("canvas").focus());
+  await page.keyboard.press("Escape");
+  d = await until(page, "closing the replay goes back to the records screen",
+    (x) => x.scene === "Menu" && /Not checked/.test(textOf(x, "RecordsMessage") || ""), 15000);
+  chooser = page.waitForFileChooser({ timeout: 5000 });
+  await tap(page, "WatchReplayButton");
+  await (await chooser).accept([keptReplay]);
+  await sleep(1000);
+  await page.evaluate(() => document.querySelector("canvas").focus());
+  await page.keyboard.press("4");
+  await page.waitForFunction(() => pawvale.events.some((e) => e.startsWith("replay Checked")), { timeout: 120000 }).catch(() => {});
+  const checkedEvent = await replayEvent(page, "Checked");
+  check(checkedEvent === "replay Checked: this run scores " + real.daily.score,
+    "the native game's daily replay checks in the page: " + checkedEvent);
+  await sleep(300);
+  await shot(page, "8c-replay-checked");
+  await page.evaluate(() => document.querySelector("canvas").focus());
+  await page.keyboard.press("Escape");
+  await until(page, "back at the records screen after the replay",
+    (x) => x.scene === "Menu" && /Last replay watched: Checked/.test(textOf(x, "RecordsMessage") || ""), 15000);
+  await tap(page, "RecordsBackButton");
+  await until(page, "back home from the records", (x) => object(x, "SettingsButton")?.activeInHierarchy);
+
   await tap(page, "SettingsButton");
   await until(page, "the settings open again", (x) => object(x, "ViewPrivacyPolicyButton")?.activeInHierarchy);
   // The privacy statement: shown in the game, the same in the window and the page.

@@ -28,8 +28,12 @@
 #include "app/headless/scene_dump.h"
 #include "app/render/renderer.h"
 #include "app/render/view.h"
+#include "app/render/watch_bar.h"
+#include "app/replay/daily_keeper.h"
+#include "app/replay/watch.h"
 #include "app/web/web_page.h"
 #include "content/scenes.h"
+#include "menu/daily_menu.h"
 #include "menu/progress_transfer.h"
 #include "platform/analytics.h"
 #include "platform/app.h"
@@ -83,6 +87,12 @@ class WebGame {
   void handle(const SDL_Event& e);
   void step(double dt);
   void loseTouch();
+  // A new engine with the game's scenes, at the first scene.
+  void startEngine();
+  // "Watch a replay": the game steps aside for the replay, and comes back.
+  void startWatching();
+  void stopWatching();
+  void watchInput(const SDL_Event& e);
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* sdlRenderer_ = nullptr;
@@ -103,7 +113,89 @@ class WebGame {
   headless::PlayerInput autoInput_;
   int autoFrames_ = 0;
   long long autoRun_ = 0;
+  // The replay being watched, its controls.
+  std::unique_ptr<replay::WatchSession> session_;
+  std::unique_ptr<render::WatchBar> bar_;
+  bool watchReported_ = false;
 };
+
+void WebGame::startEngine() {
+  engine_ = std::make_unique<Engine>();
+  engine_->setScreenSize(std::max(1, view_.w), std::max(1, view_.h));
+  content::registerScenes(*engine_);
+  engine_->loadSceneNow(content::firstScene());
+  scene_ = engine_->activeScene();
+}
+
+void WebGame::startWatching() {
+  if (std::string refused = replay::refusalOfRequest(); !refused.empty()) {
+    dailyshare::setStatus(refused);
+    return;
+  }
+  auto request = replay::takeWatchRequest();
+  if (!request) return;
+  loseTouch();
+  engine_.reset();
+  std::string refused;
+  session_ = replay::WatchSession::begin(*request, refused);
+  if (!session_) {
+    dailyshare::setStatus(refused);
+    startEngine();
+    return;
+  }
+  startEngine();
+  bar_ = std::make_unique<render::WatchBar>(sdlRenderer_);
+  if (session_->replay().daily) bar_->title = "Daily run of " + session_->replay().daily->day;
+  watchReported_ = false;
+}
+
+void WebGame::stopWatching() {
+  std::string told = session_->verdictSoFar() ? "Last replay watched: " + *session_->verdictSoFar()
+                                              : std::string("The replay was closed before its end.");
+  engine_.reset();
+  bar_.reset();
+  session_.reset();
+  dailyshare::setStatus(told);
+  dailyshare::returnToRecords(true);
+  startEngine();
+}
+
+void WebGame::watchInput(const SDL_Event& e) {
+  using A = render::WatchBar::Action;
+  A action = A::None;
+  int pw = 1, ph = 1;
+  SDL_GetRendererOutputSize(sdlRenderer_, &pw, &ph);
+  if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT &&
+      e.button.which != SDL_TOUCH_MOUSEID) {
+    int ww = 1, wh = 1;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    action = bar_->hit(view_, e.button.x * pw / std::max(1, ww), e.button.y * ph / std::max(1, wh));
+  } else if (e.type == SDL_FINGERDOWN) {
+    action = bar_->hit(view_, static_cast<int>(e.tfinger.x * static_cast<float>(pw)),
+                       static_cast<int>(e.tfinger.y * static_cast<float>(ph)));
+  } else if (e.type == SDL_KEYDOWN && !e.key.repeat) {
+    switch (e.key.keysym.sym) {
+      case SDLK_SPACE:
+        action = A::Pause;
+        break;
+      case SDLK_1:
+        action = A::Speed1;
+        break;
+      case SDLK_2:
+        action = A::Speed2;
+        break;
+      case SDLK_4:
+        action = A::Speed4;
+        break;
+      case SDLK_ESCAPE:
+        action = A::Close;
+        break;
+      default:
+        break;
+    }
+  }
+  if (bar_->apply(action)) stopWatching();
+}
 
 void WebGame::loseTouch() { pointer_.cancel(); }
 
@@ -120,6 +212,10 @@ void WebGame::stop() {
 }
 
 void WebGame::handle(const SDL_Event& e) {
+  if (session_) {
+    watchInput(e);
+    return;
+  }
   if (pointer_.handle(e, window_, sdlRenderer_, view_)) return;
   switch (e.type) {
     case SDL_WINDOWEVENT:
@@ -151,13 +247,10 @@ bool WebGame::open() {
     Debug::logError(std::string("Couldn't draw into the page: ") + SDL_GetError());
     return false;
   }
-  engine_ = std::make_unique<Engine>();
   renderer_ = std::make_unique<render::Renderer>(sdlRenderer_);
   int w = 1280, h = 720;
   SDL_GetRendererOutputSize(sdlRenderer_, &w, &h);
   view_ = render::letterbox(w, h);
-  engine_->setScreenSize(std::max(1, view_.w), std::max(1, view_.h));
-  content::registerScenes(*engine_);
   local::setInteractive(true);
   // A phone or a tablet (touch, no fine pointer) has no keys until one is
   // pressed or a pad is plugged in; the settings then tell about them.
@@ -166,8 +259,7 @@ bool WebGame::open() {
                                        ? 0
                                        : 1;
                           }) != 0);
-  engine_->loadSceneNow(content::firstScene());
-  scene_ = engine_->activeScene();
+  startEngine();
   audio_.open();
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(sdlRenderer_, &info);
@@ -179,6 +271,24 @@ bool WebGame::open() {
 }
 
 void WebGame::step(double dt) {
+  if (session_) {
+    // The recorded frames at the recorded times; the player's input goes to the bar.
+    replay::Player& player = session_->player();
+    for (int i = 0; i < bar_->speed && !bar_->paused && !player.done(); ++i) player.step(*engine_);
+    if (player.done() && !watchReported_) {
+      watchReported_ = true;
+      bar_->verdict = session_->verdict(*engine_);
+      bar_->checked = bar_->verdict.rfind("Checked", 0) == 0;
+      page::replayChecked(bar_->verdict);
+    }
+    bar_->progress = "frame " + std::to_string(player.frame()) + (bar_->paused ? " (paused)" : "");
+    keys_.clear();
+    return;
+  }
+  if (replay::watchRequested()) {
+    startWatching();
+    if (session_) return;
+  }
   engine_->setScreenSize(std::max(1, view_.w), std::max(1, view_.h));
   if (autoplay_) {
     // Fixed frames, as headless: the autoplay's input replaces the player's.
@@ -220,6 +330,7 @@ void WebGame::frame() {
     step(dt);
     drawn = emscripten_get_now();
     renderer_->draw(*engine_);
+    if (bar_) bar_->draw(view_);
   } catch (const std::exception& ex) {
     Debug::logError(std::string("The frame failed: ") + ex.what());
   }
@@ -326,6 +437,16 @@ void startLiveGame() {
   transfer.exportFile = [] { page::exportSave(Files::dataPath("data")); };
   transfer.importFile = [] { page::pickSaveToImport(); };
   progress::setTransfer(std::move(transfer));
+  // Daily replays: kept like on a computer, shared as a download, watched from a picked file.
+  replay::DailyKeeper::install();
+  dailyshare::Sharing sharing;
+  sharing.share = [](const std::filesystem::path& file, const std::string& name) {
+    page::downloadFile(file, name);
+    return "Downloaded as " + name + ": send it to a friend, who can watch it in \"Watch a replay\".";
+  };
+  sharing.pickToWatch = [] { page::pickReplayToWatch(); };
+  sharing.watch = [](const std::filesystem::path& file) { replay::requestWatchOfFile(file); };
+  dailyshare::setSharing(std::move(sharing));
   page::mountStorage();
   emscripten_set_main_loop(animationFrame, 0, 0);
 }
@@ -363,6 +484,19 @@ EMSCRIPTEN_KEEPALIVE const char* pv_locate(const char* nameOrPath) {
 EMSCRIPTEN_KEEPALIVE void pv_stop() {
   pv::web::stopped = true;
   if (pv::web::game) pv::web::game->stop();
+}
+
+// The replay the player picked to watch ("" when it was too large to load).
+EMSCRIPTEN_KEEPALIVE void pv_watch_replay(const char* path, const char* name) {
+  std::string file = path ? path : "";
+  if (file.empty()) {
+    pv::dailyshare::setStatus(std::string("Not checked: ") + (name ? name : "the file") +
+                              " is too large to be a replay.");
+    return;
+  }
+  pv::replay::requestWatchOfFile(file);
+  std::error_code ec;
+  std::filesystem::remove(file, ec);
 }
 
 EMSCRIPTEN_KEEPALIVE void pv_set_covered(int covered) {

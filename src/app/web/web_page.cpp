@@ -168,6 +168,29 @@ EM_JS(void, pv_js_pick_file, (), {
   input.click();
 });
 
+EM_JS(void, pv_js_pick_replay, (), {
+  var input = document.createElement("input");
+  input.type = "file";
+  input.accept = ".json,application/json";
+  input.style.display = "none";
+  input.addEventListener("change", function() {
+    var file = input.files && input.files[0];
+    input.remove();
+    if (!file) return;
+    // Larger than any replay the game reads: not even loaded.
+    if (file.size > 64 * 1024 * 1024) {
+      Module.ccall("pv_watch_replay", null, ["string", "string"], ["", file.name]);
+      return;
+    }
+    file.arrayBuffer().then(function(buffer) {
+      FS.writeFile("/tmp/watch-replay", new Uint8Array(buffer));
+      Module.ccall("pv_watch_replay", null, ["string", "string"], ["/tmp/watch-replay", file.name]);
+    });
+  });
+  document.body.appendChild(input);
+  input.click();
+});
+
 EM_JS(char*, pv_js_option, (const char* name), {
   var v = new URLSearchParams(location.search).get(UTF8ToString(name)) || "";
   var n = lengthBytesUTF8(v) + 1;
@@ -199,6 +222,12 @@ void exportSave(const std::filesystem::path& file) {
 
 void pickSaveToImport() { pv_js_pick_file(); }
 
+void downloadFile(const std::filesystem::path& file, const std::string& name) {
+  pv_js_download(file.c_str(), name.c_str());
+}
+
+void pickReplayToWatch() { pv_js_pick_replay(); }
+
 std::string option(const char* name) {
   char* raw = pv_js_option(name);
   std::string v = raw ? raw : "";
@@ -210,6 +239,7 @@ void started() { pv_js_event("started", ""); }
 void sceneChanged(const std::string& scene) { pv_js_event("scene", scene.c_str()); }
 void firstMenuFrame() { pv_js_event("menu-frame", ""); }
 void closed() { pv_js_event("closed", ""); }
+void replayChecked(const std::string& verdict) { pv_js_event("replay", verdict.c_str()); }
 void failed(const std::string& why) { pv_js_event("failed", why.c_str()); }
 
 }  // namespace pv::web::page

@@ -26,6 +26,12 @@ void exportSave(const std::filesystem::path& file);
 // pv_import_progress, and the page reloads when it was taken.
 void pickSaveToImport();
 
+// Hands `file` to the player as a download named `name`.
+void downloadFile(const std::filesystem::path& file, const std::string& name);
+// Opens the browser's file picker for a replay to watch; the chosen file
+// comes back through pv_watch_replay.
+void pickReplayToWatch();
+
 // A query parameter of the page's address ("" when absent).
 std::string option(const char* name);
 
@@ -35,6 +41,8 @@ void sceneChanged(const std::string& scene);
 void firstMenuFrame();
 // The game quit (the age question declined, the progress reset).
 void closed();
+// A replay watched to its end: what the check found.
+void replayChecked(const std::string& verdict);
 void failed(const std::string& why);
 
 }  // namespace page

@@ -262,6 +262,13 @@ const std::vector<Screen>& screens() {
         {S::Press, "Canvas/ShopPanel/UpgradesTab/NextRowsButton"}},
        true},
       {"credits", false, {{S::Press, "Canvas/MainMenuPanel/CreditsButton"}}},
+      {"records", false, {{S::Press, "Canvas/MainMenuPanel/RecordsButton"}}},
+      {"records-clear-question",
+       false,
+       {{S::Press, "Canvas/MainMenuPanel/RecordsButton"}, {S::Press, "Canvas/RecordsPanel/ClearRecordsButton"}}},
+      {"replay-picker",
+       false,
+       {{S::Press, "Canvas/MainMenuPanel/RecordsButton"}, {S::Press, "Canvas/RecordsPanel/WatchReplayButton"}}},
       {"get-more-treats",
        false,
        {{S::Press, "Canvas/MainMenuPanel/StatusCard/SetScreenGetMoreTreatsButton"}}},
@@ -301,6 +308,12 @@ const std::vector<Screen>& screens() {
        {{S::Hide, "Canvas/NewItemBG"},
         {S::Hide, "Canvas/NewItemsUnlocked"},
         {S::Show, "Canvas/GameOverPanel"}}},
+      {"daily-game-over",
+       true,
+       {{S::Hide, "Canvas/NewItemBG"},
+        {S::Hide, "Canvas/NewItemsUnlocked"},
+        {S::Show, "Canvas/GameOverPanel"},
+        {S::Show, "Canvas/GameOverPanel/DailyResultCard"}}},
   };
   return list;
 }

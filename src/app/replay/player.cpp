@@ -1,6 +1,7 @@
 #include "app/replay/player.h"
 
 #include <charconv>
+#include <cstdlib>
 #include <fstream>
 
 #include "app/headless/scene_dump.h"
@@ -19,11 +20,7 @@ namespace pv::replay {
 
 namespace {
 // The words were checked when the replay was read.
-float num(const std::string& w) {
-  double v = 0;
-  std::from_chars(w.data(), w.data() + w.size(), v);
-  return static_cast<float>(v);
-}
+float num(const std::string& w) { return static_cast<float>(std::strtod(w.c_str(), nullptr)); }
 
 int whole(const std::string& w) {
   int v = 0;

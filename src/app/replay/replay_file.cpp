@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <set>
 
 #include "app/headless/scene_dump.h"
@@ -21,10 +22,16 @@ using json = nlohmann::json;
 
 constexpr const char* kFormatName = "pawvale replay";
 
+// A decimal number as the game writes them ("-1.5", "2e-07", "1e+20"): no
+// spaces, no leading plus, no hex, no infinity. (strtod: the web build's library has no
+// floating-point from_chars; the game never changes the C locale.)
 bool isNumber(const std::string& w, double* out = nullptr) {
-  double v = 0;
-  auto [end, ec] = std::from_chars(w.data(), w.data() + w.size(), v);
-  if (ec != std::errc() || end != w.data() + w.size() || !std::isfinite(v)) return false;
+  if (w.empty() || w.size() > 64 || w[0] == '+') return false;
+  for (char c : w)
+    if (!((c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E')) return false;
+  char* end = nullptr;
+  double v = std::strtod(w.c_str(), &end);
+  if (end != w.c_str() + w.size() || !std::isfinite(v)) return false;
   if (out) *out = v;
   return true;
 }

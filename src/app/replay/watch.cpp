@@ -86,6 +86,12 @@ std::unique_ptr<WatchSession> WatchSession::begin(const WatchRequest& request, s
     return nullptr;
   }
   s->folder_ = pattern;
+#ifdef __EMSCRIPTEN__
+  // The page's memory file system has one user, and its checks want the
+  // folder's rights spelled out as for its other folders.
+  std::error_code ec;
+  fs::permissions(s->folder_, fs::perms::all, fs::perm_options::replace, ec);
+#endif
   if (auto written = writeStartFiles(s->replay_, s->folder_); !written) {
     refused = "The replay cannot be played: " + written.why();
     return nullptr;  // the destructor removes the folder and puts nothing back yet

@@ -80,22 +80,32 @@ std::unique_ptr<WatchSession> WatchSession::begin(const WatchRequest& request, s
   }
   std::unique_ptr<WatchSession> s(new WatchSession);
   s->replay_ = std::move(*read);
+#ifdef __EMSCRIPTEN__
+  // The page is one player's alone: a folder of a fixed name in its memory.
+  s->folder_ = "/tmp/pawvale-watch";
+  std::error_code ec;
+  fs::remove_all(s->folder_, ec);
+  fs::create_directories(s->folder_, ec);
+  if (ec) {
+    refused = "The replay cannot be played: there is no room for its data.";
+    return nullptr;
+  }
+#else
   std::string pattern = (fs::temp_directory_path() / "pawvale-watch-XXXXXX").string();
   if (!mkdtemp(pattern.data())) {
     refused = "The replay cannot be played: there is no room for its data.";
     return nullptr;
   }
   s->folder_ = pattern;
-#ifdef __EMSCRIPTEN__
-  // The page's memory file system has one user, and its checks want the
-  // folder's rights spelled out as for its other folders.
-  std::error_code ec;
-  fs::permissions(s->folder_, fs::perms::all, fs::perm_options::replace, ec);
 #endif
   if (auto written = writeStartFiles(s->replay_, s->folder_); !written) {
     refused = "The replay cannot be played: " + written.why();
     return nullptr;  // the destructor removes the folder and puts nothing back yet
   }
+#ifdef __EMSCRIPTEN__
+  for (const auto& entry : fs::directory_iterator(s->folder_, ec))
+    fs::permissions(entry.path(), fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add, ec);
+#endif
   // What the player's own game goes on with afterwards.
   s->dataDir_ = Files::dataDir();
   s->seeds_ = Seeds::save();

@@ -2,8 +2,9 @@
 // touches as a player would: the age question, a run with a swipe, pause and
 // resume, a purchase through the store's stand-in, a reload that keeps the
 // treats, export and import of the save file (checked by the native game),
-// the privacy page, the "turn your phone" screen, and the same seeded
-// scenario script giving the same scene dump here and natively.
+// the privacy page, the "turn your phone" screen, the same seeded scenario
+// script giving the same scene dump here and natively, and the phone layout
+// on three phone sizes (phone_sizes.mjs).
 //
 //   node tests/web/browser_test.mjs [SITE_DIR]      (default build/web/site)
 //
@@ -15,6 +16,7 @@ import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { launch, phone, serve } from "./browser.mjs";
+import { checkPhoneSizes } from "./phone_sizes.mjs";
 
 const root = resolve(dirname(fileURLToPath(import.meta.url)), "../..");
 const site = resolve(process.argv[2] || join(root, "build/web/site"));
@@ -333,6 +335,9 @@ try {
     }
   }
   await parity.close();
+
+  // Three phones, every screen: touch areas and text sizes as the page measures them.
+  await checkPhoneSizes({ browser, url: server.url, check, shots });
   check(storeFailures.length === 0, "every copy of the game to the browser's storage succeeded");
   check(outside.length === 0, "nothing but 127.0.0.1 was asked for" + (outside.length ? ": " + outside.join(" ") : ""));
 } catch (e) {

@@ -41,19 +41,24 @@ void buildRunsCard(GameObject* panel, RecordsScreen* screen) {
   screen->runs = makeText(card, "RunsPlayed", "Runs played: 0", {0, 122}, {420, 34}, 26, palette::paper);
   screen->runs->bold = true;
   screen->time = makeText(card, "TimePlayed", "Time played: 0 s", {0, 88}, {420, 32}, 24, kSoft);
-  makeText(card, "BestHeading", "Best", {-150, 50}, {120, 30}, 22, kSoft, Text::Align::Left);
-  makeText(card, "ScatteredHeading", "Scattered", {10, 50}, {150, 30}, 22, kSoft)->wrap = false;
-  makeText(card, "ColumnsHeading", "Columns", {160, 50}, {124, 30}, 22, kSoft)->wrap = false;
+  makeText(card, "BestHeading", "Best scores", {-120, 50}, {180, 30}, 22, kSoft, Text::Align::Left);
+  // Narrower than their columns, so the two headings never touch; a phone's
+  // larger letters move the columns apart.
+  const float columnX[] = {UiLayout::phone() ? 50.0f : 60.0f, UiLayout::phone() ? 172.0f : 170.0f};
+  for (Text* heading :
+       {makeText(card, "ScatteredHeading", "Scattered", {columnX[0], 50}, {100, 30}, 22, kSoft),
+        makeText(card, "ColumnsHeading", "Columns", {columnX[1], 50}, {100, 30}, 22, kSoft)})
+    heading->sizeGroup = "records columns";
   for (int d = 0; d < Records::kDifficulties; ++d) {
     float y = 16 - 32.0f * static_cast<float>(d);
+    // A phone's larger letters leave room for the short names only.
     const Difficulty* level = difficultyFor(d);
-    Text* name = makeText(card, "Difficulty" + std::to_string(d), level ? level->name : "", {-150, y}, {120, 30},
-                          22, palette::paper, Text::Align::Left);
-    name->wrap = false;
+    std::string label = !level ? "" : UiLayout::phone() ? level->name : level->menuLabel;
+    makeText(card, "Difficulty" + std::to_string(d), label, {-120, y}, {180, 30}, 22, palette::paper,
+             Text::Align::Left);
     for (int m = 0; m < Records::kSpawnModes; ++m) {
       Text* t = makeText(card, "Best" + std::to_string(d) + "_" + std::to_string(m), "0",
-                         {m == 0 ? 10.0f : 160.0f, y}, {124, 30}, 22, palette::paper);
-      t->wrap = false;
+                         {columnX[m == 0 ? 0 : 1], y}, {110, 30}, 22, palette::paper);
       t->bold = true;
       screen->best.push_back(Ref<Text>(t));
     }

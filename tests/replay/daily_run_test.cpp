@@ -88,11 +88,11 @@ class DailyRun : public ::testing::Test {
 
   // Plays a session into data folder `name`; returns its kept daily replay.
   nlohmann::json play(const std::string& name, const std::string& seed, const std::string& clock,
-                      const std::string& history, const std::string& day) {
+                      const std::string& history, const std::string& day, const std::string& more = "") {
     std::ofstream(dir / (name + ".pvs")) << session(history);
     std::string err;
     EXPECT_EQ(run("--headless --seed " + seed + " --clock " + clock + " --data-dir " + p(name) +
-                      " --script " + p(name + ".pvs"),
+                      " --script " + p(name + ".pvs") + more,
                   nullptr, &err),
               0)
         << err;
@@ -172,6 +172,18 @@ TEST_F(DailyRun, AKeptReplayChecksAndTamperedOnesAreRefusedWithTheirReason) {
   std::ofstream(dir / "cut.json", std::ios::trunc) << text.substr(0, text.size() / 2);
   EXPECT_EQ(run("--headless --replay " + p("cut.json"), &out, &err), 2);
   EXPECT_NE(err.find("not valid JSON"), std::string::npos) << err;
+}
+
+// Where a finger lands depends on the layout: a run played on a phone is
+// checked in the phone's layout on any screen.
+TEST_F(DailyRun, ARunPlayedInThePhoneLayoutChecksAnywhere) {
+  nlohmann::json kept = play("p", "3", "2027-01-04T10:00:00", "", "2027-01-04", " --layout phone");
+  ASSERT_TRUE(kept.is_object());
+  EXPECT_GT(kept["daily"]["layout"].get<double>(), 0);
+  std::ofstream(dir / "phone.json") << kept.dump();
+  std::string out, err;
+  EXPECT_EQ(run("--headless --replay " + p("phone.json"), &out, &err), 0) << err;
+  EXPECT_NE(out.find("Checked: this run scores"), std::string::npos) << out;
 }
 
 TEST_F(DailyRun, DailyStartsTheDaysRunStraightAwayAndRefusesANonDate) {

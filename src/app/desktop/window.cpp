@@ -532,7 +532,9 @@ int runWindow(const headless::RunOptions& options, replay::Player* watch) {
           std::string refused;
           auto session = replay::WatchSession::begin(*request, refused);
           if (session) {
-            Window(again, video, &session->player(), session.get()).run();
+            headless::RunOptions watching = again;
+            watching.layoutScale = session->replay().daily->layoutScale;
+            Window(watching, video, &session->player(), session.get()).run();
             refused = session->verdictSoFar() ? "Last replay watched: " + *session->verdictSoFar()
                                               : std::string("The replay was closed before its end.");
           }

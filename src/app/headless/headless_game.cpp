@@ -10,6 +10,7 @@
 namespace pv::headless {
 
 std::optional<float> layoutPointsPerUnit(const RunOptions& options) {
+  if (options.layoutScale) return options.layoutScale;
   if (options.layout == "phone") return UiLayout::kSmallPhoneHeight / 720.0f;
   if (options.layout == "desktop") return 0.0f;
   return std::nullopt;

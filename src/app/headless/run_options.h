@@ -40,6 +40,8 @@ struct RunOptions {
   // --layout: "phone" or "desktop"; empty: the window follows its size on the
   // screen, a headless run is laid out for a desktop.
   std::string layout;
+  // The points per canvas unit a replay was played with (its layout), over --layout.
+  std::optional<float> layoutScale;
 };
 
 // The points per canvas unit a run's --layout asks for (0: the desktop

@@ -12,6 +12,7 @@
 #include "platform/local/local_services.h"
 #include "platform/log.h"
 #include "platform/navigation.h"
+#include "platform/ui.h"
 
 namespace pv::replay {
 
@@ -42,7 +43,7 @@ void DailyKeeper::started(const daily::Day& day) {
   r.save = readBytes(Files::dataPath(kSaveFileName));
   r.friends = readBytes(Files::dataPath(kFriendsFileName));
   r.preferences = Preferences::shared().all();
-  r.daily = DailyClaim{day.text(), 0};
+  r.daily = DailyClaim{day.text(), 0, UiLayout::pointsPerUnit()};
   // The lead frames: the start scene's, then the menu's that starts the run
   // (this frame, whose end builds the run's scene).
   r.frames = 1;

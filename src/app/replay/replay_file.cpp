@@ -262,7 +262,10 @@ std::string toText(const Replay& r) {
   j["input"] = std::move(input);
   j["checks"] = {{"every", r.checkEvery}, {"hashes", r.checks}};
   j["end"] = {{"dump", r.endDump}, {"save", r.endSave ? json(*r.endSave) : json(nullptr)}};
-  if (r.daily) j["daily"] = {{"day", r.daily->day}, {"score", r.daily->score}};
+  if (r.daily)
+    j["daily"] = {{"day", r.daily->day},
+                  {"score", r.daily->score},
+                  {"layout", static_cast<double>(r.daily->layoutScale)}};
   return j.dump() + "\n";
 }
 
@@ -363,6 +366,11 @@ Result<Replay> fromText(const std::string& textIn) {
         if (claim.day[i] < '0' || claim.day[i] > '9') throw Bad{"the daily run's day is not a date"};
       claim.score = static_cast<int>(
           wholeNumber(member(*d, "score", T::number_integer), "the daily run's score", 0, 2'147'483'647));
+      if (auto layout = d->find("layout"); layout != d->end()) {
+        if (!layout->is_number() || !(layout->get<double>() >= 0) || layout->get<double>() > 100)
+          throw Bad{"the daily run's layout is not a scale"};
+        claim.layoutScale = static_cast<float>(layout->get<double>());
+      }
       r.daily = claim;
     }
     return r;

@@ -41,6 +41,10 @@ struct Event {
 struct DailyClaim {
   std::string day;  // "YYYY-MM-DD"
   int score = 0;
+  // The layout it was played in: points per canvas unit (0: the desktop
+  // layout). The play-back lays the screens out the same, as where a finger
+  // lands depends on it.
+  float layoutScale = 0;
 };
 
 struct Replay {

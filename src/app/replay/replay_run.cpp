@@ -126,6 +126,7 @@ std::optional<int> startAsRecorded(headless::RunOptions& o, const Replay& replay
   Clock::setFixed(DateTime{replay.clockTicks});
   local::setInteractive(replay.interactive);
   if (replay.daily) {
+    o.layoutScale = replay.daily->layoutScale;
     // Straight from the menu into the recorded day's run, as it was recorded.
     daily::chooseDay(daily::Day::parse(replay.daily->day));
     daily::startAtLaunch(true);

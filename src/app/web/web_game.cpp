@@ -152,6 +152,7 @@ void WebGame::startWatching() {
     startEngine();
     return;
   }
+  measureLayout();
   startEngine();
   bar_ = std::make_unique<render::WatchBar>(sdlRenderer_);
   if (session_->replay().daily) bar_->title = "Daily run of " + session_->replay().daily->day;
@@ -166,6 +167,7 @@ void WebGame::stopWatching() {
   session_.reset();
   dailyshare::setStatus(told);
   dailyshare::returnToRecords(true);
+  measureLayout();
   startEngine();
 }
 
@@ -391,6 +393,11 @@ double WebGame::cssPerPixel() const {
 }
 
 void WebGame::measureLayout() {
+  // A replay is laid out as it was played.
+  if (session_ && session_->replay().daily) {
+    UiLayout::setPointsPerUnit(session_->replay().daily->layoutScale);
+    return;
+  }
   UiLayout::setPointsPerUnit(static_cast<float>(view_.h * cssPerPixel() / 720.0));
 }
 

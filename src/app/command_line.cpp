@@ -18,6 +18,8 @@
 #include "app/replay/replay_run.h"
 #include "app/screenshot_writer.h"
 #include "platform/clock.h"
+#include "platform/files.h"
+#include "platform/folder_lock.h"
 #include "platform/log.h"
 
 namespace pv::headless {
@@ -275,6 +277,17 @@ int runCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
   // The window always records, so F9 can keep the replay of the run.
   if (window || !o.record.empty()) replay::fixStartForRecording(o);
   if (auto applied = applySharedOptions(o); !applied) return bad(applied.why());
+  // One copy per data folder: a second one stops before it reads or writes
+  // anything there.
+  std::string taken;
+  if (dataFolderLock::take(Files::dataDir(), &taken) == FolderLock::Outcome::Taken) {
+    err << "pawvale: " << taken << "\n";
+    if (window)
+      desktop::tellPlayer("Pawvale is already open",
+                          "The game is already open with this data folder:\n" + Files::dataDir().string() +
+                              "\nClose that copy first, or give another --data-dir.");
+    return 2;
+  }
   if (window) return desktop::runWindow(o, nullptr);
   return runHeadless(o, out, err);
 }

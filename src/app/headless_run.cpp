@@ -1,9 +1,7 @@
 #include "app/headless_run.h"
 
-#include <fstream>
 #include <optional>
 #include <ostream>
-#include <sstream>
 
 #include "app/headless/headless_game.h"
 #include "app/headless/scene_dump.h"
@@ -12,6 +10,7 @@
 #include "app/screenshot_writer.h"
 #include "platform/app.h"
 #include "platform/audio.h"
+#include "platform/file_io.h"
 
 namespace pv::headless {
 
@@ -25,25 +24,23 @@ class DiscardSound : public FrameHook {
   void afterFrame(FrameContext&) override { audioBus().drain(); }
 };
 
-std::optional<std::string> readFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return ss.str();
-}
+// The longest script read: hours of steps, far beyond any test's.
+constexpr std::uintmax_t kMaxScriptBytes = 4u << 20;
+// A script line as the messages quote it, at most this many characters.
+constexpr std::size_t kMaxEchoedChars = 200;
 
 void report(std::ostream& err, const RunOptions& o, const Script::Failure& f) {
-  err << "pawvale: " << o.script.string() << ":" << f.line << ": " << f.text << ": " << f.why << "\n";
+  err << "pawvale: " << fileio::printable(o.script.string()) << ":" << f.line << ": "
+      << fileio::shortened(f.text, kMaxEchoedChars) << ": " << fileio::shortened(f.why, 3 * kMaxEchoedChars)
+      << "\n";
 }
 
 // Reads and parses the script, if one is named; the exit code when it cannot.
 std::optional<int> loadScript(const RunOptions& options, Script& script, std::ostream& err) {
   if (options.script.empty()) return std::nullopt;
-  auto text = readFile(options.script);
+  auto text = fileio::readPlainFile(options.script, kMaxScriptBytes);
   if (!text) {
-    err << "pawvale: cannot read the script " << options.script.string() << "\n";
+    err << "pawvale: cannot read the script: " << text.why() << "\n";
     return 2;
   }
   Script::Failure failure;
@@ -99,8 +96,8 @@ int playScript(Script& script, HeadlessGame& game, const RunOptions& options, st
       return 1;
     case Script::Outcome::Stopped:
       err << "pawvale: " << (Application::quitRequested() ? "the game quit" : "the run ended") << " after "
-          << game.framesRun() << " frames, at line " << failure.line << " of " << options.script.string()
-          << "\n";
+          << game.framesRun() << " frames, at line " << failure.line << " of "
+          << fileio::printable(options.script.string()) << "\n";
       break;
   }
   return 0;

@@ -12,6 +12,7 @@
 #include "content/ui_kit.h"
 #include "data/data_controller.h"
 #include "data/item_kinds.h"
+#include "data/unlock_steps.h"
 #include "fx/hud_pulse.h"
 #include "fx/pickup_bursts.h"
 #include "fx/picture_backings.h"
@@ -561,11 +562,15 @@ SettingsMenu buildSettingsMenu(GameObject* canvas, const DataController* data) {
 struct NewItemsNotice {
   GameObject* backdrop;
   GameObject* card;
-  Image* firstPicture;
-  Image* firstBacking;
-  Image* secondPicture;
-  Image* secondBacking;
+  std::vector<std::pair<Image*, Image*>> pictures;  // each picture and the backing under it
 };
+
+// As many picture slots as the step that brings the most kinds needs.
+size_t noticeSlots() {
+  size_t most = 1;
+  for (int step = 1; step <= unlockStepCount; ++step) most = std::max(most, itemsBroughtBy(step).size());
+  return most;
+}
 
 // New-items notice, above everything; a tap anywhere closes it.
 NewItemsNotice buildNewItemsNotice(GameObject* canvas) {
@@ -577,25 +582,33 @@ NewItemsNotice buildNewItemsNotice(GameObject* canvas) {
   ui::makeText(newItemsUnlocked, "Title", "New items unlocked!", {0, -52}, {600, 60}, 44, palette::ink,
                Text::Align::Center, Anchor::top())
       ->bold = true;
+  const size_t slots = noticeSlots();
+  auto slotName = [](const char* name, size_t i) {
+    return i == 0 ? std::string(name) : std::string(name) + " (" + std::to_string(i) + ")";
+  };
   // Under each picture the backing of its kind (set once the items exist).
-  Image* firstBacking =
-      ui::makeImage(newItemsUnlocked, "ImageBacking", Sprite{}, {0, 15}, {192, 192}, Color{1, 1, 1, 0});
-  Image* secondBacking =
-      ui::makeImage(newItemsUnlocked, "ImageBacking (1)", Sprite{}, {85, 15}, {192, 192}, Color{1, 1, 1, 0});
-  Image* firstPicture =
-      ui::makeImage(newItemsUnlocked, "Image", itemSprite("item_scoreboost"), {0, 15}, {160, 160});
-  Image* secondPicture = ui::makeImage(newItemsUnlocked, "Image (1)", itemSprite("item_scoreboost"), {85, 15},
-                                       {160, 160}, Color{1, 1, 1, 0});
-  auto* pictures = newItemsUnlocked->addComponent<NewItemsPictures>();
-  pictures->first = firstPicture->gameObject()->getComponent<RectTransform>();
-  pictures->second = secondPicture->gameObject()->getComponent<RectTransform>();
-  pictures->secondImage = secondPicture;
-  pictures->spacing = 100;  // room for both backings
+  std::vector<Image*> backings, pictures;
+  for (size_t i = 0; i < slots; ++i)
+    backings.push_back(ui::makeImage(newItemsUnlocked, slotName("ImageBacking", i), Sprite{},
+                                     {i == 0 ? 0.0f : 85.0f, 15}, {192, 192}, Color{1, 1, 1, 0}));
+  // The first slot shows until the tutorial says otherwise; the others are see-through.
+  for (size_t i = 0; i < slots; ++i)
+    pictures.push_back(ui::makeImage(newItemsUnlocked, slotName("Image", i), itemSprite("item_scoreboost"),
+                                     {i == 0 ? 0.0f : 85.0f, 15}, {160, 160},
+                                     i == 0 ? Color::white() : Color{1, 1, 1, 0}));
+  auto* layout = newItemsUnlocked->addComponent<NewItemsPictures>();
+  NewItemsNotice notice{newItemBG->gameObject(), newItemsUnlocked, {}};
+  for (size_t i = 0; i < slots; ++i) {
+    layout->pictures.emplace_back(pictures[i]);
+    layout->backings.emplace_back(backings[i]);
+    notice.pictures.emplace_back(pictures[i], backings[i]);
+  }
+  layout->spacing = 100;  // room for two backings side by side
+  layout->room = 620;
   ui::makeText(newItemsUnlocked, "Hint", "See what they do in the pause menu.\nTap anywhere to go on.",
                {0, 62}, {600, 80}, 26, palette::ink, Text::Align::Center, Anchor::bottom());
   newItemsUnlocked->setActive(false);
-  return {newItemBG->gameObject(), newItemsUnlocked, firstPicture, firstBacking,
-          secondPicture,           secondBacking};
+  return notice;
 }
 
 // The first run's opening: over everything, a card with the three backings,
@@ -703,16 +716,7 @@ TutorialHandler* makeTutorialHandler(const NewItemsNotice& notice, const PauseBu
   auto* tutorial = tutorialObject->addComponent<TutorialHandler>();
   tutorial->newItemBG = notice.backdrop;
   tutorial->newItemsUnlocked = newItemsUnlocked;
-  tutorial->scoreBoost = world.scoreBoost;
-  tutorial->catHospital = world.catHospital;
-  tutorial->fish = world.fish;
-  tutorial->vacuumCleaner = world.vacuumCleaner;
-  tutorial->upsideDown = world.upsideDown;
-  tutorial->lambda = world.lambda;
-  tutorial->forceUp = world.forceUp;
-  tutorial->forceDown = world.forceDown;
-  tutorial->poison = world.poison;
-  tutorial->antidote = world.antidote;
+  tutorial->itemPictures = world.itemPictures;
   tutorial->scoreToEndTutorial = catalogue::scoreToEndTutorial;
   tutorial->arrowToPause = pauseButton.arrow;
   auto* arrowFollows = createObject("ArrowFollowsPauseButton")->addComponent<ArrowFollowsPauseButton>();
@@ -757,8 +761,7 @@ DisableEnableSomeUI* makePanelSwitcher(const GameOverPanel& over, const PauseMen
 // Under each picture of the new-items notice the backing of its item's kind.
 void addNoticeBackings(const NewItemsNotice& notice, const GameWorld& world) {
   auto* noticeBackings = notice.card->addComponent<PictureBackings>();
-  for (auto [picture, backing] : {std::pair{notice.firstPicture, notice.firstBacking},
-                                  std::pair{notice.secondPicture, notice.secondBacking}}) {
+  for (auto [picture, backing] : notice.pictures) {
     backing->raycastTarget = false;
     noticeBackings->pairs.push_back({picture, backing});
   }

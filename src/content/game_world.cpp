@@ -1,5 +1,7 @@
 #include "content/game_world.h"
 
+#include <algorithm>
+
 #include "cat/cat.h"
 #include "content/catalogue.h"
 #include "content/ui_kit.h"
@@ -40,13 +42,6 @@ Sprite itemSprite(const std::string& file) { return Sprite{file, itemSize, ""}; 
 
 // The base skin's frames; the cat shows the selected skin's frame of the same name.
 Sprite catFrame(const std::string& frame) { return Sprite{"cat_" + frame, catSize, "cat_ginger_" + frame}; }
-
-// The row of a kind the world is built with; every name below has one.
-const ItemKind& kindNamed(const char* name) {
-  const ItemKind* k = itemKindNamed(name);
-  if (!k) throw MissingObject(std::string("no item kind named \"") + name + "\"");
-  return *k;
-}
 
 GameObject* makeItem(const ItemKind& kind, GameWorld& world) {
   SpriteRenderer* r = ui::makeSprite(nullptr, kind.name, itemSprite(kind.picture), parkingSpot, Layer::items);
@@ -166,71 +161,75 @@ void buildBackground(GameWorld& world) {
   world.BG2 = bg2;
 }
 
-// Items. Base list positions 0 to 12 and 21 on stay for the whole game; 13
-// to 20 are stand-by entries that the unlock steps displace from the
-// highest down. A wave needs five idle items while the waves before it are
-// still on screen: in the steady placement mode up to four waves are (20
-// items), and frequency upgrades may take three bad ones out, hence 30.
-void buildItemPool(GameWorld& world) {
-  const ItemKind &milk = kindNamed("Milk"), &freshFish = kindNamed("FreshFish"), &doggo = kindNamed("Doggo"),
-                 &vacuum = kindNamed("VacuumCleaner"), &luckUp = kindNamed("LuckUp"),
-                 &luckDown = kindNamed("LuckDown"), &scoreBoost = kindNamed("ScoreBoost"),
-                 &catHospital = kindNamed("CatHospital"), &lightning = kindNamed("Lightning"),
-                 &poison = kindNamed("Poison"), &antidote = kindNamed("Antidote"),
-                 &upsideDown = kindNamed("UpsideDown"), &lambda = kindNamed("Lambda"),
-                 &forceUp = kindNamed("ForceUp"), &forceDown = kindNamed("ForceDown"),
-                 &blowDryer = kindNamed("BlowDryer"), &fureball = kindNamed("Fureball"),
-                 &water = kindNamed("Water"), &cutesy = kindNamed("RandomCutesy");
-  std::vector<GameObject*> base;
-  for (const ItemKind* kind :
-       {&milk, &doggo, &luckUp, &luckDown, &lightning, &water, &blowDryer, &fureball, &cutesy, &milk, &doggo,
-        &lightning, &cutesy,
-        // stand-by
-        &cutesy, &milk, &doggo, &cutesy, &luckUp, &water, &cutesy, &doggo,
-        // for the busiest screens
-        &milk, &cutesy, &luckUp, &doggo, &water, &lightning, &blowDryer, &fureball, &luckDown})
-    base.push_back(makeItem(*kind, world));
-  // What the unlock steps add, by position: step 1 adds 7, step 2 adds 3,
-  // step 3 adds 0, 8, 9, 10, step 4 adds 1, 2, step 5 adds 4, step 6 adds 5,
-  // 6, 11 and step 7 adds 12, 13, 14.
-  std::vector<GameObject*> toAdd;
-  for (const ItemKind* kind :
-       {&freshFish, &upsideDown, &upsideDown, &catHospital, &lambda, &forceUp, &forceDown, &scoreBoost,
-        &vacuum, &freshFish, &vacuum, &forceUp, &poison, &antidote, &poison})
-    toAdd.push_back(makeItem(*kind, world));
+// The items, as the kinds' rows place them (PoolPlace in data/item_kinds.h):
+// the base list, what the unlock steps add and the spares of the frequency
+// upgrades, built in that order. The base list keeps stand-by entries that
+// the unlock steps take out as they bring their own kinds. A wave needs five
+// idle items while the waves before it are still on screen: in the steady
+// placement mode up to four waves are (20 items), and frequency upgrades may
+// take bad ones out, hence a base list of 30.
+struct Placed {
+  const ItemKind* kind;
+  PoolPlace place;
+};
 
-  GameObject* poolObject = createObject("PickUpPool");
-  auto* pool = poolObject->addComponent<PickUpPool>();
-  for (GameObject* item : base) pool->pickUps.emplace_back(item);
-  for (GameObject* item : toAdd) pool->pickupsToAdd.emplace_back(item);
-  pool->scoreBoostDup = makeItem(scoreBoost, world);
-  pool->milkDup = makeItem(milk, world);
-  pool->freshFishDup = makeItem(freshFish, world);
-  pool->blowDryerDup = makeItem(blowDryer, world);
-  pool->luckUpDup = makeItem(luckUp, world);
-  pool->fureballDup = makeItem(fureball, world);
-  pool->catHospitalDup = makeItem(catHospital, world);
-  pool->luckDown2Remove = base[3];
-  pool->lightning2Remove = base[4];
-  pool->doggo2Remove = base[1];
-  pool->vacuumCleaner2Remove = toAdd[8];
-  pool->poison2Remove = toAdd[12];
-  pool->plus50 = world.plus50;
-  world.pool = pool;
+std::vector<Placed> placesOf(bool brought) {
+  std::vector<Placed> out;
+  for (const ItemKind& kind : itemKinds())
+    if ((kind.unlockStep > 0) == brought)
+      for (const PoolPlace& p : kind.pool) out.push_back({&kind, p});
+  std::stable_sort(out.begin(), out.end(),
+                   [](const Placed& a, const Placed& b) { return a.place.place < b.place.place; });
+  return out;
 }
 
-// The pictures of the kinds that the new-items notice announces.
-void takeNoticePictures(GameWorld& world) {
-  world.scoreBoost = itemSprite(kindNamed("ScoreBoost").picture);
-  world.catHospital = itemSprite(kindNamed("CatHospital").picture);
-  world.fish = itemSprite(kindNamed("FreshFish").picture);
-  world.vacuumCleaner = itemSprite(kindNamed("VacuumCleaner").picture);
-  world.upsideDown = itemSprite(kindNamed("UpsideDown").picture);
-  world.lambda = itemSprite(kindNamed("Lambda").picture);
-  world.forceUp = itemSprite(kindNamed("ForceUp").picture);
-  world.forceDown = itemSprite(kindNamed("ForceDown").picture);
-  world.poison = itemSprite(kindNamed("Poison").picture);
-  world.antidote = itemSprite(kindNamed("Antidote").picture);
+bool hasShopRecord(const ItemKind& kind) {
+  return std::any_of(catalogue::pickupEntries.begin(), catalogue::pickupEntries.end(),
+                     [&](const catalogue::PickupEntry& e) { return std::string(e.name) == kind.name; });
+}
+
+void buildItemPool(GameWorld& world) {
+  // The first item of each kind, which a bad kind's frequency upgrade takes out.
+  std::map<std::string, GameObject*> firstOf;
+  std::vector<Ref<GameObject>> base;
+  std::vector<PoolItem> standBy, toAdd;
+  for (const Placed& p : placesOf(false)) {
+    GameObject* item = makeItem(*p.kind, world);
+    firstOf.emplace(p.kind->name, item);
+    base.emplace_back(item);
+    if (p.place.givenUpAt > 0) standBy.push_back({Ref<GameObject>(item), p.kind->name, p.place.givenUpAt});
+  }
+  for (const Placed& p : placesOf(true)) {
+    GameObject* item = makeItem(*p.kind, world);
+    firstOf.emplace(p.kind->name, item);
+    toAdd.push_back({Ref<GameObject>(item), p.kind->name, p.kind->unlockStep});
+  }
+  auto* pool = createObject("PickUpPool")->addComponent<PickUpPool>();
+  pool->pickUps = std::move(base);
+  pool->standBy = std::move(standBy);
+  pool->pickupsToAdd = std::move(toAdd);
+
+  std::vector<const ItemKind*> spares;
+  for (const ItemKind& kind : itemKinds())
+    if (!kind.pool.empty() && kind.itemClass == ItemClass::Good && hasShopRecord(kind))
+      spares.push_back(&kind);
+  std::stable_sort(spares.begin(), spares.end(),
+                   [](const ItemKind* a, const ItemKind* b) { return a->sparePlace < b->sparePlace; });
+  std::map<std::string, GameObject*> spareOf;
+  for (const ItemKind* kind : spares) spareOf.emplace(kind->name, makeItem(*kind, world));
+
+  for (const catalogue::PickupEntry& e : catalogue::pickupEntries) {
+    const ItemKind* kind = itemKindNamed(e.name);
+    if (!kind || kind->pool.empty()) continue;
+    FrequencyItems f{e.name, {}, {}};
+    if (auto s = spareOf.find(e.name); s != spareOf.end()) f.spare = Ref<GameObject>(s->second);
+    if (kind->itemClass == ItemClass::Bad) f.takeOut = Ref<GameObject>(firstOf.at(e.name));
+    if (f.spare || f.takeOut) pool->frequency.push_back(std::move(f));
+  }
+  for (const ItemKind& kind : itemKinds())
+    if (kind.poweredPicture) pool->poweredKinds.emplace_back(kind.name);
+  pool->plus50 = world.plus50;
+  world.pool = pool;
 }
 
 // The furball projectile waits, inactive, where the cat is.
@@ -330,7 +329,6 @@ GameWorld buildGameWorld(const GameWorldInputs& in) {
   world.plus50 = Sprite{"plus50", itemSize, "item_scoreboost50"};
   buildBackground(world);
   buildItemPool(world);
-  takeNoticePictures(world);
   buildFureballCast(world);
   Cat* cat = buildCat(in, world.fureballCast);
   if (in.canvas) buildEffectMagnitude(in.canvas, cat);

@@ -43,11 +43,8 @@ struct GameWorld {
 
   // Picture of an upgraded score boost (the pool and the legend use it).
   Sprite plus50;
-  // Pictures of the item kinds announced by the new-items notice.
-  Sprite scoreBoost, catHospital, fish, vacuumCleaner, upsideDown, lambda, forceUp, forceDown, poison,
-      antidote;
-  // Every item picture by the item's scene-object name ("Milk", "Doggo", ...),
-  // handy for the legend.
+  // Every item picture by the item's scene-object name, which is its kind's
+  // name ("Milk", "Doggo", ...): for the legend and the new-items notice.
   std::map<std::string, Sprite> itemPictures;
   // Every item object of the scene (each with a "Backing" child of its class).
   std::vector<GameObject*> items;

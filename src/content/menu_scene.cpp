@@ -1,5 +1,6 @@
 #include "content/menu_scene.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -97,30 +98,48 @@ struct Home {
 };
 
 // One entry of the item gallery: the real entry and its locked placeholder on
-// the same spot, for the kind of that name.
-void galleryTile(GameObject* gallery, MenuController* menu, int i, const char* field,
-                 Ref<GameObject> MenuController::*entry, Ref<GameObject> MenuController::*locked,
+// the same spot, for that kind.
+void galleryTile(GameObject* gallery, MenuController* menu, Vec2 pos, const ItemKind& kind,
                  LegendBackings* backings) {
-  const ItemKind* kind = itemKindNamed(field);
-  if (!kind) {
-    Debug::logError(std::string("Menu: no item kind named \"") + field + "\" for the gallery");
-    return;
-  }
-  Vec2 pos{-375.0f + 150.0f * static_cast<float>(i), -4};
+  std::string field = kind.name;
   // On the backing it has in the run, shown with it.
-  const char* backingArt = catalogue::backingArt(kind->itemClass);
-  Image* under = makeImage(gallery, std::string(field) + "Backing", uiSprite(backingArt), pos, {90, 90});
+  const char* backingArt = catalogue::backingArt(kind.itemClass);
+  Image* under = makeImage(gallery, field + "Backing", uiSprite(backingArt), pos, {90, 90});
   under->raycastTarget = false;
-  Image* found = makeImage(gallery, field, uiSprite(kind->picture), pos, {78, 78});
+  Image* found = makeImage(gallery, field, uiSprite(kind.picture), pos, {78, 78});
   backings->pairs.push_back({found->gameObject(), under->gameObject()});
   // Below the backing, with room for larger text.
-  makeText(found->gameObject(), "Caption", kind->title, {0, -66}, {150, 28}, 20, palette::paper)->wrap =
-      false;
+  makeText(found->gameObject(), "Caption", kind.title, {0, -66}, {150, 28}, 20, palette::paper)->wrap = false;
   found->gameObject()->setActive(false);
-  Image* lock = makeImage(gallery, std::string("Locked") + field, uiSprite("legend_locked"), pos, {78, 78});
+  Image* lock = makeImage(gallery, "Locked" + field, uiSprite("legend_locked"), pos, {78, 78});
   makeText(lock->gameObject(), "Caption", "???", {0, -66}, {150, 28}, 20, kSoft)->wrap = false;
-  menu->*entry = Ref<GameObject>(found->gameObject());
-  menu->*locked = Ref<GameObject>(lock->gameObject());
+  menu->gallery.push_back(
+      {Ref<GameObject>(found->gameObject()), Ref<GameObject>(lock->gameObject()), kind.unlockStep});
+}
+
+// The gallery's kinds: those a step brings that have a shop record, by step
+// and then in table order.
+std::vector<const ItemKind*> galleryKinds() {
+  std::vector<const ItemKind*> out;
+  for (const ItemKind& kind : itemKinds()) {
+    bool inShop =
+        std::any_of(catalogue::pickupEntries.begin(), catalogue::pickupEntries.end(),
+                    [&](const catalogue::PickupEntry& e) { return std::string(e.name) == kind.name; });
+    if (kind.unlockStep > 0 && inShop) out.push_back(&kind);
+  }
+  std::stable_sort(out.begin(), out.end(),
+                   [](const ItemKind* a, const ItemKind* b) { return a->unlockStep < b->unlockStep; });
+  return out;
+}
+
+// The tiles side by side, centred, 150 apart while they fit the panel's width.
+void buildGallery(GameObject* gallery, MenuController* menu, float width) {
+  auto* backings = gallery->addComponent<LegendBackings>();
+  std::vector<const ItemKind*> kinds = galleryKinds();
+  float count = static_cast<float>(kinds.size());
+  float pitch = std::min(150.0f, width / std::max(count, 1.0f));
+  for (size_t i = 0; i < kinds.size(); ++i)
+    galleryTile(gallery, menu, {(static_cast<float>(i) - (count - 1) / 2) * pitch, -4}, *kinds[i], backings);
 }
 
 Home buildHome(GameObject* canvas, MenuController* menu) {
@@ -164,18 +183,7 @@ Home buildHome(GameObject* canvas, MenuController* menu) {
   GameObject* gallery =
       makePanel(panel, "ItemGallery", {0, -245}, {1000, 190}, palette::panelDark)->gameObject();
   makeText(gallery, "Heading", "Items to discover", {0, 68}, {600, 34}, 26, palette::paper)->bold = true;
-  auto* backings = gallery->addComponent<LegendBackings>();
-  galleryTile(gallery, menu, 0, "ScoreBoost", &MenuController::scoreBoost, &MenuController::lockedScoreBoost,
-              backings);
-  galleryTile(gallery, menu, 1, "CatHospital", &MenuController::catHospital,
-              &MenuController::lockedCatHospital, backings);
-  galleryTile(gallery, menu, 2, "FreshFish", &MenuController::freshFish, &MenuController::lockedFreshFish,
-              backings);
-  galleryTile(gallery, menu, 3, "VacuumCleaner", &MenuController::vacuumCleaner,
-              &MenuController::lockedVacuumCleaner, backings);
-  galleryTile(gallery, menu, 4, "Poison", &MenuController::poison, &MenuController::lockedPoison, backings);
-  galleryTile(gallery, menu, 5, extraLifeRecord, &MenuController::extraHP, &MenuController::lockedExtraHP,
-              backings);
+  buildGallery(gallery, menu, 1000);
 
   Ref<MenuController> m(menu);
   Ref<SoundFX> fx = m->audioSource;

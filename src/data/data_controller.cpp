@@ -9,7 +9,9 @@
 #include "data/save_file.h"
 #include "data/saved_fields.h"
 #include "platform/engine.h"
+#include "platform/file_io.h"
 #include "platform/files.h"
+#include "platform/folder_lock.h"
 #include "platform/log.h"
 
 namespace pv {
@@ -58,10 +60,23 @@ std::vector<std::pair<std::string, std::string>> DataController::debugFields() c
 void DataController::loadFromFile() {
   const std::filesystem::path path = Files::dataPath(gameDataFilename);
   const std::filesystem::path previous = Files::dataPath(gameDataFilename + ".previous");
-  // Saves cut short by a kill leave their temporary files behind.
-  savefile::removeStaleTemporaries(path);
-  savefile::removeStaleTemporaries(previous);
-  savefile::removeStaleTemporaries(Preferences::shared().path());
+  // Saves cut short by a kill leave their temporary files behind; while
+  // another copy of the game runs they may be its saves in progress.
+  if (dataFolderLock::mayTidy()) {
+    savefile::removeStaleTemporaries(path);
+    savefile::removeStaleTemporaries(previous);
+    savefile::removeStaleTemporaries(Preferences::shared().path());
+    savefile::removeStaleOutputTemporaries(path.parent_path());
+  }
+
+  // A file the game may not read may well be intact: it is left alone.
+  std::string unreadable;
+  if (auto state = fileio::lookAt(path, &unreadable); state == fileio::ReadError::Denied ||
+                                                      state == fileio::ReadError::LinkLoop ||
+                                                      state == fileio::ReadError::Failed) {
+    leaveUnreadable(path, state, unreadable);
+    return;
+  }
 
   std::error_code ec;
   const bool present = std::filesystem::exists(std::filesystem::symlink_status(path, ec));
@@ -72,8 +87,15 @@ void DataController::loadFromFile() {
     // (a full disk after a damaged file was moved aside, a file deleted by
     // hand): it is taken back rather than overwritten by a fresh start. A
     // progress reset deletes both files.
+    fileio::ReadError previousError = fileio::ReadError::None;
     if (std::filesystem::exists(previous, ec)) {
-      auto read = readSaveFile(previous);
+      auto read = readSaveFile(previous, &previousError);
+      if (!read &&
+          (previousError == fileio::ReadError::Denied || previousError == fileio::ReadError::LinkLoop)) {
+        // It may be intact: left where it is, and no save goes over it.
+        leaveUnreadable(previous, previousError, read.why());
+        return;
+      }
       if (read) {
         apply(*read);
         Debug::logError("The game data file is missing; restored the progress from " +
@@ -98,22 +120,31 @@ void DataController::loadFromFile() {
     return;
   }
 
-  auto loaded = readSaveFile(path);
+  fileio::ReadError readError = fileio::ReadError::None;
+  auto loaded = readSaveFile(path, &readError);
   if (loaded) {
     apply(*loaded);
     dataIsGood_ = true;
     return;
   }
   const std::string why = loaded.why();
+  if (readError == fileio::ReadError::Denied || readError == fileio::ReadError::LinkLoop) {
+    leaveUnreadable(path, readError, why);
+    return;
+  }
 
   // Damaged or unreadable: keep it, then fall back on the previous save.
   const auto kept = keepAside(path);
   const std::string whyNotKept = kept.why();
   std::optional<GameData> restored;
   if (std::filesystem::exists(previous, ec)) {
-    auto read = readSaveFile(previous);
+    fileio::ReadError previousError = fileio::ReadError::None;
+    auto read = readSaveFile(previous, &previousError);
     if (read) restored = std::move(*read);
-    if (!restored) {
+    if (!restored &&
+        (previousError == fileio::ReadError::Denied || previousError == fileio::ReadError::LinkLoop)) {
+      Debug::logError("The previous game data file cannot be read (" + read.why() + "); left it as it is.");
+    } else if (!restored) {
       auto keptPrevious = keepAside(previous);
       Debug::logError("The previous game data file is damaged too (" + read.why() + ")" +
                       (keptPrevious ? "; kept it as " + keptPrevious->filename().string() : std::string()) +
@@ -147,11 +178,35 @@ void DataController::loadFromFile() {
   }
 }
 
-Result<GameData> DataController::readSaveFile(const std::filesystem::path& path) const {
-  auto bytes = savefile::readAll(path);
+void DataController::leaveUnreadable(const std::filesystem::path& path, fileio::ReadError error,
+                                     const std::string& why) {
+  unreadableInPlace_ = true;
+  std::error_code ec;
+  const std::string where = std::filesystem::absolute(path, ec).string();
+  const std::filesystem::path folder = path.parent_path();
+  Debug::logError("The game data file cannot be read (" + why +
+                  "); left it as it is and saves nothing over it.");
+  if (error == fileio::ReadError::Denied && !savefile::folderReadable(folder)) {
+    saveNotices_.push_back("The game may not read its data folder " +
+                           std::filesystem::absolute(folder, ec).string() +
+                           ", so your progress was not loaded. Nothing is saved there until it can.");
+  } else if (error == fileio::ReadError::LinkLoop) {
+    saveNotices_.push_back(
+        "Your save file " + where +
+        " is a loop of symbolic links. It was left as it is, and nothing is saved over it.");
+  } else {
+    saveNotices_.push_back("The game may not read your save file " + where +
+                           ". It was left as it is, and nothing is saved over it.");
+  }
+}
+
+Result<GameData> DataController::readSaveFile(const std::filesystem::path& path,
+                                              fileio::ReadError* error) const {
+  auto bytes = fileio::readPlainFile(path, savefile::kMaxSaveBytes, error);
   if (!bytes) return bytes.failure();
   // The catalogues' lengths tell the reader how many items the game takes.
-  return savedata::deserialize(*bytes, makeGameData());
+  return savedata::deserialize(std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()),
+                               makeGameData());
 }
 
 void DataController::apply(const GameData& gameData) {
@@ -216,6 +271,12 @@ bool DataController::writeSaveFile() {
     toldSaveFailed_ = notice;
     return false;
   };
+  if (unreadableInPlace_) {
+    // The player was told at the start that nothing is saved over it.
+    Debug::logError("Could not save the game data to " + path.string() +
+                    ": the file there cannot be read and is left as it is");
+    return false;
+  }
   if (damagedInPlace_) {
     if (auto kept = keepAside(path); !kept)
       return failed("the damaged file could not be moved aside (" + kept.why() + ")",

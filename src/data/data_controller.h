@@ -10,6 +10,7 @@
 
 #include "data/net_dictionary.h"
 #include "platform/clock.h"
+#include "platform/file_io.h"
 #include "platform/object.h"
 #include "platform/render.h"
 #include "platform/result.h"
@@ -133,7 +134,9 @@ class DataController : public Behaviour {
   // dictionaries with this controller.
   GameData makeGameData() const;
   // The progress in the file at `path`, or why it cannot be taken.
-  Result<GameData> readSaveFile(const std::filesystem::path& path) const;
+  Result<GameData> readSaveFile(const std::filesystem::path& path, fileio::ReadError* error = nullptr) const;
+  // A "data" that is there but may not be read: kept as it is, the player told.
+  void leaveUnreadable(const std::filesystem::path& path, fileio::ReadError error, const std::string& why);
   // Takes a save's progress into this controller.
   void apply(const GameData& gameData);
   // Moves a damaged save (or whatever is in its place) aside so that nothing
@@ -148,6 +151,10 @@ class DataController : public Behaviour {
   // A damaged "data" could not be moved aside; the next save tries again
   // rather than write over it.
   bool damagedInPlace_ = false;
+  // "data" is there but may not be read (permission denied, a loop of
+  // links): it may be intact, so it stays where it is and nothing is saved
+  // over it.
+  bool unreadableInPlace_ = false;
   // What the player has been told about saves failing ("" after a save that
   // worked): a failure for the same reason is not told again.
   std::string toldSaveFailed_;

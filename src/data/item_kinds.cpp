@@ -24,7 +24,9 @@ const std::vector<ItemKind>& itemKinds() {
        .legendEntry = "Milk",
        .lockedEntry = "",
        .explanation = "",
-       .inPictureView = true},
+       .inPictureView = true,
+       .pool = {{0}, {9}, {14, 5}, {21}},
+       .sparePlace = 1},
       {.name = "FreshFish",
        .tag = "HPIncrease",
        .picture = "item_fish",
@@ -36,7 +38,9 @@ const std::vector<ItemKind>& itemKinds() {
        .legendEntry = "Fish",
        .lockedEntry = "LockedFreshFish",
        .explanation = "",
-       .inPictureView = true},
+       .inPictureView = true,
+       .pool = {{0}, {9}},
+       .sparePlace = 2},
       {.name = "Doggo",
        .tag = "HPDecrease",
        .picture = "item_doggo",
@@ -48,7 +52,8 @@ const std::vector<ItemKind>& itemKinds() {
        .legendEntry = "Doggo",
        .lockedEntry = "",
        .explanation = "",
-       .inPictureView = true},
+       .inPictureView = true,
+       .pool = {{1}, {10}, {15, 4}, {20, 1}, {24}}},
       {.name = "VacuumCleaner",
        .tag = "HPDecrease",
        .picture = "item_vacuum",
@@ -60,7 +65,8 @@ const std::vector<ItemKind>& itemKinds() {
        .legendEntry = "VacuumCleaner",
        .lockedEntry = "LockedVacuumCleaner",
        .explanation = "",
-       .inPictureView = true},
+       .inPictureView = true,
+       .pool = {{8}, {10}}},
       {.name = "Lightning",
        .tag = "Lightning",
        .picture = "item_lightning",
@@ -72,7 +78,8 @@ const std::vector<ItemKind>& itemKinds() {
        .legendEntry = "Lightning",
        .lockedEntry = "",
        .explanation = "",
-       .inPictureView = true},
+       .inPictureView = true,
+       .pool = {{4}, {11}, {26}}},
       {.name = "Water",
        .tag = "Water",
        .picture = "item_water",
@@ -85,7 +92,8 @@ const std::vector<ItemKind>& itemKinds() {
        .lockedEntry = "",
        .explanation =
            "Water: Makes the cat wet. A wet cat gets hit much harder by lightning. Dry it with a blow dryer.",
-       .inPictureView = true},
+       .inPictureView = true,
+       .pool = {{5}, {18, 3}, {25}}},
       {.name = "BlowDryer",
        .tag = "BlowDryer",
        .picture = "item_blowdryer",
@@ -97,7 +105,9 @@ const std::vector<ItemKind>& itemKinds() {
        .legendEntry = "BlowDryer",
        .lockedEntry = "",
        .explanation = "Blow dryer: Dries a wet cat. Hot air, cool cat.",
-       .inPictureView = true},
+       .inPictureView = true,
+       .pool = {{6}, {27}},
+       .sparePlace = 3},
       {.name = "LuckUp",
        .tag = "LuckUp",
        .picture = "item_clover",
@@ -109,7 +119,9 @@ const std::vector<ItemKind>& itemKinds() {
        .legendEntry = "Clover",
        .lockedEntry = "",
        .explanation = "",
-       .inPictureView = true},
+       .inPictureView = true,
+       .pool = {{2}, {17, 3}, {23}},
+       .sparePlace = 4},
       // The legend entry "Octopuss" and the tag and name "Fureball" are spelt so
       // on purpose: the scene dumps and the scripts name them so. Do not correct them.
       {.name = "LuckDown",
@@ -123,7 +135,8 @@ const std::vector<ItemKind>& itemKinds() {
        .legendEntry = "Octopuss",
        .lockedEntry = "",
        .explanation = "",
-       .inPictureView = true},
+       .inPictureView = true,
+       .pool = {{3}, {29}}},
       {.name = "Fureball",
        .tag = "Fureball",
        .picture = "item_fureball",
@@ -136,7 +149,9 @@ const std::vector<ItemKind>& itemKinds() {
        .lockedEntry = "",
        .explanation = "Furball: The cat keeps it for later. The next bad item gets shot down by the furball "
                       "instead of hurting you. Only one fits in a cat.",
-       .inPictureView = true},
+       .inPictureView = true,
+       .pool = {{7}, {28}},
+       .sparePlace = 5},
       {.name = "ScoreBoost",
        .tag = "ScoreBoost",
        .picture = "item_scoreboost",
@@ -148,7 +163,10 @@ const std::vector<ItemKind>& itemKinds() {
        .legendEntry = "ScoreBoost",
        .lockedEntry = "LockedScoreBoost",
        .explanation = "",
-       .inPictureView = true},
+       .inPictureView = true,
+       .pool = {{7}},
+       .sparePlace = 0,
+       .poweredPicture = true},
       {.name = "CatHospital",
        .tag = "CatHospital",
        .picture = "item_hospital",
@@ -160,7 +178,9 @@ const std::vector<ItemKind>& itemKinds() {
        .legendEntry = "CatHospital",
        .lockedEntry = "LockedCatHospital",
        .explanation = "",
-       .inPictureView = true},
+       .inPictureView = true,
+       .pool = {{3}},
+       .sparePlace = 6},
       {.name = "UpsideDown",
        .tag = "UpsideDown",
        .picture = "item_upsidedown",
@@ -174,7 +194,8 @@ const std::vector<ItemKind>& itemKinds() {
        .explanation =
            "Upside down: Turns the cat upside down, and the controls with it. Catch another one to "
            "land on your feet.",
-       .inPictureView = true},
+       .inPictureView = true,
+       .pool = {{1}, {2}}},
       {.name = "Lambda",
        .tag = "Lambda",
        .picture = "item_lambda",
@@ -188,7 +209,8 @@ const std::vector<ItemKind>& itemKinds() {
        .explanation =
            "Lambda: Sets your lives to half of the most you can have. Great when you are low, not so "
            "great when you are doing fine.",
-       .inPictureView = true},
+       .inPictureView = true,
+       .pool = {{4}}},
       {.name = "ForceUp",
        .tag = "ForceUp",
        .picture = "item_forceup",
@@ -201,7 +223,8 @@ const std::vector<ItemKind>& itemKinds() {
        .lockedEntry = "LockedForceUpDown",
        .explanation =
            "Force up and force down: Push the cat one lane up or down, whether it likes it or not.",
-       .inPictureView = true},
+       .inPictureView = true,
+       .pool = {{5}, {11}}},
       {.name = "ForceDown",
        .tag = "ForceDown",
        .picture = "item_forcedown",
@@ -213,7 +236,8 @@ const std::vector<ItemKind>& itemKinds() {
        .legendEntry = "ForceUpDown",
        .lockedEntry = "LockedForceUpDown",
        .explanation = "",
-       .inPictureView = true},
+       .inPictureView = true,
+       .pool = {{6}}},
       {.name = "Poison",
        .tag = "Poison",
        .picture = "item_skunk",
@@ -225,7 +249,8 @@ const std::vector<ItemKind>& itemKinds() {
        .legendEntry = "Poison",
        .lockedEntry = "LockedPoison",
        .explanation = "",
-       .inPictureView = true},
+       .inPictureView = true,
+       .pool = {{12}, {14}}},
       {.name = "Antidote",
        .tag = "Antidote",
        .picture = "item_freshener",
@@ -237,7 +262,8 @@ const std::vector<ItemKind>& itemKinds() {
        .legendEntry = "Antidote",
        .lockedEntry = "LockedAntidote",
        .explanation = "Air freshener: Cures a smelly cat. Everyone around will thank you.",
-       .inPictureView = true},
+       .inPictureView = true,
+       .pool = {{13}}},
       {.name = "RandomCutesy",
        .tag = "RandomCutesy",
        .picture = "item_cutesy",
@@ -249,7 +275,8 @@ const std::vector<ItemKind>& itemKinds() {
        .legendEntry = "RandomCutesy",
        .lockedEntry = "",
        .explanation = "Cute thing: Does nothing at all. Just look at it. It still counts for points.",
-       .inPictureView = true},
+       .inPictureView = true,
+       .pool = {{8}, {12}, {13, 6}, {16, 4}, {19, 2}, {22}}},
       // A legend entry of the seventh step that stands for no item.
       {.name = "InvisibleBike",
        .tag = "",
@@ -354,6 +381,13 @@ std::vector<const ItemKind*> kindsBroughtBy(int step) {
   std::vector<const ItemKind*> out;
   for (const ItemKind& k : itemKinds())
     if (k.unlockStep == step) out.push_back(&k);
+  return out;
+}
+
+std::vector<const ItemKind*> itemsBroughtBy(int step) {
+  std::vector<const ItemKind*> out;
+  for (const ItemKind* k : kindsBroughtBy(step))
+    if (!k->pool.empty()) out.push_back(k);
   return out;
 }
 

@@ -1,8 +1,10 @@
 #include "data/preferences.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "data/save_file.h"
+#include "platform/file_io.h"
 #include "platform/files.h"
 #include "platform/log.h"
 
@@ -15,6 +17,58 @@ Preferences& Preferences::shared() {
 
 std::filesystem::path Preferences::path() const { return Files::dataPath("preferences.json"); }
 
+namespace {
+// How deep `text` nests arrays and objects, counted up to `limit` + 1.
+int nesting(std::string_view text, int limit) {
+  int depth = 0, deepest = 0;
+  bool inString = false;
+  for (std::size_t i = 0; i < text.size() && deepest <= limit; ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\')
+        ++i;
+      else if (c == '"')
+        inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '{' || c == '[') {
+      deepest = std::max(deepest, ++depth);
+    } else if (c == '}' || c == ']') {
+      --depth;
+    }
+  }
+  return deepest;
+}
+
+// How deep a value nests, counted up to `limit` + 1 (never deeper).
+int nesting(const nlohmann::json& j, int limit) {
+  if (!j.is_structured()) return 0;
+  if (limit < 0) return 1;
+  int deepest = 0;
+  for (const auto& item : j) deepest = std::max(deepest, nesting(item, limit - 1));
+  return deepest + 1;
+}
+}  // namespace
+
+Result<> Preferences::check(const nlohmann::json& values) {
+  if (!values.is_object()) return fail("the preferences are not a JSON object");
+  if (nesting(values, kMaxDepth) > kMaxDepth)
+    return fail("the preferences nest deeper than " + std::to_string(kMaxDepth) + " levels");
+  if (values.dump().size() > kMaxBytes)
+    return fail("the preferences are larger than " + fileio::sizeText(kMaxBytes));
+  return {};
+}
+
+Result<nlohmann::json> Preferences::parse(std::string_view text) {
+  if (text.size() > kMaxBytes) return fail("the preferences are larger than " + fileio::sizeText(kMaxBytes));
+  if (nesting(text, kMaxDepth) > kMaxDepth)
+    return fail("the preferences nest deeper than " + std::to_string(kMaxDepth) + " levels");
+  nlohmann::json parsed = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
+  if (!parsed.is_object()) return fail("the preferences are not a JSON object");
+  if (auto ok = check(parsed); !ok) return ok.failure();
+  return parsed;
+}
+
 void Preferences::loadIfNeeded() const {
   // Asked on every read, so every frame: no disk, no folder made.
   if (loaded_ && Files::isDataDir(loadedDir_)) return;
@@ -22,23 +76,26 @@ void Preferences::loadIfNeeded() const {
   loaded_ = true;
   std::filesystem::path file = loadedDir_ / "preferences.json";
   values_ = nlohmann::json::object();
-  std::error_code ec;
-  if (!std::filesystem::exists(file, ec)) return;
-  auto bytes = savefile::readAll(file);
-  if (!bytes) {
-    Debug::logWarning("Preferences not read (" + bytes.why() + "); the defaults apply");
+  fileio::ReadError error = fileio::ReadError::None;
+  auto text = fileio::readPlainFile(file, kMaxBytes, &error);
+  if (!text) {
+    if (error != fileio::ReadError::Missing)
+      Debug::logWarning("Preferences not read (" + text.why() + "); the defaults apply");
     return;
   }
-  nlohmann::json parsed = nlohmann::json::parse(bytes->begin(), bytes->end(), nullptr, false);
-  if (!parsed.is_object()) {
-    Debug::logWarning("Preferences file " + file.string() + " is not a JSON object; the defaults apply");
+  auto parsed = parse(*text);
+  if (!parsed) {
+    Debug::logWarning("Preferences file " + fileio::printable(file.string()) + " not taken (" + parsed.why() +
+                      "); the defaults apply");
     return;
   }
-  values_ = std::move(parsed);
+  values_ = std::move(*parsed);
 }
 
 void Preferences::write() const {
-  std::string text = values_.dump(2) + "\n";
+  // Compact: the file is for the game, and a compact file is as large as its
+  // values and no larger.
+  std::string text = values_.dump() + "\n";
   std::string_view view(text);
   Result<> saved =
       savefile::replace(path(), std::span(reinterpret_cast<const std::uint8_t*>(view.data()), view.size()));
@@ -90,7 +147,11 @@ const nlohmann::json& Preferences::all() const {
 
 void Preferences::replaceAll(nlohmann::json values) {
   loadIfNeeded();
-  values_ = values.is_object() ? std::move(values) : nlohmann::json::object();
+  if (auto ok = check(values); !ok) {
+    Debug::logWarning("Preferences not taken (" + ok.why() + "); the defaults apply");
+    values = nlohmann::json::object();
+  }
+  values_ = std::move(values);
   write();
 }
 

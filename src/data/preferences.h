@@ -12,6 +12,9 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
+
+#include "platform/result.h"
 
 namespace pv {
 
@@ -26,6 +29,16 @@ inline constexpr const char* keyBindings = "keyBindings";  // object: {"up": ["i
 
 class Preferences {
  public:
+  // What a preferences file may be: a few hundred bytes in play, so these
+  // bounds only refuse a file that is not ours (nested without end, say).
+  static constexpr std::uintmax_t kMaxBytes = 64u << 10;
+  static constexpr int kMaxDepth = 16;
+  // Whether `values` may be kept as preferences (an object within the
+  // bounds above, counted as written), or why not.
+  static Result<> check(const nlohmann::json& values);
+  // The preferences file's text as read: the values, or why they are refused.
+  static Result<nlohmann::json> parse(std::string_view text);
+
   // The preferences of the current data directory (loaded on first use, and
   // again when the data directory changes).
   static Preferences& shared();

@@ -8,9 +8,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <system_error>
 
+#include "platform/file_io.h"
 #include "platform/files.h"
 
 namespace pv::savefile {
@@ -140,19 +140,37 @@ int removeStaleTemporaries(const std::filesystem::path& path) {
   return removed;
 }
 
-Result<std::vector<std::uint8_t>> readAll(const std::filesystem::path& path) {
+int removeStaleOutputTemporaries(const std::filesystem::path& folder) {
+  int removed = 0;
   std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) return fail(path.string() + " is a folder, not a file");
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return fail("cannot open " + path.string() + ": " + std::strerror(errno));
-  std::vector<std::uint8_t> bytes;
-  char buf[16384];
-  while (in.read(buf, sizeof buf) || in.gcount() > 0) {
-    bytes.insert(bytes.end(), buf, buf + in.gcount());
-    if (in.eof()) break;
+  std::vector<std::filesystem::path> stale;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    const auto mark = name.rfind(".tmp-");
+    if (mark == std::string::npos) continue;
+    const std::string base = name.substr(0, mark);
+    const bool output = base.rfind("screenshot-", 0) == 0 || base.rfind("replay-", 0) == 0;
+    std::error_code sec;
+    if (output && isOurTemporary(name, base + ".tmp-") && it->is_regular_file(sec) && !it->is_symlink(sec))
+      stale.push_back(it->path());
   }
-  if (in.bad()) return fail("cannot read " + path.string());
-  return bytes;
+  for (const auto& f : stale)
+    if (std::filesystem::remove(f, ec)) ++removed;
+  return removed;
+}
+
+Result<std::vector<std::uint8_t>> readAll(const std::filesystem::path& path, std::uintmax_t maxBytes) {
+  auto text = fileio::readPlainFile(path, maxBytes);
+  if (!text) return text.failure();
+  return std::vector<std::uint8_t>(text->begin(), text->end());
+}
+
+bool folderReadable(const std::filesystem::path& folder) {
+  const std::filesystem::path dir = folder.empty() ? std::filesystem::path(".") : folder;
+  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return errno != EACCES && errno != EPERM;
+  ::close(fd);
+  return ::access(dir.c_str(), X_OK) == 0;
 }
 
 std::filesystem::path asidePath(const std::filesystem::path& path, const std::string& why, DateTime now) {

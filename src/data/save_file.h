@@ -46,8 +46,22 @@ std::filesystem::path followLinks(const std::filesystem::path& path);
 // `path` and beside the file it links to. Returns how many went.
 int removeStaleTemporaries(const std::filesystem::path& path);
 
-// The whole file, or why it cannot be read.
-Result<std::vector<std::uint8_t>> readAll(const std::filesystem::path& path);
+// The removal of what an interrupted write of a kept output left in the data
+// folder (screenshots and replays: "screenshot-*.tmp-XXXXXX",
+// "replay-*.tmp-XXXXXX"). Returns how many went.
+int removeStaleOutputTemporaries(const std::filesystem::path& folder);
+
+// The largest save file the game reads: far beyond what play can make (a few
+// KiB, a week's invites of 500 friends included), small enough to read whole.
+inline constexpr std::uintmax_t kMaxSaveBytes = 16u << 20;
+
+// The whole file, or why it cannot be read: a regular file only, of at most
+// `maxBytes` (platform/file_io.h).
+Result<std::vector<std::uint8_t>> readAll(const std::filesystem::path& path,
+                                          std::uintmax_t maxBytes = kMaxSaveBytes);
+
+// Whether the game may look into `folder` (list it and open what is in it).
+bool folderReadable(const std::filesystem::path& folder);
 
 // Where a damaged save is kept: "<name>.damaged-YYYYMMDD-HHMMSS" beside it
 // (with "-2", "-3", ... when that name is taken).

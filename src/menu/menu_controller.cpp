@@ -58,18 +58,8 @@ void MenuController::start() {
     creditsButton->setActive(false);
   }
 
-  if (Utils::isFirstUnlocked()) showEntry(lockedScoreBoost, scoreBoost);
-  if (Utils::isSecondUnlocked()) showEntry(lockedCatHospital, catHospital);
-  if (Utils::isThirdUnlocked()) {
-    lockedFreshFish->setActive(false);
-    lockedVacuumCleaner->setActive(false);
-    freshFish->setActive(true);
-    vacuumCleaner->setActive(true);
-  }
-  if (Utils::isSeventhUnlocked()) {
-    showEntry(lockedPoison, poison);
-    showEntry(lockedExtraHP, extraHP);
-  }
+  for (const GalleryTile& tile : gallery)
+    if (Utils::isUnlocked(tile.step)) showEntry(tile.locked, tile.entry);
 
   setScreenHome();
 }

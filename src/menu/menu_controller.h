@@ -3,6 +3,7 @@
 // entries, the treats and high-score displays, and the screen reports.
 
 #include <string>
+#include <vector>
 
 #include "platform/object.h"
 #include "platform/ui.h"
@@ -30,18 +31,14 @@ class MenuController : public Behaviour {
   Ref<GameObject> shopButton;
   Ref<GameObject> settingsButton;
   Ref<GameObject> creditsButton;
-  Ref<GameObject> scoreBoost;
-  Ref<GameObject> catHospital;
-  Ref<GameObject> freshFish;
-  Ref<GameObject> vacuumCleaner;
-  Ref<GameObject> poison;
-  Ref<GameObject> extraHP;
-  Ref<GameObject> lockedScoreBoost;
-  Ref<GameObject> lockedCatHospital;
-  Ref<GameObject> lockedFreshFish;
-  Ref<GameObject> lockedVacuumCleaner;
-  Ref<GameObject> lockedPoison;
-  Ref<GameObject> lockedExtraHP;
+  // The "Items to discover" gallery: one tile per kind a step brings, its
+  // entry shown in place of its locked placeholder once the step is open.
+  struct GalleryTile {
+    Ref<GameObject> entry;
+    Ref<GameObject> locked;
+    int step = 0;
+  };
+  std::vector<GalleryTile> gallery;
   Ref<Dropdown> difficultyDropdown;
   // The page viewPrivacyPolicy opens; the scene builder gives it.
   std::string privacyPolicyUrl;

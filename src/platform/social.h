@@ -2,6 +2,7 @@
 // The social network, as the game uses it: initialisation, app activation,
 // log-in and log-out, and app requests to friends.
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -9,6 +10,12 @@
 #include <vector>
 
 namespace pv::social {
+
+// The most friends the game keeps from the network, and the longest
+// identifier it takes (in bytes of UTF-8): an answer beyond these is not one
+// the network gives.
+inline constexpr std::size_t kMaxFriends = 500;
+inline constexpr std::size_t kMaxFriendIdBytes = 128;
 
 struct AppRequestResult {
   // The friends the request went to; empty optional when the player cancelled

@@ -584,7 +584,7 @@ void GameControl::setUpLegend() {
     for (const ItemKind* kind : brought)
       if (kind->inPictureView) childNamed(images, kind->lockedEntry).setActive(false);
     for (const ItemKind* kind : brought)
-      if (std::string(kind->name) == "ScoreBoost" && upgradedPower("ScoreBoost"))
+      if (kind->poweredPicture && upgradedPower(kind->name))
         componentOn<Image>(childNamed(verbose, kind->legendEntry), "image").sprite = plus50;
     for (const ItemKind* kind : brought) childNamed(verbose, kind->legendEntry).setActive(true);
     for (const ItemKind* kind : brought)

@@ -88,7 +88,19 @@ void FacebookController::InviteThroughGameRequest() {
 void FacebookController::HandleRequestResult(const social::AppRequestResult& result) {
   if (!result.to) return;  // cancelled or failed: nothing happened
   DataController& data = progress();
+  std::size_t taken = 0;
   for (const std::string& friendId : *result.to) {
+    // Within what the network gives: an identifier of at most
+    // kMaxFriendIdBytes, and no more than kMaxFriends of them kept.
+    if (friendId.empty() || friendId.size() > social::kMaxFriendIdBytes) {
+      Debug::logWarning("An invited friend's identifier of " + std::to_string(friendId.size()) +
+                        " bytes was not taken");
+      continue;
+    }
+    if (++taken > social::kMaxFriends) break;
+    if (!data.friendsInvitedThisWeek->contains(friendId) &&
+        data.friendsInvitedThisWeek->count() >= static_cast<int>(social::kMaxFriends))
+      break;
     if (!data.friendsInvitedThisWeek->contains(friendId)) {
       data.friendsInvitedThisWeek->add(friendId, Clock::now());
       newFriendsInvited += 1;

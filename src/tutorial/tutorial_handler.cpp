@@ -2,6 +2,8 @@
 
 #include "audio/sound_fx.h"
 #include "data/data_controller.h"
+#include "data/item_kinds.h"
+#include "data/unlock_steps.h"
 #include "data/utils.h"
 #include "platform/analytics.h"
 #include "platform/input.h"
@@ -27,12 +29,6 @@ Image& imageOf(GameObject& go) {
   throw MissingObject(go.path() + " has no image");
 }
 
-Image& childImage(GameObject& parent, const std::string& name) {
-  GameObject* c = parent.find(name);
-  if (!c) throw MissingObject(parent.path() + " has no child \"" + name + "\"");
-  return imageOf(*c);
-}
-
 }  // namespace
 
 TutorialHandler::~TutorialHandler() {
@@ -55,28 +51,42 @@ void TutorialHandler::start() {
   DataController& data = progress();
   if (data.showArrowToPause) arrowToPause->setActive(true);
 
-  // The pictures of the kinds each step brings.
-  const std::pair<const Sprite*, const Sprite*> pictures[unlockStepCount] = {
-      {&scoreBoost, nullptr}, {&catHospital, nullptr}, {&fish, &vacuumCleaner}, {&upsideDown, nullptr},
-      {&lambda, nullptr},     {&forceUp, &forceDown},  {&poison, &antidote},
-  };
   // The first step that is open and not yet announced; one notice per run.
   for (const UnlockStep& step : unlockSteps) {
     bool& shown = data.*step.shown;
     if (!Utils::isUnlocked(step.number) || shown) continue;
-    const auto [first, second] = pictures[step.number - 1];
     newItemBG->setActive(true);
     pauseForExplanation = true;
     newItemsUnlocked->setActive(true);
-    childImage(*newItemsUnlocked, "Image").sprite = *first;
-    if (second) {
-      Image& secondImage = childImage(*newItemsUnlocked, "Image (1)");
-      secondImage.sprite = *second;
-      secondImage.color = Color::white();
-    }
+    showPictures(step.number);
     shown = true;
     data.saveToFile();
     return;
+  }
+}
+
+// The kinds of the step in the notice's slots, in table order; a slot without
+// a kind stays see-through.
+void TutorialHandler::showPictures(int step) {
+  std::vector<const ItemKind*> kinds = itemsBroughtBy(step);
+  for (size_t i = 0;; ++i) {
+    std::string slot = i == 0 ? "Image" : "Image (" + std::to_string(i) + ")";
+    GameObject* found = newItemsUnlocked->find(slot);
+    if (!found) {
+      if (i == 0) throw MissingObject(newItemsUnlocked->path() + " has no child \"Image\"");
+      if (i < kinds.size())
+        Debug::logError("TutorialHandler: the notice has " + std::to_string(i) + " pictures for the " +
+                        std::to_string(kinds.size()) + " new kinds of step " + std::to_string(step));
+      return;
+    }
+    Image& image = imageOf(*found);
+    if (i < kinds.size()) {
+      auto picture = itemPictures.find(kinds[i]->name);
+      if (picture != itemPictures.end()) image.sprite = picture->second;
+      image.color = Color::white();
+    } else {
+      image.color.a = 0;
+    }
   }
 }
 

@@ -3,6 +3,7 @@
 // treats threshold, announces each newly opened unlock step once with a notice
 // that holds the run until a tap, and blinks an arrow toward the pause button.
 
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,8 +28,9 @@ class TutorialHandler : public Behaviour {
   Ref<SoundFX> soundFX;
   Ref<GameObject> newItemBG;
   Ref<GameObject> newItemsUnlocked;
-  Sprite scoreBoost, catHospital, fish, vacuumCleaner, upsideDown, lambda, forceUp, forceDown, poison,
-      antidote;
+  // Every item picture by its kind's name; the notice shows those of the kinds
+  // a step brings (itemsBroughtBy), in the slots "Image", "Image (1)", ...
+  std::map<std::string, Sprite> itemPictures;
   // Lifetime treats that end the tutorial period; the scene sets it.
   int scoreToEndTutorial = 0;
   Ref<GameObject> arrowToPause;
@@ -44,6 +46,7 @@ class TutorialHandler : public Behaviour {
   void stopShowingArrowToPause();
 
  private:
+  void showPictures(int step);
   // A touch that began this frame (the closing tap of the notice).
   bool tapped();
 };

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "data/data_controller.h"
+#include "data/unlock_steps.h"
 #include "data/utils.h"
 #include "platform/log.h"
 #include "platform/time.h"
@@ -33,16 +34,8 @@ void PickUpPool::start() {
     return;
   }
   setSpawnTiming(data->spawnMode);
-
-  const Pickup* scoreBoost = nullptr;
-  for (const Pickup& p : data->pickups)
-    if (p.name == "ScoreBoost") {
-      scoreBoost = &p;
-      break;
-    }
-  bool scoreBoostUpgraded = scoreBoost && scoreBoost->upgradedPower;
-  addUnlockedItems(scoreBoost, scoreBoostUpgraded);
-  applyFrequencyUpgrades(*data, scoreBoostUpgraded);
+  addUnlockedItems(*data);
+  applyFrequencyUpgrades(*data);
 }
 
 // Scattered waves come at random offsets every 2 s; neat columns line up, a little slower.
@@ -56,98 +49,47 @@ void PickUpPool::setSpawnTiming(int spawnMode) {
   }
 }
 
-// Each step brings its kinds and displaces a stand-by entry of the base list.
-void PickUpPool::addUnlockedItems(const Pickup* scoreBoost, bool scoreBoostUpgraded) {
-  if (Utils::isFirstUnlocked()) {
-    if (!scoreBoost) Debug::logError("PickUpPool: no catalogue record named \"ScoreBoost\"");
-    if (scoreBoostUpgraded && pickupsToAdd.size() > 7 && pickupsToAdd[7])
-      if (auto* r = pickupsToAdd[7]->getComponent<SpriteRenderer>()) r->sprite = plus50;
-    append(7);
-    removeAt(20);
-  }
-  if (Utils::isSecondUnlocked()) {
-    append(3);
-    removeAt(19);
-  }
-  if (Utils::isThirdUnlocked()) {
-    append(0);
-    append(8);
-    append(9);
-    append(10);
-    removeAt(18);
-    removeAt(17);
-  }
-  if (Utils::isFourthUnlocked()) {
-    append(1);
-    append(2);
-    removeAt(16);
-    removeAt(15);
-  }
-  if (Utils::isFifthUnlocked()) {
-    append(4);
-    removeAt(14);
-  }
-  if (Utils::isSixthUnlocked()) {
-    append(5);
-    append(6);
-    append(11);
-    removeAt(13);
-  }
-  if (Utils::isSeventhUnlocked()) {
-    append(12);
-    append(13);
-    append(14);
+bool PickUpPool::showsPlus50(const DataController& data, const std::string& kind) const {
+  if (std::find(poweredKinds.begin(), poweredKinds.end(), kind) == poweredKinds.end()) return false;
+  for (const Pickup& p : data.pickups)
+    if (p.name == kind) return p.upgradedPower;
+  Debug::logError("PickUpPool: no catalogue record named \"" + kind + "\"");
+  return false;
+}
+
+void PickUpPool::showPlus50(const Ref<GameObject>& item) {
+  if (item)
+    if (auto* r = item->getComponent<SpriteRenderer>()) r->sprite = plus50;
+}
+
+// Each open step, in step order, appends its items and takes its stand-by
+// entries out of the base list.
+void PickUpPool::addUnlockedItems(const DataController& data) {
+  for (int step = 1; step <= unlockStepCount; ++step) {
+    if (!Utils::isUnlocked(step)) continue;
+    for (const PoolItem& added : pickupsToAdd) {
+      if (added.step != step) continue;
+      if (showsPlus50(data, added.kind)) showPlus50(added.item);
+      pickUps.push_back(added.item);
+    }
+    for (const PoolItem& gone : standBy)
+      if (gone.step == step) removeFirst(gone.item);
   }
 }
 
 // Frequency upgrades: one more of a good kind, or one fewer of a bad kind.
-void PickUpPool::applyFrequencyUpgrades(const DataController& data, bool scoreBoostUpgraded) {
+void PickUpPool::applyFrequencyUpgrades(const DataController& data) {
   for (const Pickup& p : data.pickups) {
     if (!p.upgradedFrequency) continue;
-    if (p.name == "BlowDryer") {
-      pickUps.push_back(blowDryerDup);
-    } else if (p.name == "FreshFish") {
-      pickUps.push_back(freshFishDup);
-    } else if (p.name == "Milk") {
-      pickUps.push_back(milkDup);
-    } else if (p.name == "LuckUp") {
-      pickUps.push_back(luckUpDup);
-    } else if (p.name == "Fureball") {
-      pickUps.push_back(fureballDup);
-    } else if (p.name == "CatHospital") {
-      pickUps.push_back(catHospitalDup);
-    } else if (p.name == "ScoreBoost") {
-      if (scoreBoostUpgraded && scoreBoostDup)
-        if (auto* r = scoreBoostDup->getComponent<SpriteRenderer>()) r->sprite = plus50;
-      pickUps.push_back(scoreBoostDup);
-    } else if (p.name == "LuckDown") {
-      removeFirst(luckDown2Remove);
-    } else if (p.name == "Doggo") {
-      removeFirst(doggo2Remove);
-    } else if (p.name == "VacuumCleaner") {
-      removeFirst(vacuumCleaner2Remove);
-    } else if (p.name == "Lightning") {
-      removeFirst(lightning2Remove);
-    } else if (p.name == "Poison") {
-      removeFirst(poison2Remove);
+    for (const FrequencyItems& f : frequency) {
+      if (f.record != p.name) continue;
+      if (f.spare) {
+        if (showsPlus50(data, f.record)) showPlus50(f.spare);
+        pickUps.push_back(f.spare);
+      }
+      if (f.takeOut) removeFirst(f.takeOut);
     }
   }
-}
-
-void PickUpPool::append(size_t toAddIndex) {
-  if (toAddIndex >= pickupsToAdd.size()) {
-    Debug::logError("PickUpPool: pickupsToAdd has no entry " + std::to_string(toAddIndex));
-    return;
-  }
-  pickUps.push_back(pickupsToAdd[toAddIndex]);
-}
-
-void PickUpPool::removeAt(size_t index) {
-  if (index >= pickUps.size()) {
-    Debug::logError("PickUpPool: pickUps has no entry " + std::to_string(index) + " to remove");
-    return;
-  }
-  pickUps.erase(pickUps.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
 void PickUpPool::removeFirst(const Ref<GameObject>& item) {

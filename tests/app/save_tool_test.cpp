@@ -136,7 +136,7 @@ TEST(SaveCheck, AcceptsAGoodFileAndExplainsABadOne) {
 
   std::ostringstream out3, err3;
   EXPECT_EQ(headless::saveCheck(fixturePath("no such file"), out3, err3), 1);
-  EXPECT_NE(err3.str().find("cannot open"), std::string::npos);
+  EXPECT_NE(err3.str().find("no file"), std::string::npos) << err3.str();
 }
 
 // `save check` judges a file the way the game loads it: a member the game

@@ -224,4 +224,34 @@ TEST(BalanceReport, BadArgumentsGiveOneLineAndExitTwo) {
   fs::remove(out);
 }
 
+// The report goes into a new or empty folder, or replaces an earlier report;
+// it never mixes with other files, and never goes into "/".
+TEST(BalanceReport, OutTakesAnEmptyFolderOrAnEarlierReportOnly) {
+  const fs::path base = fs::temp_directory_path() / ("pawvale-balance-out-" + std::to_string(::getpid()));
+  fs::remove_all(base);
+  struct Case {
+    const char* name;
+    std::vector<const char*> files;
+    const char* says;  // "" when it is usable
+  };
+  for (const Case& c : {Case{"new", {}, ""}, Case{"empty", {}, ""},
+                        Case{"earlier", {"report.html", "runs.csv", "progression.csv", "summary.csv"}, ""},
+                        Case{"notes", {"todo.txt"}, "is not empty and holds no earlier report (todo.txt)"},
+                        Case{"mixed", {"report.html", "photo.jpg"}, "holds no earlier report (photo.jpg)"},
+                        Case{"no report", {"runs.csv"}, "holds no earlier report"}}) {
+    const fs::path dir = base / c.name;
+    if (std::string(c.name) != "new") fs::create_directories(dir);
+    for (const char* f : c.files) std::ofstream(dir / f) << "x";
+    auto usable = pv::balance::usableReportFolder(dir);
+    EXPECT_EQ(usable.ok(), std::string(c.says).empty()) << c.name << ": " << usable.why();
+    EXPECT_NE(usable.why().find(c.says), std::string::npos) << c.name << ": " << usable.why();
+  }
+  for (const char* root : {"/", "/.", "//"}) {
+    auto usable = pv::balance::usableReportFolder(root);
+    EXPECT_FALSE(usable) << root;
+    EXPECT_EQ(usable.why(), "the report is never written into /") << root;
+  }
+  fs::remove_all(base);
+}
+
 }  // namespace

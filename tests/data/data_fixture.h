@@ -17,6 +17,7 @@
 #include "platform/clock.h"
 #include "platform/engine.h"
 #include "platform/files.h"
+#include "platform/folder_lock.h"
 
 namespace pv::test {
 
@@ -43,9 +44,12 @@ class DataDirTest : public ::testing::Test {
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     Files::setDataDir(dir);
+    // As the game does: this copy holds the folder, so it may tidy it.
+    ASSERT_EQ(dataFolderLock::take(dir), FolderLock::Outcome::Held);
     Clock::setFixed(DateTime::fromCivil(2026, 6, 1, 12, 0, 0));
   }
   void TearDown() override {
+    dataFolderLock::release();
     Clock::useRealClock();
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);

@@ -65,11 +65,15 @@ TEST(ItemKinds, EveryCatalogueRecordHasItsKindAndItsPicture) {
   }
 }
 
-// The random upgrade grant leaves out the rows at the end whose step is not
-// reached: the catalogue must end with the stepped kinds, in step order, after
-// every kind that is there from the start.
-TEST(ItemKinds, TheCatalogueEndsWithTheSteppedKindsInStepOrder) {
+// The first release's 14 records end with the stepped kinds, in step order,
+// after every kind that is there from the start (entry 13 the extra life).
+// Records added later go after them whatever their step: the save keeps
+// records by position, and the shop asks each row for its own step.
+TEST(ItemKinds, TheFirstReleasesRecordsEndWithTheSteppedKindsInStepOrder) {
   std::vector<Pickup> records = catalogue::pickups();
+  ASSERT_GE(records.size(), 14u);
+  records.resize(14);
+  EXPECT_EQ(records[13].name, extraLifeRecord);
   int previous = 0;
   for (const Pickup& p : records) {
     int step = unlockStepOf(p.name);

@@ -327,7 +327,8 @@ TEST_F(SaveLoad, AFailedWriteLogsOneErrorAndTheGameGoesOn) {
   EXPECT_EQ(readBytes(dir / "not-a-folder"), std::vector<std::uint8_t>{1});
   // No temporary file is left behind.
   int files = 0;
-  for (auto& e : std::filesystem::directory_iterator(dir)) files += e.is_regular_file();
+  for (auto& e : std::filesystem::directory_iterator(dir))
+    files += e.is_regular_file() && e.path().filename() != FolderLock::kFileName;
   EXPECT_EQ(files, 1);
 }
 

@@ -409,6 +409,19 @@ TEST_F(SaveRecovery, TheFirstSaveIsReportedCreatedOnlyWhenItWasWritten) {
   }
 }
 
+TEST_F(SaveRecovery, StaleTemporaryFilesOfKeptScreenshotsAndReplaysAreRemovedAtStartUp) {
+  const std::vector<std::string> ours = {"screenshot-20260601-120000.png.tmp-AbC123",
+                                         "replay-20260601-120000.json.tmp-zz9ZZ9"};
+  const std::vector<std::string> notOurs = {"screenshot-1.png", "photo.png.tmp-AbC123",
+                                            "replay-1.json.tmp-abc", "replay-1.json.tmp-abcdefg"};
+  for (const auto& name : ours) writeBytes(dir / name, {1});
+  for (const auto& name : notOurs) writeBytes(dir / name, {1});
+  Engine engine;
+  runStartScene(engine);
+  for (const auto& name : ours) EXPECT_FALSE(std::filesystem::exists(dir / name)) << name;
+  for (const auto& name : notOurs) EXPECT_TRUE(std::filesystem::exists(dir / name)) << name;
+}
+
 TEST_F(SaveRecovery, StaleTemporaryFilesOfOurOwnAreRemovedAtStartUp) {
   const std::vector<std::string> ours = {"data.tmp-AbC123", "data.tmp-zzzzzz", "data.previous.tmp-Q1w2E3",
                                          "preferences.json.tmp-9x8Y7z"};

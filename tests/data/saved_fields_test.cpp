@@ -157,11 +157,13 @@ TEST(SavedFieldTable, TheFirstReleasesMembersAndUpgradeRecordsKeepTheirPlaces) {
 // releases before it: the field keeps the value the game starts with, and
 // the next save writes it. A member of the first release is still required.
 TEST(SavedFieldTable, AMemberOfALaterReleaseMissingFromTheFileKeepsItsStartValue) {
+  // showArrowToPause, as if a later release had brought it.
   const auto table = savedfields::table();
   std::vector<SavedField> later(table.begin(), table.end());
-  const std::size_t showArrow = later.size() - 1;
+  const std::size_t showArrow = 36;
   ASSERT_STREQ(later[showArrow].name, "showArrowToPause");
   later[showArrow].since = savedfields::firstRelease + 1;
+  const auto at = static_cast<std::ptrdiff_t>(showArrow);
 
   DataController writer;
   writer.treats = 321;
@@ -171,8 +173,8 @@ TEST(SavedFieldTable, AMemberOfALaterReleaseMissingFromTheFileKeepsItsStartValue
   nrbf::Document doc = savedata::toDocument(written);
   nrbf::Record& root = const_cast<nrbf::Record&>(*doc.root);
   auto info = std::make_shared<nrbf::ClassInfo>(*root.classInfo);
-  info->members.pop_back();
-  root.values.pop_back();
+  info->members.erase(info->members.begin() + at);
+  root.values.erase(root.values.begin() + at);
   root.classInfo = doc.keep(info);
   const nrbf::Document older = nrbf::read(nrbf::write(doc));
 
@@ -195,7 +197,11 @@ TEST(SavedFieldTable, AMemberOfALaterReleaseMissingFromTheFileKeepsItsStartValue
     GameData resaved;
     savedfields::copyOut(game, resaved);
     const nrbf::Document again = nrbf::read(savedata::serialize(resaved));
-    EXPECT_EQ(again.root->classInfo->members.back().name, "showArrowToPause");
+    ASSERT_GT(again.root->classInfo->members.size(), showArrow);
+    EXPECT_EQ(again.root->classInfo->members[showArrow].name, "showArrowToPause");
+    const bool* written = again.root->values[showArrow].as<bool>();
+    ASSERT_TRUE(written);
+    EXPECT_TRUE(*written);
   }
 }
 

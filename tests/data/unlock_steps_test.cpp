@@ -81,19 +81,20 @@ TEST(UnlockSteps, ANumberThatIsNoStepIsNeverOpen) {
   for (int number : {0, -1, unlockStepCount + 1}) EXPECT_FALSE(isUnlocked(d, number)) << number;
 }
 
-// The upgrades shop keeps the last rows of the pickups catalogue locked until
-// their steps open, so those entries are the records of the kinds the steps
-// bring, in step order.
-TEST(UnlockSteps, BringTheLastPickupsOfTheCatalogueInStepOrder) {
+// Of the first release's 14 records, the last are those of the kinds the steps
+// bring, in step order (the random upgrade grant of invites counts on it for
+// those records; later records follow them, each waiting for its own step).
+TEST(UnlockSteps, BringTheLastOfTheFirstReleasesPickupsInStepOrder) {
+  const std::size_t firstRelease = 14;
+  ASSERT_GE(catalogue::pickupEntries.size(), firstRelease);
   std::set<std::string> records;
-  for (const auto& entry : catalogue::pickupEntries) records.insert(entry.name);
+  for (std::size_t i = 0; i < firstRelease; ++i) records.insert(catalogue::pickupEntries[i].name);
   std::vector<std::string> brought, last;
   for (const UnlockStep& step : unlockSteps)
     for (const ItemKind* kind : kindsBroughtBy(step.number))
       if (records.count(kind->name)) brought.push_back(kind->name);
-  ASSERT_LE(brought.size(), catalogue::pickupEntries.size());
-  for (std::size_t i = catalogue::pickupEntries.size() - brought.size(); i < catalogue::pickupEntries.size();
-       ++i)
+  ASSERT_LE(brought.size(), firstRelease);
+  for (std::size_t i = firstRelease - brought.size(); i < firstRelease; ++i)
     last.push_back(catalogue::pickupEntries[i].name);
   EXPECT_EQ(brought, last);
 }

@@ -1,6 +1,6 @@
 // Any bytes as a replay file: the reader either accepts it, with every input
 // event well formed and one scene hash per check, or gives one line saying
-// why. Seed corpus: tests/fuzz/corpus_replay/ (a replay the game wrote).
+// why, with no control character in it. Seed corpus: tests/fuzz/corpus_replay/ (a replay the game wrote).
 
 #include <cstddef>
 #include <cstdint>
@@ -16,8 +16,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const auto& e : replay.events)
       if (!pv::replay::checkEvent(e)) __builtin_trap();
     if (replay.checks.size() != static_cast<std::size_t>(replay.frames / replay.checkEvery)) __builtin_trap();
-  } else if (read.why().empty() || read.why().find('\n') != std::string::npos) {
-    __builtin_trap();
+  } else {
+    // One line, with whatever the file held written out: no control characters.
+    if (read.why().empty()) __builtin_trap();
+    for (char c : read.why())
+      if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) __builtin_trap();
   }
   return 0;
 }

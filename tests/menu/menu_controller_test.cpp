@@ -7,6 +7,7 @@
 #include <map>
 
 #include "content/catalogue.h"
+#include "data/item_kinds.h"
 #include "menu_fixture.h"
 
 namespace pv::test {
@@ -68,15 +69,12 @@ class MenuControllerTest : public MenuTest {
       menu->shopButton = Ref<GameObject>(group("ShopButton"));
       menu->settingsButton = Ref<GameObject>(group("SettingsButton"));
       menu->creditsButton = Ref<GameObject>(group("CreditsButton"));
-      Ref<GameObject>* entries[] = {&menu->scoreBoost,    &menu->catHospital, &menu->freshFish,
-                                    &menu->vacuumCleaner, &menu->poison,      &menu->extraHP};
-      Ref<GameObject>* locked[] = {&menu->lockedScoreBoost, &menu->lockedCatHospital,
-                                   &menu->lockedFreshFish,  &menu->lockedVacuumCleaner,
-                                   &menu->lockedPoison,     &menu->lockedExtraHP};
-      for (int i = 0; i < 6; ++i) {
-        *entries[i] = Ref<GameObject>(group(kEntries[i]));
-        obj(kEntries[i])->setActive(false);
-        *locked[i] = Ref<GameObject>(group(std::string("Locked") + kEntries[i]));
+      for (const char* entry : kEntries) {
+        const ItemKind* kind = itemKindNamed(entry);
+        ASSERT_NE(kind, nullptr) << entry;
+        menu->gallery.push_back({Ref<GameObject>(group(entry)),
+                                 Ref<GameObject>(group(std::string("Locked") + entry)), kind->unlockStep});
+        obj(entry)->setActive(false);
       }
       difficulty =
           ui::makeDropdown(canvas, "DifficultyDropdown", {"0", "1", "2", "3", "4"}, {0, 0}, {200, 40});

@@ -236,6 +236,25 @@ INSTANTIATE_TEST_SUITE_P(Steps, UpgradesGrantTest,
                          ::testing::Values(GrantCase{0, 6}, GrantCase{1, 5}, GrantCase{2, 4}, GrantCase{3, 2},
                                            GrantCase{6, 2}, GrantCase{7, 0}));
 
+// A record added after the first release's stands last, whatever its step:
+// each row waits for its own kind's step, not for the rows after it.
+TEST_F(UpgradesTest, ARecordAddedLastWaitsForItsOwnStepOnly) {
+  beginShop(0, [this] {
+    data->numGamesPerUnlock = 0;
+    data->totalTreats = 500;
+    data->firstUnlockTreats = data->secondUnlockTreats = data->thirdUnlockTreats = data->fourthUnlockTreats =
+        500;
+    data->pickups[kRows - 1].name = "UpsideDown";  // step 4, after the skunk of step 7
+  });
+  while (shop->unlockRandomUpgrade()) {
+  }
+  for (int i = 0; i < kRows; ++i) {
+    const bool inReach = i != kRows - 2;
+    EXPECT_EQ(data->pickups[i].upgradedFrequency, inReach) << data->pickups[i].name;
+    EXPECT_EQ(data->pickups[i].upgradedPower, inReach && withPower(i)) << data->pickups[i].name;
+  }
+}
+
 TEST_F(UpgradesTest, NothingLeftInReachAnswersFalseAndChangesNothing) {
   beginShop(0, [this] {
     for (int i = 0; i < kRows - 6; ++i) {

@@ -4,6 +4,7 @@
 #include "platform/local/local_analytics.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/log.h"
 
 namespace pv {
 namespace {
@@ -78,6 +80,21 @@ TEST_F(LocalAnalyticsLog, ABigLogTurnsIntoTheOlderFileAndANewOneStarts) {
   for (std::size_t i = 1; i < older.size(); ++i) EXPECT_EQ(older[i], older[i - 1] + 1);
   // Only the two files: no third one piles up.
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 2);
+}
+
+TEST_F(LocalAnalyticsLog, ALogThatIsNoPlainFileIsLeftAloneWithoutWaiting) {
+  // A fifo with no reader would block a plain open for writing for ever.
+  ASSERT_EQ(::mkfifo((dir / "analytics.jsonl").c_str(), 0644), 0);
+  Debug::Capture captured;
+  {
+    LocalAnalytics log(dir / "analytics.jsonl");
+    for (std::int64_t n = 1; n <= 3; ++n) log.logEvent("event", {{"n", n}});
+  }
+  EXPECT_TRUE(std::filesystem::is_fifo(dir / "analytics.jsonl"));
+  ASSERT_EQ(captured.count(LogLevel::Warning), 1);  // said once
+  EXPECT_NE(captured.lines()[0].text.find("analytics.jsonl is not a plain file; analytics are not kept"),
+            std::string::npos)
+      << captured.lines()[0].text;
 }
 
 }  // namespace

@@ -96,6 +96,20 @@ TEST(ReplayFile, DamagedOrHostileFilesGiveOneClearError) {
       {"a missing scene hash", [](auto& j) { j["checks"]["hashes"].erase(0); }, "do not fit"},
       {"a hash that is not one", [](auto& j) { j["end"]["dump"] = "../../etc/passwd"; }, "not a hash"},
       {"a save that is not base64", [](auto& j) { j["start"]["save"] = "!!!!"; }, "not base64"},
+      {"a kind with control characters", [](auto& j) { j["input"][1][1] = "a\nb\x1b[2J"; },
+       "unknown input \"a\\x0ab\\x1b[2J\""},
+      {"preferences nested without end",
+       [](auto& j) {
+         nlohmann::json deep = nlohmann::json::object();
+         for (int i = 0; i < 10000; ++i) deep = nlohmann::json{{"k", std::move(deep)}};
+         j["start"]["preferences"] = std::move(deep);
+       },
+       "\"preferences\": the preferences nest deeper than 16 levels"},
+      {"preferences too large",
+       [](auto& j) {
+         j["start"]["preferences"] = {{"big", std::string(70000, 'x')}};
+       },
+       "the preferences are larger than 64 KiB"},
   };
   for (const Case& c : cases) {
     nlohmann::json j = good;
@@ -104,8 +118,12 @@ TEST(ReplayFile, DamagedOrHostileFilesGiveOneClearError) {
     EXPECT_FALSE(read) << c.name;
     const std::string& error = read.why();
     EXPECT_NE(error.find(c.says), std::string::npos) << c.name << ": " << error;
-    EXPECT_EQ(error.find('\n'), std::string::npos) << c.name;
+    for (char ch : error) EXPECT_GE(static_cast<unsigned char>(ch), 0x20) << c.name << ": " << error;
   }
+  // A JSON error quotes what it read: written out too.
+  auto quoted = fromText("{\"format\": \"pawvale replay\"\x01\r\x1b}");
+  EXPECT_FALSE(quoted);
+  for (char ch : quoted.why()) EXPECT_GE(static_cast<unsigned char>(ch), 0x20) << quoted.why();
   auto cut = fromText(toText(sample()).substr(0, 200));
   EXPECT_FALSE(cut);
   EXPECT_NE(cut.why().find("not valid JSON"), std::string::npos) << cut.why();

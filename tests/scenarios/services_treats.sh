@@ -54,15 +54,17 @@ expect TreatsNotification active true
 expect Canvas/GetMoreTreatsPanel/TreatsNotification/Text text "Congrats! You have received 300 treats!"
 expect ProgressText text "3/100"
 
-# Friend identifiers are data, whatever they look like.
+# Friend identifiers are data, whatever they look like, up to friends.txt's
+# 128 bytes; a longer one is not a friend the network gives.
 press InviteButtonObject
 frames 1
-invite "../../data" "a \"quoted\" friend" "line\nbreak" ann LONG_ID
+invite "../../data" "a \"quoted\" friend" "line\nbreak" ann LONG_ID EDGE_ID
 frames 2
 expect ProgressText text "7/100"
 SCRIPT
 long_id=$(printf 'cat%.0s' $(seq 1 400))
-sed -i "s/LONG_ID/$long_id/" "$work/treats.pvs"
+edge_id="$(printf 'cat%.0s' $(seq 1 42))ab"
+sed -i "s/LONG_ID/$long_id/; s/EDGE_ID/$edge_id/" "$work/treats.pvs"
 
 "$PAWVALE" --headless --seed 7 --clock 2026-06-01T12:00:00 --data-dir "$work/data" --script "$work/treats.pvs" \
   --log "$work/log.txt"
@@ -82,7 +84,8 @@ esac
 for friend in ann bob cy; do
   grep -q "\"$friend\": \"2026-06-01T" "$work/save.json" || { echo "friend $friend not saved with today's date"; exit 1; }
 done
-grep -q "\"$long_id\"" "$work/save.json" || { echo "the long friend identifier was not kept"; exit 1; }
+grep -q "\"$edge_id\"" "$work/save.json" || { echo "the 128-byte friend identifier was not kept"; exit 1; }
+if grep -q "$long_id" "$work/save.json"; then echo "the 1200-byte friend identifier was kept"; exit 1; fi
 grep -q '"../../data": "2026-06-01T' "$work/save.json" || { echo "the path-like friend identifier was not kept as a key"; exit 1; }
 grep -q "Video completed. The player got $reward treats" "$work/log.txt" || { echo "no video log line"; exit 1; }
 grep -q "ProcessPurchase: PASS. Product: '300k_treats'" "$work/log.txt" || { echo "no purchase log line"; exit 1; }

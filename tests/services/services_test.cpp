@@ -383,12 +383,16 @@ TEST_F(Services, CancelledPickerChangesNothing) {
 }
 
 TEST_F(Services, OddFriendIdentifiersAreJustData) {
+  // What the network can give is kept as it is; an empty identifier or one
+  // longer than friends.txt allows is not a friend, and is not taken.
   std::string longId(100000, 'x');
-  std::vector<std::string> ids{
-      longId, "", "../../data", "a\"b\nc", "\xF0\x9F\x90\xB1", std::string("nul\0in", 6)};
-  fb->HandleRequestResult({ids, false});
-  EXPECT_EQ(data->friendsInvitedThisWeek->count(), 6);
-  EXPECT_EQ(data->treats, 600);
+  std::vector<std::string> ids{std::string(128, 'y'), "../../data", "a\"b\nc", "\xF0\x9F\x90\xB1",
+                               std::string("nul\0in", 6)};
+  std::vector<std::string> answer = ids;
+  answer.insert(answer.begin() + 1, {longId, "", std::string(129, 'z')});
+  fb->HandleRequestResult({answer, false});
+  EXPECT_EQ(data->friendsInvitedThisWeek->count(), 5);
+  EXPECT_EQ(data->treats, 500);
   // The save file still reads back, with every identifier as it was given.
   auto bytes = savefile::readAll(dir / "data");
   ASSERT_TRUE(bytes) << bytes.why();
@@ -398,6 +402,18 @@ TEST_F(Services, OddFriendIdentifiersAreJustData) {
   ASSERT_EQ(saved.size(), ids.size());
   for (size_t i = 0; i < ids.size(); ++i) EXPECT_EQ(saved[i].first, ids[i]);
   EXPECT_FALSE(std::filesystem::exists(dir.parent_path() / "data"));
+}
+
+TEST_F(Services, AnAnswerKeepsAtMostFiveHundredFriends) {
+  std::vector<std::string> ids;
+  for (int i = 0; i < 600; ++i) ids.push_back("friend" + std::to_string(i));
+  fb->HandleRequestResult({ids, false});
+  EXPECT_EQ(data->friendsInvitedThisWeek->count(), 500);
+  EXPECT_EQ(data->treats, 500 * 100);
+  // A later answer adds no one past the bound, and repeats cost nothing.
+  fb->HandleRequestResult({std::vector<std::string>{"friend0", "someone.new"}, false});
+  EXPECT_EQ(data->friendsInvitedThisWeek->count(), 500);
+  EXPECT_EQ(data->treats, 500 * 100);
 }
 
 // One upgrade row with only a frequency panel, standing for pickups[0].

@@ -7,14 +7,17 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "audio/sound_fx.h"
 #include "content/ui_kit.h"
 #include "data/data_controller.h"
+#include "data/item_kinds.h"
 #include "platform/analytics.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
 #include "platform/files.h"
+#include "tutorial/new_items_pictures.h"
 #include "tutorial/tutorial_handler.h"
 
 namespace pv::test {
@@ -29,6 +32,8 @@ class Tutorial : public ::testing::Test {
   AudioSource* fxSource = nullptr;
   std::function<void(DataController&)> prepare = [](DataController&) {};
 
+  // What the notice is expected to show, pinned on purpose: the pictures of
+  // today's kinds of steps 1 to 7.
   const Sprite pictures[10] = {{"item_scoreboost", {1, 1}, ""}, {"item_hospital", {1, 1}, ""},
                                {"item_fish", {1, 1}, ""},       {"item_vacuum", {1, 1}, ""},
                                {"item_upsidedown", {1, 1}, ""}, {"item_lambda", {1, 1}, ""},
@@ -102,16 +107,8 @@ class Tutorial : public ::testing::Test {
     tutorial->soundFX = fx;
     tutorial->newItemBG = bg;
     tutorial->newItemsUnlocked = notice;
-    tutorial->scoreBoost = pictures[0];
-    tutorial->catHospital = pictures[1];
-    tutorial->fish = pictures[2];
-    tutorial->vacuumCleaner = pictures[3];
-    tutorial->upsideDown = pictures[4];
-    tutorial->lambda = pictures[5];
-    tutorial->forceUp = pictures[6];
-    tutorial->forceDown = pictures[7];
-    tutorial->poison = pictures[8];
-    tutorial->antidote = pictures[9];
+    for (const ItemKind& kind : itemKinds())
+      tutorial->itemPictures.emplace(kind.name, Sprite{kind.picture, {1, 1}, ""});
     tutorial->scoreToEndTutorial = 100;
     tutorial->arrowToPause = arrow->gameObject();
   }
@@ -304,6 +301,46 @@ TEST_F(Tutorial, TheSharedInstanceIsTheRunsOwn) {
   EXPECT_EQ(TutorialHandler::instance, nullptr);
   engine.step(0.1f);
   EXPECT_EQ(TutorialHandler::instance, tutorial);
+}
+
+struct LayoutCase {
+  int slots, shown;
+  std::vector<float> x;  // every slot's centre
+  float scale;           // of the pictures' and backings' sizes
+};
+
+// The notice's pictures for any count: the shown ones centred 200 apart,
+// see-through slots where they would be with all shown, and shrunk together
+// once they no longer fit the card.
+TEST(NewItemsLayout, ShownPicturesAreCentredAndShrinkToFit) {
+  const LayoutCase cases[] = {
+      {2, 1, {0, 100}, 1},
+      {2, 2, {-100, 100}, 1},
+      {3, 3, {-200, 0, 200}, 1},
+      {3, 1, {0, 0, 200}, 1},
+      {4, 4, {-225, -75, 75, 225}, 0.75f},
+  };
+  for (const LayoutCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.slots) + " slots, " + std::to_string(c.shown) + " shown");
+    Engine engine;
+    GameObject* card = ui::makeGroup(ui::makeCanvas(), "NewItemsUnlocked");
+    auto* layout = card->addComponent<NewItemsPictures>();
+    layout->spacing = 100;
+    layout->room = 600;
+    for (int i = 0; i < c.slots; ++i) {
+      Color color = i < c.shown ? Color::white() : Color{1, 1, 1, 0};
+      layout->pictures.emplace_back(ui::makeImage(card, "Image", Sprite{}, {0, 0}, {160, 160}, color));
+      layout->backings.emplace_back(ui::makeImage(card, "ImageBacking", Sprite{}, {0, 0}, {192, 192}));
+    }
+    engine.step(0.1f);
+    for (int i = 0; i < c.slots; ++i) {
+      auto* rect = layout->pictures[static_cast<size_t>(i)]->gameObject()->getComponent<RectTransform>();
+      auto* under = layout->backings[static_cast<size_t>(i)]->gameObject()->getComponent<RectTransform>();
+      EXPECT_FLOAT_EQ(rect->anchoredPosition.x, c.x[static_cast<size_t>(i)]) << i;
+      EXPECT_FLOAT_EQ(rect->sizeDelta.x, 160 * c.scale) << i;
+      EXPECT_FLOAT_EQ(under->sizeDelta.x, 192 * c.scale) << i;
+    }
+  }
 }
 
 }  // namespace pv::test

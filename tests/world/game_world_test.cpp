@@ -99,48 +99,84 @@ TEST_F(GameWorldScene, ItemsTheCatReadsUpgradesOfBearTheirCatalogueNames) {
   }
 }
 
-TEST_F(GameWorldScene, ThePoolListsFollowTheUnlockSteps) {
+// The pool's lists, pinned on purpose: their order drives the waves, so a
+// change here changes every seeded run (and the golden determinism hash).
+TEST_F(GameWorldScene, ThePoolListsFollowTheKindsRows) {
   begin();
   PickUpPool& pool = *world.pool;
-  ASSERT_GE(pool.pickUps.size(), 21u);
-  ASSERT_EQ(pool.pickupsToAdd.size(), 15u);
-  // Positions of pickupsToAdd by the step that appends them.
-  const std::map<int, std::set<std::string>> stepKinds = {
-      {1, {"ScoreBoost"}},        {2, {"CatHospital"}}, {3, {"FreshFish", "VacuumCleaner"}},
-      {4, {"UpsideDown"}},        {5, {"Lambda"}},      {6, {"ForceUp", "ForceDown"}},
-      {7, {"Poison", "Antidote"}}};
-  const int stepOf[15] = {3, 4, 4, 2, 5, 6, 6, 1, 3, 3, 3, 6, 7, 7, 7};
-  std::map<int, std::set<std::string>> seen;
-  for (int i = 0; i < 15; ++i) {
-    const std::string& name = pool.pickupsToAdd[static_cast<size_t>(i)]->name;
-    EXPECT_TRUE(stepKinds.at(stepOf[i]).count(name)) << "position " << i << " holds " << name;
-    seen[stepOf[i]].insert(name);
+  std::vector<std::string> base;
+  for (const Ref<GameObject>& item : pool.pickUps) base.push_back(item->name);
+  EXPECT_EQ(base,
+            (std::vector<std::string>{"Milk",  "Doggo",        "LuckUp",       "LuckDown",     "Lightning",
+                                      "Water", "BlowDryer",    "Fureball",     "RandomCutesy", "Milk",
+                                      "Doggo", "Lightning",    "RandomCutesy", "RandomCutesy", "Milk",
+                                      "Doggo", "RandomCutesy", "LuckUp",       "Water",        "RandomCutesy",
+                                      "Doggo", "Milk",         "RandomCutesy", "LuckUp",       "Doggo",
+                                      "Water", "Lightning",    "BlowDryer",    "Fureball",     "LuckDown"}));
+  // What the steps append, with the step of each.
+  std::vector<std::pair<std::string, int>> added;
+  for (const PoolItem& p : pool.pickupsToAdd) {
+    EXPECT_EQ(p.item->name, p.kind);
+    added.emplace_back(p.kind, p.step);
   }
-  EXPECT_EQ(seen, stepKinds);
-  // Each kind of the stand-by entries 13 to 20 has an entry that stays, so displacing them keeps it in play.
-  std::set<std::string> kept, standBy;
-  for (size_t i = 0; i < pool.pickUps.size(); ++i)
-    (i >= 13 && i <= 20 ? standBy : kept).insert(pool.pickUps[i]->tag);
-  for (const std::string& tag : standBy) EXPECT_TRUE(kept.count(tag)) << tag;
-  // The removable items are entries of the lists.
-  auto inList = [](const std::vector<Ref<GameObject>>& list, const Ref<GameObject>& it) {
-    return std::any_of(list.begin(), list.end(),
-                       [&](const Ref<GameObject>& e) { return e.get() == it.get(); });
-  };
-  EXPECT_TRUE(inList(pool.pickUps, pool.luckDown2Remove));
-  EXPECT_TRUE(inList(pool.pickUps, pool.lightning2Remove));
-  EXPECT_TRUE(inList(pool.pickUps, pool.doggo2Remove));
-  EXPECT_TRUE(inList(pool.pickupsToAdd, pool.vacuumCleaner2Remove));
-  EXPECT_TRUE(inList(pool.pickupsToAdd, pool.poison2Remove));
-  EXPECT_EQ(pool.luckDown2Remove->tag, "LuckDown");
-  EXPECT_EQ(pool.lightning2Remove->tag, "Lightning");
-  EXPECT_EQ(pool.doggo2Remove->name, "Doggo");
-  EXPECT_EQ(pool.vacuumCleaner2Remove->name, "VacuumCleaner");
-  EXPECT_EQ(pool.poison2Remove->tag, "Poison");
-  EXPECT_EQ(pool.milkDup->name, "Milk");
-  EXPECT_EQ(pool.freshFishDup->name, "FreshFish");
-  EXPECT_EQ(pool.scoreBoostDup->tag, "ScoreBoost");
-  EXPECT_EQ(pool.catHospitalDup->tag, "CatHospital");
+  EXPECT_EQ(added, (std::vector<std::pair<std::string, int>>{{"FreshFish", 3},
+                                                             {"UpsideDown", 4},
+                                                             {"UpsideDown", 4},
+                                                             {"CatHospital", 2},
+                                                             {"Lambda", 5},
+                                                             {"ForceUp", 6},
+                                                             {"ForceDown", 6},
+                                                             {"ScoreBoost", 1},
+                                                             {"VacuumCleaner", 3},
+                                                             {"FreshFish", 3},
+                                                             {"VacuumCleaner", 3},
+                                                             {"ForceUp", 6},
+                                                             {"Poison", 7},
+                                                             {"Antidote", 7},
+                                                             {"Poison", 7}}));
+  // The stand-by entries 13 to 20 of the base list, given up from the last one down.
+  std::vector<std::pair<size_t, int>> standBy;
+  for (const PoolItem& p : pool.standBy) {
+    auto at = std::find_if(pool.pickUps.begin(), pool.pickUps.end(),
+                           [&](const Ref<GameObject>& e) { return e.get() == p.item.get(); });
+    standBy.emplace_back(static_cast<size_t>(at - pool.pickUps.begin()), p.step);
+  }
+  EXPECT_EQ(standBy, (std::vector<std::pair<size_t, int>>{
+                         {13, 6}, {14, 5}, {15, 4}, {16, 4}, {17, 3}, {18, 3}, {19, 2}, {20, 1}}));
+  // Each kind of the stand-by entries has an entry that stays, so giving them up keeps it in play.
+  std::set<std::string> kept, given;
+  for (size_t i = 0; i < base.size(); ++i) (i >= 13 && i <= 20 ? given : kept).insert(base[i]);
+  for (const std::string& kind : given) EXPECT_TRUE(kept.count(kind)) << kind;
+  // Frequency upgrades in the catalogue's record order: a spare of each good
+  // kind, the first item of each bad one.
+  std::vector<std::string> frequency;
+  for (const FrequencyItems& f : pool.frequency) {
+    if (f.spare) {
+      EXPECT_EQ(f.spare->name, f.record);
+      frequency.push_back("+" + f.record);
+    }
+    if (f.takeOut) {
+      EXPECT_EQ(f.takeOut->name, f.record);
+      frequency.push_back("-" + f.record);
+    }
+  }
+  EXPECT_EQ(frequency, (std::vector<std::string>{"+Milk", "-Doggo", "+LuckUp", "-LuckDown", "-Lightning",
+                                                 "+BlowDryer", "+Fureball", "+ScoreBoost", "+CatHospital",
+                                                 "+FreshFish", "-VacuumCleaner", "-Poison"}));
+  EXPECT_EQ(pool.frequency[1].takeOut.get(), pool.pickUps[1].get());                 // the first doggo
+  EXPECT_EQ(pool.frequency.back().takeOut.get(), pool.pickupsToAdd[12].item.get());  // the first skunk
+  EXPECT_EQ(pool.poweredKinds, (std::vector<std::string>{"ScoreBoost"}));
+}
+
+// Every kind's row places its items (PoolPlace): the pool holds each kind with
+// a place exactly as often as its row says.
+TEST_F(GameWorldScene, EveryPoolPlaceOfTheTableIsAnItemOfThePool) {
+  begin();
+  PickUpPool& pool = *world.pool;
+  std::map<std::string, size_t> inPool;
+  for (const Ref<GameObject>& item : pool.pickUps) ++inPool[item->name];
+  for (const PoolItem& p : pool.pickupsToAdd) ++inPool[p.kind];
+  for (const ItemKind& kind : itemKinds()) EXPECT_EQ(inPool[kind.name], kind.pool.size()) << kind.name;
 }
 
 TEST_F(GameWorldScene, TheStripsTouchAndOnlyTheFirstOneScrolls) {

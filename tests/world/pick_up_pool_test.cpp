@@ -20,6 +20,9 @@ class PoolScene : public WorldScene {
     content = [this] { buildPool(); };
   }
 
+  // A pool of numbered items laid out as the game's: 21 base entries ("b0"
+  // to "b20", the last eight stand-by), 15 additions ("t0" to "t14") and the
+  // spares, each for the kind of the game's item at that place.
   void buildPool() {
     base.clear();
     toAdd.clear();
@@ -27,22 +30,31 @@ class PoolScene : public WorldScene {
     for (int i = 0; i < 15; ++i) toAdd.push_back(item(numbered("t", i)));
     pool = createObject("PickUpPool")->addComponent<PickUpPool>();
     for (auto* b : base) pool->pickUps.emplace_back(b);
-    for (auto* t : toAdd) pool->pickupsToAdd.emplace_back(t);
-    pool->scoreBoostDup = item("scoreBoostDup");
-    pool->milkDup = item("milkDup");
-    pool->freshFishDup = item("freshFishDup");
-    pool->blowDryerDup = item("blowDryerDup");
-    pool->luckUpDup = item("luckUpDup");
-    pool->fureballDup = item("fureballDup");
-    pool->catHospitalDup = item("catHospitalDup");
-    pool->luckDown2Remove = base[3];
-    pool->lightning2Remove = base[4];
-    pool->doggo2Remove = base[1];
-    pool->vacuumCleaner2Remove = toAdd[8];
-    pool->poison2Remove = toAdd[12];
+    const std::pair<const char*, int> added[15] = {
+        {"FreshFish", 3},     {"UpsideDown", 4}, {"UpsideDown", 4}, {"CatHospital", 2},   {"Lambda", 5},
+        {"ForceUp", 6},       {"ForceDown", 6},  {"ScoreBoost", 1}, {"VacuumCleaner", 3}, {"FreshFish", 3},
+        {"VacuumCleaner", 3}, {"ForceUp", 6},    {"Poison", 7},     {"Antidote", 7},      {"Poison", 7}};
+    for (int i = 0; i < 15; ++i)
+      pool->pickupsToAdd.push_back(
+          {Ref<GameObject>(toAdd[static_cast<size_t>(i)]), added[i].first, added[i].second});
+    const int givenUpAt[8] = {6, 5, 4, 4, 3, 3, 2, 1};  // b13 to b20
+    for (int i = 0; i < 8; ++i)
+      pool->standBy.push_back({Ref<GameObject>(base[static_cast<size_t>(13 + i)]), "", givenUpAt[i]});
+    for (const char* spare :
+         {"ScoreBoost", "Milk", "FreshFish", "BlowDryer", "LuckUp", "Fureball", "CatHospital"})
+      pool->frequency.push_back({spare, Ref<GameObject>(item(std::string(spare) + "Spare")), {}});
+    const std::pair<const char*, GameObject*> takeOut[] = {{"LuckDown", base[3]},
+                                                           {"Lightning", base[4]},
+                                                           {"Doggo", base[1]},
+                                                           {"VacuumCleaner", toAdd[8]},
+                                                           {"Poison", toAdd[12]}};
+    for (auto [record, first] : takeOut) pool->frequency.push_back({record, {}, Ref<GameObject>(first)});
+    pool->poweredKinds = {"ScoreBoost"};
     pool->plus50 = Sprite{"plus50", {1.5f, 1.5f}, "item_scoreboost50"};
     data->spawnMode = spawnMode;
   }
+
+  GameObject* spare(const char* kind) { return engine.find(std::string(kind) + "Spare"); }
 
   static std::vector<std::string> range(const char* prefix, int from, int to) {
     std::vector<std::string> out;
@@ -90,28 +102,28 @@ TEST_F(PoolScene, UnlockStepsAppendTheirKindsAndDisplaceStandByEntries) {
 TEST_F(PoolScene, UpgradedScoreBoostShowsPlus50) {
   prepare = [](DataController& d) {
     unlockSteps(d, 1);
-    d.pickups[8].upgradedPower = true;  // "ScoreBoost"
+    record(d, "ScoreBoost").upgradedPower = true;
   };
   begin();
   EXPECT_EQ(toAdd[7]->getComponent<SpriteRenderer>()->sprite.name, "plus50");
-  EXPECT_EQ(pool->scoreBoostDup->getComponent<SpriteRenderer>()->sprite.name, "scoreBoostDup");
+  EXPECT_EQ(spare("ScoreBoost")->getComponent<SpriteRenderer>()->sprite.name, "ScoreBoostSpare");
 }
 
 TEST_F(PoolScene, FrequencyUpgradesAddGoodKindsInCatalogueOrderAndTakeOutBadOnes) {
   prepare = [](DataController& d) {
     for (Pickup& p : d.pickups) p.upgradedFrequency = true;
-    d.pickups[8].upgradedPower = true;  // the extra score boost shows plus50 before step 1
+    record(d, "ScoreBoost").upgradedPower = true;  // the spare score boost shows plus50 before step 1
   };
   begin();
   // Catalogue order: Milk, Doggo, LuckUp, LuckDown, Lightning, BlowDryer, Fureball, TreatsGain, ScoreBoost,
   // CatHospital, FreshFish, VacuumCleaner (not in the pool: nothing), Poison (nothing), ExtraLife (nothing).
   std::vector<std::string> expected = {"b0", "b2"};
   for (auto& n : range("b", 5, 20)) expected.push_back(n);
-  for (const char* n : {"milkDup", "luckUpDup", "blowDryerDup", "fureballDup", "scoreBoostDup",
-                        "catHospitalDup", "freshFishDup"})
+  for (const char* n : {"MilkSpare", "LuckUpSpare", "BlowDryerSpare", "FureballSpare", "ScoreBoostSpare",
+                        "CatHospitalSpare", "FreshFishSpare"})
     expected.push_back(n);
   EXPECT_EQ(names(pool->pickUps), expected);
-  EXPECT_EQ(pool->scoreBoostDup->getComponent<SpriteRenderer>()->sprite.name, "plus50");
+  EXPECT_EQ(spare("ScoreBoost")->getComponent<SpriteRenderer>()->sprite.name, "plus50");
 }
 
 TEST_F(PoolScene, RemovingABadKindTakesOnlyItsFirstOccurrence) {
@@ -122,9 +134,7 @@ TEST_F(PoolScene, RemovingABadKindTakesOnlyItsFirstOccurrence) {
   };
   prepare = [](DataController& d) {
     unlockSteps(d, 7);
-    d.pickups[1].upgradedFrequency = true;   // Doggo
-    d.pickups[4].upgradedFrequency = true;   // Lightning
-    d.pickups[12].upgradedFrequency = true;  // Poison
+    for (const char* bad : {"Doggo", "Lightning", "Poison"}) record(d, bad).upgradedFrequency = true;
   };
   begin();
   auto list = names(pool->pickUps);

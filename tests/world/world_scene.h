@@ -7,9 +7,11 @@
 #include <climits>
 #include <filesystem>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "content/catalogue.h"
 #include "content/ui_kit.h"
 #include "data/data_controller.h"
 #include "platform/engine.h"
@@ -64,13 +66,7 @@ class WorldScene : public ::testing::Test {
       GameObject* dataObject = createObject("DataController");
       data = dataObject->addComponent<DataController>();
       DataController::instance = data;
-      for (const char* name :
-           {"Milk", "Doggo", "LuckUp", "LuckDown", "Lightning", "BlowDryer", "Fureball", "TreatsGain",
-            "ScoreBoost", "CatHospital", "FreshFish", "VacuumCleaner", "Poison", "ExtraHP"}) {
-        Pickup p;
-        p.name = name;
-        data->pickups.push_back(p);
-      }
+      data->pickups = catalogue::pickups();
       lockAllSteps(*data);
       prepare(*data);
       GameObject* runObject = createObject("GameControl");
@@ -84,6 +80,13 @@ class WorldScene : public ::testing::Test {
     });
     engine.loadSceneNow("T");
     engine.step(1 / 60.f);
+  }
+
+  // The catalogue record of that name.
+  static Pickup& record(DataController& d, const std::string& name) {
+    for (Pickup& p : d.pickups)
+      if (p.name == name) return p;
+    throw std::runtime_error("no catalogue record " + name);
   }
 
   static void lockAllSteps(DataController& d) {

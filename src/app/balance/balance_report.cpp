@@ -1,15 +1,16 @@
 #include "app/balance/balance_report.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 
 #include "data/difficulties.h"
 #include "data/spawn_modes.h"
+#include "platform/file_io.h"
 
 namespace pv::balance {
 
@@ -248,11 +249,12 @@ std::string shareBars(const std::vector<std::string>& names,
 }
 
 Result<> writeText(const std::filesystem::path& file, const std::string& text) {
-  std::ofstream o(file, std::ios::binary | std::ios::trunc);
-  o << text;
-  if (o.flush()) return {};
-  return fail("cannot write " + file.string());
+  return fileio::writeWholeFile(file, text);
 }
+
+// The files of a report, as writeReport names them.
+constexpr std::array<const char*, 4> kReportFiles = {"runs.csv", "progression.csv", "summary.csv",
+                                                     "report.html"};
 
 using Settings = std::map<std::pair<int, int>, std::vector<RunRow>>;
 
@@ -603,11 +605,36 @@ Result<> writeReport(const std::filesystem::path& dir, const std::vector<RunRow>
                      progressionSection(names, summaries) + distributionSections(settings) +
                      livesLostSection(kinds, names, summaries) + continueSection(names, summaries) +
                      "</body></html>\n";
+  static_assert(kReportFiles.size() == 4, "the files below");
   for (const auto& [name, text] : {std::pair{"runs.csv", runsCsv(settings, kinds)},
                                    {"progression.csv", progressionCsv(settings)},
                                    {"summary.csv", summaryCsv(summaries)},
                                    {"report.html", html}})
     if (auto written = writeText(dir / name, text); !written) return written;
+  return {};
+}
+
+Result<> usableReportFolder(const std::filesystem::path& dir) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const std::string named = fileio::printable(dir.string());
+  if (fs::equivalent(dir, "/", ec)) return fail("the report is never written into /");
+  if (!fs::exists(fs::symlink_status(dir, ec))) return {};  // made for the report
+  if (!fs::is_directory(dir, ec)) return fail(named + " is not a folder");
+  bool hasReport = false;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    const bool ours = std::find_if(kReportFiles.begin(), kReportFiles.end(),
+                                   [&](const char* file) { return name == file; }) != kReportFiles.end();
+    std::error_code fec;
+    if (!ours || !it->is_regular_file(fec))
+      return fail(named + " is not empty and holds no earlier report (" + fileio::printable(name) +
+                  "); name an empty folder or a new one");
+    hasReport = hasReport || name == "report.html";
+  }
+  if (ec) return fail("cannot look into " + named + ": " + ec.message());
+  if (!fs::is_empty(dir, ec) && !hasReport)
+    return fail(named + " is not empty and holds no earlier report; name an empty folder or a new one");
   return {};
 }
 

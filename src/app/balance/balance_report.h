@@ -77,6 +77,11 @@ struct ReportInfo {
   std::string save;  // "" for new players
 };
 
+// Whether `--out` may take the report: a folder still to be made, an empty
+// one, or one that holds an earlier report and nothing else (which the new
+// report replaces); never "/".
+Result<> usableReportFolder(const std::filesystem::path& dir);
+
 // Writes report.html, runs.csv, progression.csv and summary.csv into `dir`.
 // Or why one of them could not be written.
 Result<> writeReport(const std::filesystem::path& dir, const std::vector<RunRow>& rows,

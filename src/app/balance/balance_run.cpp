@@ -24,6 +24,7 @@
 #include "app/balance/balance_report.h"
 #include "app/headless/progress.h"
 #include "data/difficulties.h"
+#include "platform/file_io.h"
 
 extern char** environ;
 
@@ -391,9 +392,13 @@ int runBalance(int argc, const char* const* argv, std::ostream& out, std::ostrea
   if (auto done = parseBalanceOptions(argc, argv, out, err, o)) return *done;
   if (o.jobs == 0) o.jobs = std::max(1, static_cast<int>(std::thread::hardware_concurrency()) / 2);
   std::error_code ec;
+  if (auto usable = usableReportFolder(o.outDir); !usable) {
+    err << "pawvale balance: --out: " << usable.why() << "\n";
+    return 2;
+  }
   fs::create_directories(o.outDir, ec);
   if (!fs::is_directory(o.outDir, ec)) {
-    err << "pawvale balance: --out: cannot use " << o.outDir << " as a folder\n";
+    err << "pawvale balance: --out: cannot use " << fileio::printable(o.outDir) << " as a folder\n";
     return 2;
   }
   PlayerPlaces at;

@@ -21,6 +21,7 @@
 #include "app/headless/scene_dump.h"
 #include "app/render/renderer.h"
 #include "app/render/screenshot.h"
+#include "app/render/text_cache.h"
 #include "app/replay/player.h"
 #include "app/replay/replay_run.h"
 #include "content/scenes.h"
@@ -154,9 +155,14 @@ class Window {
   void key(const SDL_KeyboardEvent& k);
   // One frame; true when it loaded another scene.
   bool frame(double dt);
-  void finish();
+  // Writes what the command line asked for at the end; false when one failed.
+  bool finish();
   bool watchKey(SDL_Keycode k);
-  void keepReplay(const std::filesystem::path& file);
+  // Writes the replay so far; false (the player told) when it failed.
+  bool keepReplay(const std::filesystem::path& file);
+  // A file that could not be written is told in a message box (and logged);
+  // whether it was written.
+  bool told(const Result<>& written, const std::string& what);
 
   const headless::RunOptions& options_;
   Video& video_;
@@ -179,12 +185,17 @@ class Window {
   bool watchReported_ = false;
 };
 
-void Window::keepReplay(const std::filesystem::path& file) {
-  if (!recorder_) return;
-  if (auto saved = replay::saveRecording(*recorder_, *engine_, file))
-    Debug::log("Replay saved to " + file.string());
-  else
-    Debug::logError(saved.why());
+bool Window::keepReplay(const std::filesystem::path& file) {
+  if (!recorder_) return true;
+  auto saved = replay::saveRecording(*recorder_, *engine_, file);
+  if (saved) Debug::log("Replay saved to " + file.string());
+  return told(saved, "The replay was not saved");
+}
+
+bool Window::told(const Result<>& written, const std::string& what) {
+  if (written) return true;
+  tellPlayer(what, what + ": " + written.why() + ".", video_.window);
+  return false;
 }
 
 // Watching a replay: Space pauses, "." steps one frame while paused, 1, 2 and 4
@@ -232,8 +243,9 @@ void Window::key(const SDL_KeyboardEvent& k) {
   }
   if (k.keysym.sym == SDLK_F12) {
     std::filesystem::path file = screenshotName();
-    if (render::saveScreenshot(*engine_, file, std::max(1, view_.w), std::max(1, view_.h)))
-      Debug::log("Screenshot saved to " + file.string());
+    auto written = render::writeScreenshot(*engine_, file, std::max(1, view_.w), std::max(1, view_.h));
+    if (written) Debug::log("Screenshot saved to " + file.string());
+    told(written, "The screenshot was not saved");
     return;
   }
   std::string name = keyName(k.keysym);
@@ -306,13 +318,19 @@ bool Window::frame(double dt) {
   return loaded;
 }
 
-void Window::finish() {
-  if (!options_.record.empty()) keepReplay(options_.record);
-  if (!options_.dump.empty()) {
-    if (auto written = headless::writeSceneDump(*engine_, options_.dump); !written)
-      Debug::logError(written.why());
-  }
-  if (!options_.screenshot.empty()) render::saveScreenshot(*engine_, options_.screenshot);
+bool Window::finish() {
+  // Asked for on the command line: a failure is an error line and the exit
+  // status, as headless.
+  bool ok = true;
+  auto check = [&](const Result<>& written) {
+    if (!written) Debug::logError(written.why());
+    ok = ok && written.ok();
+  };
+  if (!options_.record.empty() && recorder_)
+    check(replay::saveRecording(*recorder_, *engine_, options_.record));
+  if (!options_.dump.empty()) check(headless::writeSceneDump(*engine_, options_.dump));
+  if (!options_.screenshot.empty()) check(render::writeScreenshot(*engine_, options_.screenshot));
+  return ok;
 }
 
 int Window::run() {
@@ -383,7 +401,7 @@ int Window::run() {
     if (left > 0.001) SDL_Delay(static_cast<Uint32>(left * 1000));
   }
 
-  finish();
+  const bool written = finish();
   audio.close();
   if (frames > 0)
     Debug::log("Window closed after " + std::to_string(frames) + " frames, " +
@@ -391,7 +409,7 @@ int Window::run() {
   renderer_.reset();
   engine_.reset();
   recorder_.reset();
-  return 0;
+  return written ? 0 : 1;
 }
 
 }  // namespace
@@ -416,6 +434,93 @@ int runWindow(const headless::RunOptions& options, replay::Player* watch) {
 
 int watchReplay(const headless::RunOptions& options, replay::Player& player) {
   return runWindow(options, &player);
+}
+
+namespace {
+// `text` with every word too long for a line (a folder's path) broken after
+// a "/" or, failing that, anywhere, so that wrapping at spaces can fit it.
+std::string breakLongWords(const std::string& text, std::size_t maxChars) {
+  std::string out;
+  std::size_t run = 0;  // characters since the last space or line break
+  std::size_t lastSlash = std::string::npos;
+  for (char c : text) {
+    out += c;
+    if (c == ' ' || c == '\n') {
+      run = 0;
+      lastSlash = std::string::npos;
+      continue;
+    }
+    if ((static_cast<unsigned char>(c) & 0xC0) == 0x80) continue;  // inside a character
+    if (c == '/') lastSlash = out.size();
+    if (++run < maxChars) continue;
+    const std::size_t at = lastSlash != std::string::npos ? lastSlash : out.size();
+    out.insert(out.begin() + static_cast<std::ptrdiff_t>(at), '\n');
+    run = out.size() - at - 1;
+    lastSlash = std::string::npos;
+  }
+  return out;
+}
+
+// The message in a small window of its own, in the game's font, until the
+// player presses a key, clicks or closes it. False when it cannot be shown.
+bool showMessageWindow(const std::string& title, const std::string& message) {
+  constexpr int kWidth = 860, kHeight = 300, kMargin = 40;
+  SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth,
+                                        kHeight, SDL_WINDOW_SHOWN);
+  if (!window) return false;
+  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  bool shown = false;
+  if (renderer) {
+    render::TextCache text(renderer);
+    render::TextCache::Style style;
+    style.pixelSize = 22;
+    style.wrapWidth = kWidth - 2 * kMargin;
+    style.color = {255, 255, 255, 255};
+    style.align = Text::Align::Left;
+    render::TextCache::Style hint = style;
+    hint.pixelSize = 16;
+    hint.color = {200, 200, 200, 255};
+    // About 60 characters fit a line at this size.
+    auto said = text.get(breakLongWords(message, 60), style);
+    auto closing = text.get("Press any key or click to close.", hint);
+    shown = said.texture != nullptr;
+    const Uint32 id = SDL_GetWindowID(window);
+    for (bool open = shown; open;) {
+      SDL_Event e;
+      while (SDL_PollEvent(&e)) {
+        const bool ours = (e.type == SDL_KEYUP && e.key.windowID == id) ||
+                          (e.type == SDL_MOUSEBUTTONUP && e.button.windowID == id) ||
+                          (e.type == SDL_WINDOWEVENT && e.window.windowID == id &&
+                           e.window.event == SDL_WINDOWEVENT_CLOSE) ||
+                          e.type == SDL_QUIT;
+        if (ours) open = false;
+      }
+      SDL_SetRenderDrawColor(renderer, 40, 44, 52, 255);
+      SDL_RenderClear(renderer);
+      SDL_Rect at{kMargin, kMargin, said.w, said.h};
+      SDL_RenderCopy(renderer, said.texture, nullptr, &at);
+      if (closing.texture) {
+        SDL_Rect below{kMargin, kHeight - kMargin / 2 - closing.h, closing.w, closing.h};
+        SDL_RenderCopy(renderer, closing.texture, nullptr, &below);
+      }
+      SDL_RenderPresent(renderer);
+      SDL_Delay(16);
+    }
+    text.endFrame();
+  }
+  if (renderer) SDL_DestroyRenderer(renderer);
+  SDL_DestroyWindow(window);
+  return shown;
+}
+}  // namespace
+
+void tellPlayer(const std::string& title, const std::string& message, SDL_Window* over) {
+  Debug::log(message);
+  const bool started = SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  if (!showMessageWindow(title, message) &&
+      SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), over) != 0)
+    Debug::logWarning(std::string("Couldn't show the message: ") + SDL_GetError());
+  if (started) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 }  // namespace pv::desktop

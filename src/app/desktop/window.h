@@ -29,6 +29,8 @@
 
 #include "app/headless/run_options.h"
 
+struct SDL_Window;
+
 namespace pv::replay {
 class Player;
 }
@@ -40,5 +42,9 @@ namespace pv::desktop {
 int runWindow(const headless::RunOptions& options, replay::Player* watch);
 // --replay in the window: runWindow watching `player`.
 int watchReplay(const headless::RunOptions& options, replay::Player& player);
+// A message the player must read before the game goes on or stops, in a
+// window of its own (no game window needed) until a key, a click or closing
+// it; SDL's message box where that window cannot be shown. Logged too.
+void tellPlayer(const std::string& title, const std::string& message, SDL_Window* over = nullptr);
 
 }  // namespace pv::desktop

@@ -12,10 +12,13 @@ namespace {
 class AudioOut : public FrameHook {
  public:
   explicit AudioOut(std::filesystem::path file) : file_(std::move(file)) {}
-  bool open() { return recorder_.open(file_); }
+  Result<> open() { return recorder_.open(file_); }
   void afterFrame(FrameContext& ctx) override { recorder_.frame(mixer_, ctx.dt); }
-  bool finish(std::ostream&, std::ostream&) override {
-    recorder_.close();
+  bool finish(std::ostream&, std::ostream& err) override {
+    if (auto written = recorder_.close(); !written) {
+      err << "pawvale: --audio-out: " << written.why() << "\n";
+      return false;
+    }
     return true;
   }
 
@@ -28,7 +31,7 @@ class AudioOut : public FrameHook {
 
 Result<std::unique_ptr<FrameHook>> makeAudioOut(const RunOptions& options) {
   auto hook = std::make_unique<AudioOut>(options.audioOut);
-  if (!hook->open()) return fail("cannot write " + options.audioOut.string());
+  if (auto opened = hook->open(); !opened) return fail("--audio-out: " + opened.why());
   return std::unique_ptr<FrameHook>(std::move(hook));
 }
 

@@ -21,7 +21,9 @@ using nlohmann::ordered_json;
 // Reads and checks the file the way the game does; null (with why on `err`)
 // when it does not load.
 std::optional<nrbf::Document> load(const std::filesystem::path& file, GameData& data, std::ostream& err) {
-  auto bytes = savefile::readAll(file);
+  // An absolute limit, whatever the file claims to be: the game reads no
+  // larger save.
+  auto bytes = savefile::readAll(file, savefile::kMaxSaveBytes);
   if (!bytes) {
     err << bytes.why() << "\n";
     return std::nullopt;

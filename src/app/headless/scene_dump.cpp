@@ -7,6 +7,7 @@
 
 #include "platform/audio.h"
 #include "platform/engine.h"
+#include "platform/file_io.h"
 #include "platform/float_text.h"
 #include "platform/navigation.h"
 #include "platform/physics.h"
@@ -148,10 +149,8 @@ std::string sceneDumpText(const Engine& engine) {
 }
 
 Result<> writeSceneDump(const Engine& engine, const std::filesystem::path& file) {
-  std::string text = sceneDumpText(engine);
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  if (out) out << text;
-  if (!out) return fail("cannot write the scene dump to " + file.string());
+  if (auto written = fileio::writeWholeFile(file, sceneDumpText(engine)); !written)
+    return fail("the scene dump: " + written.why());
   return {};
 }
 

@@ -2,9 +2,12 @@
 
 #include <SDL_image.h>
 
+#include <cstring>
+#include <string>
 #include <system_error>
 
 #include "app/render/renderer.h"
+#include "platform/file_io.h"
 #include "platform/log.h"
 
 namespace pv::render {
@@ -41,18 +44,64 @@ SDL_Surface* renderToSurface(Engine& engine, int width, int height) {
   return *drawn;
 }
 
+namespace {
+// An SDL stream that appends what is written to `bytes` (and may seek back).
+struct Sink {
+  std::string* bytes;
+  Sint64 at = 0;
+};
+
+SDL_RWops* memorySink(std::string& bytes) {
+  SDL_RWops* rw = SDL_AllocRW();
+  if (!rw) return nullptr;
+  rw->type = SDL_RWOPS_UNKNOWN;
+  rw->hidden.unknown.data1 = new Sink{&bytes};
+  rw->size = [](SDL_RWops* c) -> Sint64 {
+    return static_cast<Sint64>(static_cast<Sink*>(c->hidden.unknown.data1)->bytes->size());
+  };
+  rw->seek = [](SDL_RWops* c, Sint64 offset, int whence) -> Sint64 {
+    auto* k = static_cast<Sink*>(c->hidden.unknown.data1);
+    Sint64 base = whence == RW_SEEK_SET   ? 0
+                  : whence == RW_SEEK_CUR ? k->at
+                                          : static_cast<Sint64>(k->bytes->size());
+    if (base + offset < 0) return -1;
+    k->at = base + offset;
+    return k->at;
+  };
+  rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+  rw->write = [](SDL_RWops* c, const void* p, size_t size, size_t n) -> size_t {
+    auto* k = static_cast<Sink*>(c->hidden.unknown.data1);
+    const size_t len = size * n;
+    const auto at = static_cast<size_t>(k->at);
+    if (k->bytes->size() < at + len) k->bytes->resize(at + len);
+    std::memcpy(k->bytes->data() + at, p, len);
+    k->at += static_cast<Sint64>(len);
+    return n;
+  };
+  rw->close = [](SDL_RWops* c) -> int {
+    delete static_cast<Sink*>(c->hidden.unknown.data1);
+    SDL_FreeRW(c);
+    return 0;
+  };
+  return rw;
+}
+}  // namespace
+
 Result<> writeScreenshot(Engine& engine, const std::filesystem::path& file, int width, int height) {
   auto drawn = render(engine, width, height);
   if (!drawn) return drawn.failure();
   SDL_Surface* s = *drawn;
-  std::string why;
+  // The PNG is made in memory and written in one go, so a full disk leaves
+  // no broken picture behind.
+  std::string png;
+  SDL_RWops* sink = memorySink(png);
+  const bool encoded = sink && IMG_SavePNG_RW(s, sink, 1) == 0;
+  SDL_FreeSurface(s);
+  if (!encoded)
+    return fail("couldn't make the PNG of " + fileio::printable(file.string()) + ": " + IMG_GetError());
   std::error_code ec;
   if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-  if (IMG_SavePNG(s, file.string().c_str()) != 0)
-    why = "couldn't write " + file.string() + ": " + IMG_GetError();
-  SDL_FreeSurface(s);
-  if (!why.empty()) return fail(why);
-  return {};
+  return fileio::writeWholeFile(file, png);
 }
 
 bool saveScreenshot(Engine& engine, const std::filesystem::path& file, int width, int height) {

@@ -7,6 +7,7 @@
 #include "app/replay/recorder.h"
 #include "platform/app.h"
 #include "platform/engine.h"
+#include "platform/file_io.h"
 #include "platform/files.h"
 #include "platform/keys.h"
 #include "platform/local/local_services.h"
@@ -55,10 +56,8 @@ Result<T*> controlAt(Engine& engine, const std::string& path) {
   return c;
 }
 
-bool writeBytes(const std::filesystem::path& file, const std::string& bytes) {
-  std::ofstream o(file, std::ios::binary | std::ios::trunc);
-  o << bytes;
-  return static_cast<bool>(o.flush());
+Result<> writeBytes(const std::filesystem::path& file, const std::string& bytes) {
+  return fileio::writeWholeFile(file, bytes);
 }
 }  // namespace
 
@@ -173,14 +172,13 @@ Result<> Player::checkEnd(const Engine& engine) {
 
 Result<> writeStartFiles(const Replay& replay, const std::filesystem::path& dir) {
   auto put = [&](const char* name, const std::string& bytes) -> Result<> {
-    if (writeBytes(dir / name, bytes)) return {};
-    return fail("cannot write " + (dir / name).string());
+    return writeBytes(dir / name, bytes);
   };
   if (replay.save)
     if (auto written = put(kSaveFileName, *replay.save); !written) return written;
   if (replay.friends)
     if (auto written = put(kFriendsFileName, *replay.friends); !written) return written;
-  if (!replay.preferences.empty()) return put(kPreferencesFileName, replay.preferences.dump(2) + "\n");
+  if (!replay.preferences.empty()) return put(kPreferencesFileName, replay.preferences.dump() + "\n");
   return {};
 }
 

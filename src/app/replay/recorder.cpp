@@ -1,23 +1,20 @@
 #include "app/replay/recorder.h"
 
-#include <fstream>
-#include <sstream>
+#include <utility>
 
 #include "app/headless/scene_dump.h"
 #include "data/preferences.h"
 #include "platform/engine.h"
+#include "platform/file_io.h"
 #include "platform/files.h"
 
 namespace pv::replay {
 
 std::optional<std::string> readBytes(const std::filesystem::path& file) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec)) return std::nullopt;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
+  // What a replay can carry back, and only a plain file.
+  auto bytes = fileio::readPlainFile(file, kMaxStartFileBytes);
+  if (!bytes) return std::nullopt;
+  return std::move(*bytes);
 }
 
 Recorder::Recorder(const RecordStart& start) {

@@ -2,11 +2,11 @@
 
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <set>
-#include <sstream>
 
 #include "app/headless/scene_dump.h"
+#include "data/preferences.h"
+#include "platform/file_io.h"
 #include "platform/navigation.h"
 #include "platform/store.h"
 
@@ -258,7 +258,8 @@ Result<Replay> fromText(const std::string& textIn) {
     j = json::parse(textIn);
   } catch (const json::exception& e) {
     std::string what = e.what();
-    return fail("the replay is not valid JSON (" + what.substr(0, what.find('\n')) + ")");
+    return fail("the replay is not valid JSON (" + fileio::shortened(what.substr(0, what.find('\n')), 200) +
+                ")");
   }
   try {
     using T = json::value_t;
@@ -288,7 +289,9 @@ Result<Replay> fromText(const std::string& textIn) {
     const json& start = member(j, "start", T::object);
     r.save = startFile(start, "save");
     r.friends = startFile(start, "friends");
-    r.preferences = member(start, "preferences", T::object);
+    const json& preferences = member(start, "preferences", T::object);
+    if (auto fits = Preferences::check(preferences); !fits) throw Bad{"\"preferences\": " + fits.why()};
+    r.preferences = preferences;
     for (const std::optional<std::string>* file : {&r.save, &r.friends})
       if (*file && (*file)->size() > kMaxStartFileBytes) throw Bad{"a start file is too large"};
 
@@ -340,38 +343,28 @@ Result<Replay> fromText(const std::string& textIn) {
     if (save != end.end() && !save->is_null()) r.endSave = hashText(*save, "the end save's hash");
     return r;
   } catch (const Bad& b) {
-    return fail("damaged replay: " + b.why);
+    // Words from the file are quoted in the line: it stays one line.
+    return fail("damaged replay: " + fileio::shortened(b.why, 200));
   } catch (const json::exception& e) {
-    return fail(std::string("damaged replay: ") + e.what());
+    return fail("damaged replay: " + fileio::shortened(e.what(), 200));
   }
 }
 
 Result<Replay> readFile(const std::filesystem::path& file) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec)) return fail("no replay file " + file.string());
-  auto size = std::filesystem::file_size(file, ec);
-  if (ec || size > kMaxFileBytes)
-    return fail(ec ? "cannot read " + file.string()
-                   : "the replay is larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB");
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  if (!in && !in.eof()) return fail("cannot read " + file.string());
-  return fromText(ss.str());
+  fileio::ReadError error = fileio::ReadError::None;
+  auto text = fileio::readPlainFile(file, kMaxFileBytes, &error);
+  if (!text) {
+    if (error == fileio::ReadError::TooLarge)
+      return fail("the replay is larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB");
+    if (error == fileio::ReadError::Missing)
+      return fail("no replay file " + fileio::printable(file.string()));
+    return text.failure();
+  }
+  return fromText(*text);
 }
 
 Result<> writeFile(const Replay& r, const std::filesystem::path& file) {
-  std::filesystem::path part = file;
-  part += ".part";
-  {
-    std::ofstream o(part, std::ios::binary | std::ios::trunc);
-    o << toText(r);
-    if (!o.flush()) return fail("cannot write the replay " + file.string());
-  }
-  std::error_code ec;
-  std::filesystem::rename(part, file, ec);
-  if (ec) return fail("cannot write the replay " + file.string() + ": " + ec.message());
-  return {};
+  return fileio::writeWholeFile(file, toText(r));
 }
 
 }  // namespace pv::replay

@@ -242,45 +242,45 @@ const std::vector<float>& Mixer::render(double seconds) {
 // --- WAV ---
 
 namespace {
-void put16(std::ofstream& f, std::uint16_t v) {
-  char b[2] = {static_cast<char>(v & 0xff), static_cast<char>(v >> 8)};
-  f.write(b, 2);
+void put16(std::string& b, std::uint16_t v) {
+  b += static_cast<char>(v & 0xff);
+  b += static_cast<char>(v >> 8);
 }
-void put32(std::ofstream& f, std::uint32_t v) {
-  char b[4] = {static_cast<char>(v & 0xff), static_cast<char>((v >> 8) & 0xff),
-               static_cast<char>((v >> 16) & 0xff), static_cast<char>(v >> 24)};
-  f.write(b, 4);
+void put32(std::string& b, std::uint32_t v) {
+  for (int shift = 0; shift < 32; shift += 8) b += static_cast<char>((v >> shift) & 0xff);
 }
 }  // namespace
 
-WavRecorder::~WavRecorder() { close(); }
+WavRecorder::~WavRecorder() { (void)close(); }
 
-bool WavRecorder::open(const std::filesystem::path& path, int sampleRate, int channels) {
-  close();
+Result<> WavRecorder::open(const std::filesystem::path& path, int sampleRate, int channels) {
+  (void)close();
   rate_ = sampleRate;
   channels_ = channels > 0 ? channels : 1;
   samples_ = 0;
-  file_.open(path, std::ios::binary | std::ios::trunc);
-  if (!file_) return false;
+  if (auto opened = file_.open(path); !opened) return opened;
   writeHeader(0);
-  return static_cast<bool>(file_);
+  return {};
 }
 
 void WavRecorder::writeHeader(std::uint32_t dataBytes) {
-  file_.seekp(0);
-  file_.write("RIFF", 4);
-  put32(file_, 36 + dataBytes);
-  file_.write("WAVE", 4);
-  file_.write("fmt ", 4);
-  put32(file_, 16);
-  put16(file_, 1);  // PCM
-  put16(file_, static_cast<std::uint16_t>(channels_));
-  put32(file_, static_cast<std::uint32_t>(rate_));
-  put32(file_, static_cast<std::uint32_t>(rate_ * channels_ * 2));
-  put16(file_, static_cast<std::uint16_t>(channels_ * 2));
-  put16(file_, 16);
-  file_.write("data", 4);
-  put32(file_, dataBytes);
+  std::string h;
+  h += "RIFF";
+  put32(h, 36 + dataBytes);
+  h += "WAVEfmt ";
+  put32(h, 16);
+  put16(h, 1);  // PCM
+  put16(h, static_cast<std::uint16_t>(channels_));
+  put32(h, static_cast<std::uint32_t>(rate_));
+  put32(h, static_cast<std::uint32_t>(rate_ * channels_ * 2));
+  put16(h, static_cast<std::uint16_t>(channels_ * 2));
+  put16(h, 16);
+  h += "data";
+  put32(h, dataBytes);
+  if (samples_ == 0)
+    file_.write(h);
+  else
+    file_.writeAt(0, h.data(), h.size());
 }
 
 void WavRecorder::frame(Mixer& mixer, double seconds) {
@@ -300,16 +300,16 @@ void WavRecorder::write(const float* interleaved, std::size_t sampleCount) {
     bytes[2 * i] = static_cast<char>(u & 0xff);
     bytes[2 * i + 1] = static_cast<char>(u >> 8);
   }
-  file_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  file_.write(bytes.data(), bytes.size());
   samples_ += sampleCount;
 }
 
-void WavRecorder::close() {
-  if (!isOpen()) return;
+Result<> WavRecorder::close() {
+  if (!isOpen()) return {};
   // A RIFF size field is 32 bits; past that the file is cut at the limit.
   std::uint64_t bytes = std::min<std::uint64_t>(samples_ * 2, 0xFFFFFFFFull - 36);
-  writeHeader(static_cast<std::uint32_t>(bytes));
-  file_.close();
+  if (samples_ > 0) writeHeader(static_cast<std::uint32_t>(bytes));
+  return file_.commit();
 }
 
 }  // namespace pv::sound

@@ -16,11 +16,13 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/audio.h"
+#include "platform/file_io.h"
+#include "platform/result.h"
 
 namespace pv::sound {
 
@@ -89,7 +91,8 @@ class Mixer {
 };
 
 // Appends what the mixer renders to a 16-bit PCM WAV file (--audio-out).
-// The header's sizes are written on close (and on destruction).
+// The sound goes to a temporary file beside it; `close` writes the header's
+// sizes and puts the file in place (the destructor too, ignoring a failure).
 class WavRecorder {
  public:
   WavRecorder() = default;
@@ -97,20 +100,22 @@ class WavRecorder {
   WavRecorder(const WavRecorder&) = delete;
   WavRecorder& operator=(const WavRecorder&) = delete;
 
-  // False (and nothing recorded) when the file cannot be created.
-  bool open(const std::filesystem::path& path, int sampleRate = Mixer::kSampleRate,
-            int channels = Mixer::kChannels);
-  bool isOpen() const { return file_.is_open(); }
+  // Starts the file: ok (and recording), or why not.
+  Result<> open(const std::filesystem::path& path, int sampleRate = Mixer::kSampleRate,
+                int channels = Mixer::kChannels);
+  bool isOpen() const { return file_.isOpen(); }
   // Renders `seconds` of the mixer and appends it; call once per game frame.
   void frame(Mixer& mixer, double seconds);
   // Appends interleaved samples (clamped to [-1, 1]).
   void write(const float* interleaved, std::size_t sampleCount);
-  void close();
+  // Finishes the file: ok, or why it could not be written (then nothing is
+  // left of it).
+  Result<> close();
   std::uint64_t framesWritten() const { return channels_ > 0 ? samples_ / channels_ : 0; }
 
  private:
   void writeHeader(std::uint32_t dataBytes);
-  std::ofstream file_;
+  fileio::OutputFile file_;
   int rate_ = Mixer::kSampleRate;
   int channels_ = Mixer::kChannels;
   std::uint64_t samples_ = 0;

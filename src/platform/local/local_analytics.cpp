@@ -1,9 +1,15 @@
 #include "platform/local/local_analytics.h"
 
-#include <fstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <nlohmann/json.hpp>
+#include <system_error>
 
 #include "platform/clock.h"
+#include "platform/file_io.h"
+#include "platform/log.h"
 
 namespace pv {
 
@@ -28,32 +34,52 @@ void LocalAnalytics::logEvent(const std::string& name, const std::vector<Analyti
   append(j.dump());
 }
 
+LocalAnalytics::~LocalAnalytics() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
 void LocalAnalytics::open() {
-  out_.open(file_, std::ios::app | std::ios::binary);
-  std::error_code ec;
-  size_ = std::filesystem::file_size(file_, ec);
-  if (ec) size_ = 0;
+  // Appended to without waiting: a fifo or a device in the log's place is
+  // left alone (and the reports are dropped), never waited on.
+  auto refuse = [&] {
+    if (!refused_)
+      Debug::logWarning(fileio::printable(file_.string()) + " is not a plain file; analytics are not kept");
+    refused_ = true;
+  };
+  struct stat st {};
+  if (::stat(file_.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return refuse();
+  int fd = ::open(file_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+  if (fd < 0) return;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return refuse();
+  }
+  fd_ = fd;
+  size_ = static_cast<std::uintmax_t>(st.st_size);
 }
 
 void LocalAnalytics::append(const std::string& line) {
-  if (!out_.is_open()) open();
+  if (fd_ < 0) open();
+  if (fd_ < 0) return;
   if (size_ > 0 && size_ + line.size() + 1 > rotateBytes_) {
-    out_.close();
+    ::close(fd_);
+    fd_ = -1;
     std::error_code ec;
     std::filesystem::path older = file_;
     older += ".1";
     std::filesystem::rename(file_, older, ec);
     if (ec) std::filesystem::remove(file_, ec);  // keep the bound even without the older file
     open();
+    if (fd_ < 0) return;
   }
-  out_ << line << '\n';
   // Each report is on disk as soon as it is made (no sync: losing the last
   // lines to a power cut is fine for analytics).
-  out_.flush();
-  if (out_) {
-    size_ += line.size() + 1;
+  const std::string text = line + '\n';
+  if (::write(fd_, text.data(), text.size()) == static_cast<ssize_t>(text.size())) {
+    size_ += text.size();
   } else {
-    out_.close();  // a full disk, say: try afresh with the next report
+    ::close(fd_);  // a full disk, say: try afresh with the next report
+    fd_ = -1;
   }
 }
 

@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 
 #include "platform/analytics.h"
 
@@ -18,6 +17,9 @@ class LocalAnalytics : public Analytics {
   static constexpr std::uintmax_t kRotateBytes = 1 << 20;
 
   explicit LocalAnalytics(std::filesystem::path file, std::uintmax_t rotateBytes = kRotateBytes);
+  ~LocalAnalytics() override;
+  LocalAnalytics(const LocalAnalytics&) = delete;
+  LocalAnalytics& operator=(const LocalAnalytics&) = delete;
   void setCurrentScreen(const std::string& screenName, const std::string& screenClass) override;
   void logEvent(const std::string& name, const std::vector<AnalyticsParam>& params) override;
 
@@ -26,7 +28,8 @@ class LocalAnalytics : public Analytics {
   void open();
   std::filesystem::path file_;
   std::uintmax_t rotateBytes_;
-  std::ofstream out_;
+  int fd_ = -1;
+  bool refused_ = false;  // told once that the log is not a plain file
   std::uintmax_t size_ = 0;
 };
 

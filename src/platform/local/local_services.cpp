@@ -1,11 +1,11 @@
 #include "platform/local/local_services.h"
 
 #include <algorithm>
-#include <fstream>
-#include <limits>
+#include <string_view>
 #include <unordered_set>
 
 #include "platform/engine.h"
+#include "platform/file_io.h"
 #include "platform/files.h"
 #include "platform/input_log.h"
 #include "platform/log.h"
@@ -447,19 +447,20 @@ Result<> LocalSocial::answer(std::optional<std::vector<std::string>> picked) {
 std::vector<std::string> LocalSocial::friends() {
   std::vector<std::string> out;
   std::unordered_set<std::string> seen;
-  std::ifstream in(Files::dataPath("friends.txt"), std::ios::binary);
-  // Only the start of a line can become an identifier; the rest of a long
-  // line is skipped without being held in memory.
-  char buf[kMaxFriendIdBytes + 8];
-  while (in && out.size() < kMaxFriends) {
-    in.getline(buf, sizeof buf);
-    if (in.bad() || (in.fail() && in.eof() && buf[0] == '\0')) break;
-    if (in.fail() && !in.eof()) {
-      in.clear();
-      in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
-    }
-    std::string line(buf);
-    while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+  fileio::ReadError error = fileio::ReadError::None;
+  const auto file = Files::dataPath("friends.txt");
+  auto text = fileio::readPlainFile(file, kMaxFriendsFileBytes, &error);
+  if (!text && error != fileio::ReadError::Missing)
+    Debug::logWarning("Friends not read (" + text.why() + "); the built-in list is used");
+  // Only the start of a line can become an identifier.
+  std::string_view rest = text ? std::string_view(*text) : std::string_view();
+  while (!rest.empty() && out.size() < kMaxFriends) {
+    const auto nl = rest.find('\n');
+    std::string_view lineView = rest.substr(0, nl);
+    rest = nl == std::string_view::npos ? std::string_view() : rest.substr(nl + 1);
+    std::string line(lineView.substr(0, kMaxFriendIdBytes + 8));
+    if (lineView.size() <= kMaxFriendIdBytes + 8)
+      while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
     line = cutBetweenCharacters(line, kMaxFriendIdBytes);
     if (!line.empty() && seen.insert(line).second) out.push_back(std::move(line));
   }

@@ -101,8 +101,11 @@ class LocalSocial : public social::SocialNetwork {
   // line, each at most kMaxFriendIdBytes, the first kMaxFriends different
   // ones), else a small built-in list.
   static std::vector<std::string> friends();
-  static constexpr std::size_t kMaxFriendIdBytes = 128;
-  static constexpr std::size_t kMaxFriends = 500;
+  static constexpr std::size_t kMaxFriendIdBytes = social::kMaxFriendIdBytes;
+  static constexpr std::size_t kMaxFriends = social::kMaxFriends;
+  // A friends.txt larger than this is not read (500 lines of 128 bytes fit
+  // many times over, with room for long lines that are cut).
+  static constexpr std::uintmax_t kMaxFriendsFileBytes = 16u << 20;
 
  private:
   bool initialized_ = false;

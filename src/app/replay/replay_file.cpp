@@ -214,11 +214,7 @@ Result<> checkEvent(const Event& e) {
     if (!a.empty() && a[0] == "picked") return {};
     return fail("invite: cancel | picked ID...");
   }
-  // The kind is echoed on one line: control characters (a damaged file's) become '?'.
-  std::string shown = k.substr(0, 40);
-  for (char& ch : shown)
-    if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7f) ch = '?';
-  return fail("unknown input \"" + shown + "\"");
+  return fail("unknown input \"" + k.substr(0, 40) + "\"");
 }
 
 std::string toText(const Replay& r) {

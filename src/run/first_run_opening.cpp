@@ -4,6 +4,7 @@
 #include "data/data_controller.h"
 #include "platform/input.h"
 #include "platform/navigation.h"
+#include "platform/time.h"
 #include "run/controls_hint.h"
 #include "tutorial/tutorial_handler.h"
 
@@ -44,6 +45,7 @@ void FirstRunOpening::start() {
   if (!showing_) return;
   // Held as the new-items notice holds the run: nothing spawns, scrolls or moves.
   if (TutorialHandler* t = tutorial.get()) t->pauseForExplanation = true;
+  shownAt_ = Time::realtimeSinceStartup();
   update();
 }
 
@@ -53,7 +55,8 @@ void FirstRunOpening::update() {
   std::string how = ControlsHint::textFor(device), next = goOnFor(device);
   if (controls && controls->text != how) controls->text = how;
   if (goOn && goOn->text != next) goOn->text = next;
-  if (Input::touchCount() > 0 && Input::getTouch(0).phase == TouchPhase::Began) close();
+  bool settled = Time::realtimeSinceStartup() - shownAt_ >= settleTime;
+  if (settled && Input::touchCount() > 0 && Input::getTouch(0).phase == TouchPhase::Began) close();
 }
 
 void FirstRunOpening::close() {

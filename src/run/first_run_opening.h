@@ -32,6 +32,10 @@ class FirstRunOpening : public Behaviour {
   Ref<Text> goOn;        // how to go on
   Ref<TutorialHandler> tutorial;
   Ref<SoundFX> soundFX;
+  // Real seconds after it comes up in which a tap does not go on: the tap or
+  // click on Play may still be on its way (a phone's browser sends a mouse
+  // click after the touch).
+  float settleTime = 0.4f;
 
   const char* className() const override { return "FirstRunOpening"; }
   std::vector<std::pair<std::string, std::string>> debugFields() const override;
@@ -49,6 +53,7 @@ class FirstRunOpening : public Behaviour {
 
   bool firstLaunch_ = false;
   bool showing_ = false;
+  double shownAt_ = 0;
 };
 
 }  // namespace pv

@@ -318,16 +318,24 @@ TEST_F(KeysInRun, ATapOnTheOpeningGoesOnAndPressesNothingBehindIt) {
   firstLaunch = true;
   startRun();
   ASSERT_TRUE(shown("Canvas/FirstRunOpening"));
-  // A tap where the up button is: it only closes the card.
   GameObject* up = engine.find("Canvas/ButtonUp");
   Rect r = up->getComponent<RectTransform>()->rect();
   Vec2 at{(r.x + r.w / 2) * engine.screenWidth() / 1280.0f, (r.y + r.h / 2) * engine.screenHeight() / 720.0f};
-  engine.setTouches({Touch{0, at, TouchPhase::Began}});
-  frames(1);
-  engine.setTouches({Touch{0, at, TouchPhase::Ended}});
-  frames(1);
-  engine.setTouches({});
-  frames(1);
+  auto tap = [&] {
+    engine.setTouches({Touch{0, at, TouchPhase::Began}});
+    frames(1);
+    engine.setTouches({Touch{0, at, TouchPhase::Ended}});
+    frames(1);
+    engine.setTouches({});
+    frames(1);
+  };
+  // The click that pressed Play may arrive late (a phone's browser sends one
+  // after the touch): a tap at once does not go on.
+  tap();
+  EXPECT_TRUE(shown("Canvas/FirstRunOpening")) << "the tap on Play closed the card at once";
+  frames(30);
+  // A tap where the up button is: it only closes the card.
+  tap();
   EXPECT_FALSE(shown("Canvas/FirstRunOpening"));
   EXPECT_EQ(catY(), 0) << "the tap went through the card to the up button";
 }

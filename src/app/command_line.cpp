@@ -15,12 +15,14 @@
 #include "app/headless/save_tool.h"
 #include "app/headless/shared_options.h"
 #include "app/headless_run.h"
+#include "app/replay/daily_keeper.h"
 #include "app/replay/replay_run.h"
 #include "app/screenshot_writer.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/folder_lock.h"
 #include "platform/log.h"
+#include "run_state/daily_run.h"
 
 namespace pv::headless {
 
@@ -125,6 +127,11 @@ DeclaredOptions declareOptions(CLI::App& app, RunOptions& o, TypedOptions& t) {
   auto* audioOpt =
       app.add_option("--audio-out", t.audioOut, "Headless: record the sound as WAV")->type_name("FILE.wav");
   app.add_option("--scene", o.startScene, "For developers: start at this scene")->type_name("NAME");
+  app.add_option("--layout", o.layout,
+                 "Lay the screens out for a phone (touch areas, text sizes) or a desktop; the window follows "
+                 "its size by default")
+      ->type_name("phone|desktop")
+      ->check(CLI::IsMember({"phone", "desktop"}));
   // The window honours the length of a run, the dump, the screenshot and the
   // start scene too (window tests use them); the rest is headless only.
   for (auto* opt : {d.dt, scriptOpt, autoplayOpt, audioOpt, openingOpt}) opt->needs(headless);
@@ -137,6 +144,8 @@ DeclaredOptions declareOptions(CLI::App& app, RunOptions& o, TypedOptions& t) {
                "Print the whole debug log on standard error, not only warnings and errors");
   auto* recordOpt =
       app.add_option("--record", t.record, "Record the run as a replay file")->type_name("FILE");
+  app.add_option("--daily", o.daily, "Go straight into the daily run of this day (YYYY-MM-DD)")
+      ->type_name("DATE");
   app.add_option("--replay", t.replayFile, "Play a replay back and check it ends as it was recorded")
       ->type_name("FILE")
       ->excludes(scriptOpt, autoplayOpt, d.seed, d.clock, recordOpt, d.frames, d.seconds, d.dt, audioOpt,
@@ -179,6 +188,8 @@ std::optional<std::string> readOptions(const CLI::App& app, const DeclaredOption
     if (!n) return "--seed: a whole number from 0 to 18446744073709551615";
     o.seed = *n;
   }
+  if (!o.daily.empty() && !daily::Day::parse(o.daily))
+    return "--daily: \"" + o.daily + "\" is not a day like 2027-01-04";
   if (*d.clock && !DateTime::parse(o.clock))
     return "--clock: \"" + o.clock + "\" is not a date and time like 2026-06-01T12:00:00";
   o.script = t.script;
@@ -265,6 +276,8 @@ int runCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
   if (auto wrong = readOptions(app, d, t, o)) return bad(*wrong);
 
   Debug::setVerbose(t.verbose);
+  // Every front end keeps the best daily run of each day.
+  replay::DailyKeeper::install();
   if (!o.replay.empty())
     return replay::runReplay(o, !o.headless && displayAvailable() ? desktop::watchReplay : nullptr,
                              writeScreenshot, out, err);

@@ -6,6 +6,7 @@
 #include "data/data_controller.h"
 #include "data/difficulties.h"
 #include "data/item_kinds.h"
+#include "data/records.h"
 #include "platform/analytics.h"
 #include "platform/input.h"
 #include "platform/log.h"
@@ -180,6 +181,7 @@ void Cat::onTriggerEnter2D(Collider2D& other) {
   int livesBefore = HP;
   bool wetBefore = isWet;
   applyEffect(*item, contact, run);
+  records::addItem(records::shared(), item->name, livesBefore - std::max(HP, 0));
   if (HP < livesBefore) {
     livesLostTo_[item->name] += livesBefore - HP;
     if (item->tag == "Lightning" && wetBefore) livesLostToWetLightning_ += livesBefore - HP;
@@ -403,9 +405,11 @@ void Cat::poisonTick() {
     flash(effectSkunkTik);
     flash(effectBrokenHeart);
     showNumber(1, Color::red());
+    int before = HP;
     if (HP > 0) ++livesLostTo_[poisonedBy_];
     HP = std::max(0, HP - 1);
     HPAmount->text = counterText(HP);
+    records::addLivesLost(records::shared(), poisonedBy_.empty() ? "Poison" : poisonedBy_, before - HP);
   }
 }
 

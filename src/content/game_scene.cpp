@@ -26,6 +26,8 @@
 #include "run/legend_pager.h"
 #include "run/lives_lost_card.h"
 #include "run/results_card.h"
+#include "run/run_records.h"
+#include "run_state/daily_run.h"
 #include "tutorial/arrow_follows_pause_button.h"
 #include "tutorial/new_items_pictures.h"
 #include "tutorial/tutorial_handler.h"
@@ -79,10 +81,14 @@ LegendView makeLegendView(GameObject* canvas, const std::string& name, const std
   GameObject* content = ui::makeGroup(view, contentName, {0, -30}, {-40, -60}, Anchor::stretch());
   auto* pager = view->addComponent<LegendPager>();
   pager->content = content;
-  Button* prev = ui::makeButton(view, "PreviousPageButton", "<", {40, -30}, {64, 48}, palette::buttonAlt, 30,
-                                Anchor::topLeft());
-  Button* next = ui::makeButton(view, "NextPageButton", ">", {-40, -30}, {64, 48}, palette::buttonAlt, 30,
-                                Anchor::topRight());
+  // A phone's page buttons are larger, and clear of the pause button above.
+  const bool phone = UiLayout::phone();
+  const Vec2 pageButton = phone ? Vec2{80, 64} : Vec2{64, 48};
+  const float pageButtonY = phone ? -44.0f : -30.0f;
+  Button* prev = ui::makeButton(view, "PreviousPageButton", "<", {pageButton.x / 2 + 8, pageButtonY},
+                                pageButton, palette::buttonAlt, 30, Anchor::topLeft());
+  Button* next = ui::makeButton(view, "NextPageButton", ">", {-pageButton.x / 2 - 8, pageButtonY}, pageButton,
+                                palette::buttonAlt, 30, Anchor::topRight());
   Text* label = ui::makeText(view, "PageLabel", "", {-130, -30}, {110, 40}, 24, palette::ink,
                              Text::Align::Center, Anchor::topRight());
   Ref<LegendPager> p(pager);
@@ -127,8 +133,11 @@ void makeBackingKey(GameObject* view) {
     const char* label;
     float x, width;
   };
-  for (Cue cue : {Cue{ItemClass::Good, "helps", -190, 62}, Cue{ItemClass::Tricky, "it depends", -84, 120},
-                  Cue{ItemClass::Bad, "hurts", 90, 62}}) {
+  // A phone draws the labels larger: they get more room.
+  const bool phone = UiLayout::phone();
+  for (Cue cue : {Cue{ItemClass::Good, "helps", phone ? -205.0f : -190.0f, phone ? 76.0f : 62.0f},
+                  Cue{ItemClass::Tricky, "it depends", phone ? -83.0f : -84.0f, phone ? 150.0f : 120.0f},
+                  Cue{ItemClass::Bad, "hurts", phone ? 113.0f : 90.0f, phone ? 80.0f : 62.0f}}) {
     const char* art = catalogue::backingArt(cue.cls);
     ui::makeImage(key, art, uiSprite(art), {cue.x, 0}, {32, 32});
     Text* label = ui::makeText(key, cue.label, cue.label, {cue.x + 22 + cue.width / 2, 0}, {cue.width, 32},
@@ -271,6 +280,23 @@ void makeResultsCard(GameObject* gameOver) {
                         "Skunk and air freshener"};
 }
 
+// A daily run's day, today's best and the streak, under the results card.
+void makeDailyResult(GameObject* gameOver) {
+  GameObject* card =
+      ui::makePanel(gameOver, "DailyResultCard", {400, -206}, {400, 72}, palette::panelDark, 18)
+          ->gameObject();
+  auto* records = createObject("RunRecords")->addComponent<RunRecords>();
+  auto* line = createObject("DailyResult")->addComponent<DailyResult>();
+  line->records = records;
+  line->card = card;
+  line->title = ui::makeText(card, "DailyTitle", "Daily run", {0, 17}, {380, 30}, 22, palette::paper);
+  line->title->bold = true;
+  line->best =
+      ui::makeText(card, "DailyBest", "", {-95, -17}, {200, 30}, 22, palette::paper, Text::Align::Left);
+  line->streak =
+      ui::makeText(card, "DailyStreak", "", {105, -17}, {180, 30}, 22, palette::paper, Text::Align::Right);
+}
+
 // What cost the lives: under the game-over texts, two rows of a picture on
 // its backing and the lives it took, and a tip beside them.
 void makeLivesLostCard(GameObject* gameOver, Cat* cat) {
@@ -336,6 +362,7 @@ GameOverPanel buildGameOverPanel(GameObject* canvas) {
   Button* playAgain = ui::makeButton(gameOver, "PlayAgainButton", "Play again", {260, 60}, {240, 76},
                                      palette::buttonGood, 30, Anchor::bottom());
   makeResultsCard(gameOver);
+  makeDailyResult(gameOver);
   gameOver->setActive(false);
   return {gameOver, gameOverText, playAgain};
 }
@@ -550,8 +577,9 @@ SettingsMenu buildSettingsMenu(GameObject* canvas, const DataController* data) {
                                    {245, 50}, {90, 44}, 30, palette::ink);
   volumeLabel->bold = true;
   auto* volumeBehaviour = volumeLabel->gameObject()->addComponent<VolumeSlider>();
-  Toggle* soundFXToggle = ui::makeToggle(settingsMenu, "SoundFXToggle", "Sound effects", {-90, -30},
-                                         {380, 52}, data ? data->settings->enableSoundFX : true);
+  Toggle* soundFXToggle = ui::makeToggle(settingsMenu, "SoundFXToggle", "Sound effects",
+                                         {-90, UiLayout::phone() ? -45.0f : -30.0f}, {380, 52},
+                                         data ? data->settings->enableSoundFX : true);
   soundFXToggle->gameObject()->find("Label")->getComponent<Text>()->fontSize = 30;
   Button* closeSettings = ui::makeButton(settingsMenu, "EnableForSettingsMenuButton", "Done", {0, 55},
                                          {220, 70}, palette::buttonGood, 30, Anchor::bottom());
@@ -838,6 +866,8 @@ void wireGameScene(GameControl* run, TutorialHandler* tutorial, DisableEnableSom
 }  // namespace
 
 void buildGameScene() {
+  // A daily run takes its seeds from its day before anything draws one.
+  daily::beginRun();
   DataController* data = DataController::instance;
 
   // Music first: on the very first launch it must see the first-launch flag

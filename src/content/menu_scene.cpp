@@ -11,6 +11,7 @@
 #include "content/catalogue.h"
 #include "content/privacy_panel.h"
 #include "content/progress_buttons.h"
+#include "content/records_panel.h"
 #include "content/save_notice.h"
 #include "content/treats_panel.h"
 #include "content/ui_kit.h"
@@ -26,11 +27,13 @@
 #include "menu/menu_screens.h"
 #include "menu/panel_transitions.h"
 #include "menu/player_settings.h"
+#include "menu/row_pages.h"
 #include "menu/skins_shop.h"
 #include "menu/upgrades_shop.h"
 #include "menu/volume_slider.h"
 #include "platform/log.h"
 #include "run/legend_backings.h"
+#include "run_state/daily_run.h"
 
 namespace pv {
 
@@ -161,11 +164,12 @@ Home buildHome(GameObject* canvas, MenuController* menu) {
   fx::adjustOf(*pose->gameObject()).hidden = true;
 
   Button* start = makeButton(panel, "StartGameButton", "Play", {0, 40}, {330, 110}, palette::button, 52);
-  Button* shop = makeButton(panel, "ShopButton", "Shop", {-230, -100}, {210, 72}, palette::buttonAlt, 32);
+  // One row under Play: the daily run and the records (content/records_panel.cpp) on its left.
+  Button* shop = makeButton(panel, "ShopButton", "Shop", {0, -112}, {196, 64}, palette::buttonAlt, 30);
   Button* settings =
-      makeButton(panel, "SettingsButton", "Settings", {0, -100}, {210, 72}, palette::buttonAlt, 32);
+      makeButton(panel, "SettingsButton", "Settings", {208, -112}, {196, 64}, palette::buttonAlt, 30);
   Button* credits =
-      makeButton(panel, "CreditsButton", "Credits", {230, -100}, {210, 72}, palette::buttonAlt, 32);
+      makeButton(panel, "CreditsButton", "Credits", {416, -112}, {196, 64}, palette::buttonAlt, 30);
   for (Button* b : {shop, settings, credits})
     b->gameObject()->find("Text")->getComponent<Text>()->sizeGroup = "home";
   menu->shopButton = Ref<GameObject>(shop->gameObject());
@@ -378,6 +382,19 @@ UpgradesShop* buildUpgradesTab(GameObject* upTab, const DataController* d, Text*
       upTab, "Explanation",
       "Frequency: good items come more often, bad ones less often.   Power: the item works better for you.",
       {0, -262}, {1240, 30}, 21, kSoft);
+  if (UiLayout::phone()) {
+    // The rows stay where they are; a finger gets every other one at a time.
+    auto* pages = upTab->addComponent<RowPages>();
+    for (int i = 0; d && i < static_cast<int>(d->pickups.size()); ++i)
+      pages->rows.emplace_back(upTab->find("Pickup" + std::to_string(i)));
+    Ref<RowPages> p(pages);
+    Button* previous = makeButton(upTab, "PreviousRowsButton", "<", {-455, 306}, {80, 58}, kTabIdle, 30);
+    Button* next = makeButton(upTab, "NextRowsButton", ">", {455, 306}, {80, 58}, kTabIdle, 30);
+    previous->addListener([p] { p->previousPage(); });
+    next->addListener([p] { p->nextPage(); });
+    pages->previousButton = Ref<Button>(previous);
+    pages->nextButton = Ref<Button>(next);
+  }
   return ups;
 }
 
@@ -424,8 +441,10 @@ GameObject* buildKeysAndText(GameObject* canvas) {
   makeText(card, "Hint", "Pick an action, then press its new key.", {0, 150}, {520, 36}, 22, palette::ink);
   const char* names[] = {"KeyUpButton", "KeyDownButton", "KeyPauseButton"};
   const char* captions[] = {"Lane up", "Lane down", "Pause"};
+  // A phone's finger needs the rows a little further apart.
+  const float pitch = UiLayout::phone() ? 88.0f : 80.0f;
   for (int i = 0; i < 3; ++i) {
-    float y = 80 - 80.0f * static_cast<float>(i);
+    float y = pitch - pitch * static_cast<float>(i);
     makeText(card, std::string(names[i]) + "Caption", captions[i], {-150, y}, {200, 44}, 28, palette::ink,
              Text::Align::Left);
     Button* key = makeButton(card, names[i], "", {110, y}, {280, 62}, palette::buttonAlt, 26);
@@ -441,7 +460,7 @@ GameObject* buildKeysAndText(GameObject* canvas) {
   Dropdown* size = makeDropdown(text, "TextSizeDropdown", {"Normal", "Large", "Larger"}, {0, 110}, {480, 46});
   size->onValueChanged.push_back([b](int v) { b->setTextSize(v); });
   behaviour->textSize = Ref<Dropdown>(size);
-  addReducedMotionToggle(text, 40);
+  addReducedMotionToggle(text, UiLayout::phone() ? 10 : 40);
   Text* menuKeys = makeText(
       text, "MenuKeys",
       "In the menus: Tab and the arrows move, Enter or Space press, Esc goes back. A game pad works too: "
@@ -463,30 +482,49 @@ Toggle* settingToggle(GameObject* card, const char* name, const char* label, flo
   return t;
 }
 
+// Where the sound card's rows go: a phone spreads them for fingers and puts
+// two tunes side by side.
+struct SoundRows {
+  float volume, soundFX, music;
+  Vec2 calm, medium, bouncy;
+  float tuneWidth;
+};
+SoundRows soundRows() {
+  if (UiLayout::phone()) return {135, 50, -5, {-130, -70}, {130, -70}, {-130, -160}, 250};
+  return {140, 80, 15, {0, -40}, {0, -100}, {0, -160}, 480};
+}
+
 void buildSoundCard(GameObject* panel, MenuController* menu) {
   Ref<MenuController> m(menu);
+  const SoundRows rows = soundRows();
   GameObject* sound = makePanel(panel, "SoundCard", {-310, 25}, {580, 470}, palette::panel)->gameObject();
   makeText(sound, "Heading", "Sound", {0, 200}, {540, 44}, 32, palette::ink)->bold = true;
-  makeText(sound, "VolumeCaption", "Volume", {-170, 140}, {140, 40}, 26, palette::ink, Text::Align::Left);
+  makeText(sound, "VolumeCaption", "Volume", {-170, rows.volume}, {140, 40}, 26, palette::ink,
+           Text::Align::Left);
   float volume = DataController::instance ? DataController::instance->settings->volume : 0;
-  Slider* slider = makeSlider(sound, "VolumeSlider", {20, 140}, {280, 36}, 0, 100, volume, true);
-  Text* value =
-      makeText(sound, "VolumeValue", shortDecimal(slider->value()), {225, 140}, {90, 40}, 26, palette::ink);
+  Slider* slider = makeSlider(sound, "VolumeSlider", {20, rows.volume}, {280, 36}, 0, 100, volume, true);
+  Text* value = makeText(sound, "VolumeValue", shortDecimal(slider->value()), {225, rows.volume}, {90, 40},
+                         26, palette::ink);
   value->bold = true;
   Ref<Text> valueRef(value);
   slider->onValueChanged.push_back([m](float v) { m->updateVolumeInDataController(v); });
   slider->onValueChanged.push_back([valueRef](float v) { showVolumeValue(valueRef, v); });
   menu->volumeSlider = Ref<Slider>(slider);
-  menu->soundFXToggle = Ref<Toggle>(
-      settingToggle(sound, "SoundFXToggle", "Sound effects", 80, &MenuController::toggleSoundFX, m));
-  makeText(sound, "MusicCaption", "Music in a run", {0, 15}, {480, 40}, 28, palette::ink, Text::Align::Left)
+  menu->soundFXToggle = Ref<Toggle>(settingToggle(sound, "SoundFXToggle", "Sound effects", rows.soundFX,
+                                                  &MenuController::toggleSoundFX, m));
+  makeText(sound, "MusicCaption", "Music in a run", {0, rows.music}, {480, 40}, 28, palette::ink,
+           Text::Align::Left)
       ->bold = true;
-  menu->calmToggle =
-      Ref<Toggle>(settingToggle(sound, "CalmToggle", "Calm tunes", -40, &MenuController::toggleCalmMusic, m));
-  menu->mediumToggle = Ref<Toggle>(
-      settingToggle(sound, "MediumToggle", "Medium tunes", -100, &MenuController::toggleMediumMusic, m));
-  menu->bouncyToggle = Ref<Toggle>(
-      settingToggle(sound, "BouncyToggle", "Bouncy tunes", -160, &MenuController::toggleBouncyMusic, m));
+  auto tune = [&](const char* name, const char* label, Vec2 at, void (MenuController::*op)(bool)) {
+    Toggle* t = settingToggle(sound, name, label, at.y, op, m);
+    auto* rt = t->gameObject()->getComponent<RectTransform>();
+    rt->anchoredPosition.x = at.x;
+    rt->sizeDelta.x = rows.tuneWidth;
+    return Ref<Toggle>(t);
+  };
+  menu->calmToggle = tune("CalmToggle", "Calm tunes", rows.calm, &MenuController::toggleCalmMusic);
+  menu->mediumToggle = tune("MediumToggle", "Medium tunes", rows.medium, &MenuController::toggleMediumMusic);
+  menu->bouncyToggle = tune("BouncyToggle", "Bouncy tunes", rows.bouncy, &MenuController::toggleBouncyMusic);
 }
 
 void buildGameplayCard(GameObject* panel, MenuController* menu) {
@@ -509,10 +547,13 @@ void buildGameplayCard(GameObject* panel, MenuController* menu) {
   makeText(play, "ControlsCaption", "On-screen buttons", {0, -45}, {480, 40}, 28, palette::ink,
            Text::Align::Left)
       ->bold = true;
-  menu->oneHandControlsToggle = Ref<Toggle>(settingToggle(play, "OneHandControlsToggle", "One-hand controls",
-                                                          -92, &MenuController::toggleOneHandControls, m));
-  menu->leftHandedToggle = Ref<Toggle>(settingToggle(play, "LeftHandedToggle", "Left-handed layout", -144,
-                                                     &MenuController::toggleLeftHanded, m));
+  const bool phone = UiLayout::phone();
+  menu->oneHandControlsToggle =
+      Ref<Toggle>(settingToggle(play, "OneHandControlsToggle", "One-hand controls", phone ? -105 : -92,
+                                &MenuController::toggleOneHandControls, m));
+  menu->leftHandedToggle =
+      Ref<Toggle>(settingToggle(play, "LeftHandedToggle", "Left-handed layout", phone ? -190 : -144,
+                                &MenuController::toggleLeftHanded, m));
 }
 
 // The keys-and-text screen and the privacy statement, each there and back.
@@ -657,6 +698,9 @@ void wireScreens(MenuController* menu, const Home& home, const Shop& shop, GameO
 }  // namespace
 
 void buildMenuScene() {
+  // Back at the menu: the next run is a normal one again.
+  daily::cancel();
+  daily::endRun();
   GameObject* root = createObject("MenuController");
   auto* menu = root->addComponent<MenuController>();
   menu->privacyPolicyUrl = catalogue::privacyPolicyUrl;
@@ -670,6 +714,7 @@ void buildMenuScene() {
 
   Home home = buildHome(canvas, menu);
   menu->mainMenuPanel = Ref<GameObject>(home.panel);
+  content::DailyScreens dailyScreens = content::buildDailyScreens(canvas, home.panel);
   Shop shop = buildShop(canvas, menu, fx);
   GameObject* settings = buildSettings(canvas, menu);
   GameObject* credits = buildCredits(canvas, menu);
@@ -678,7 +723,8 @@ void buildMenuScene() {
   buildSaveNotice(canvas);  // last, so that it shows above every panel
 
   auto* transitions = createObject("PanelTransitions")->addComponent<PanelTransitions>();
-  for (GameObject* screen : {home.panel, shop.panel, settings, credits, treats, menu->ageScreenPanel.get()})
+  for (GameObject* screen :
+       {home.panel, shop.panel, settings, credits, treats, dailyScreens.records, menu->ageScreenPanel.get()})
     if (screen) transitions->panels.push_back({screen});
 
   wireScreens(menu, home, shop, settings, credits, treats, backdrop);

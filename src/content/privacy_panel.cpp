@@ -20,7 +20,15 @@ GameObject* buildPrivacyPanel(GameObject* canvas) {
   Text* text = makeText(card, "PrivacyText", "", {0, 0}, {-60, -50}, 24, palette::ink, Text::Align::Left,
                         Anchor::stretch());
   text->verticalAlignment = Text::VAlign::Top;
-  panel->addComponent<PrivacyStatement>()->statement = Ref<Text>(text);
+  auto* statement = panel->addComponent<PrivacyStatement>();
+  statement->statement = Ref<Text>(text);
+  if (UiLayout::phone()) {
+    // The larger text of a phone takes two pages.
+    Button* more = makeButton(panel, "PrivacyPageButton", "More", {545, 318}, {170, 62}, palette::button, 28);
+    Ref<PrivacyStatement> s(statement);
+    more->addListener([s] { s->turnPage(); });
+    statement->pageButton = Ref<Button>(more);
+  }
   Button* back =
       makeButton(panel, "PrivacyBackButton", "Back", {-545, 318}, {170, 62}, palette::buttonAlt, 28);
   dialogKeys(panel, nullptr, back);

@@ -18,10 +18,23 @@ using namespace ui;
 
 namespace {
 
+// The three cards side by side; a phone draws the invite rules larger, so
+// its cards are wider and taller.
+struct CardPlace {
+  float x, y;
+  Vec2 size;
+};
+CardPlace cardPlace(int column) {
+  if (UiLayout::phone()) return {430.0f * static_cast<float>(column - 1), 15, {400, 500}};
+  return {420.0f * static_cast<float>(column - 1), 20, {360, 440}};
+}
+
 // One offer: a card with a picture, a title and its button.
 Button* offer(GameObject* panel, const std::string& buttonName, const std::string& title,
               const std::string& buttonText, const std::string& icon, float x, Color face) {
-  GameObject* card = makePanel(panel, buttonName + "Card", {x, 20}, {360, 440}, palette::panel)->gameObject();
+  CardPlace place = cardPlace(1);
+  GameObject* card =
+      makePanel(panel, buttonName + "Card", {x, place.y}, place.size, palette::panel)->gameObject();
   makeImage(card, "Picture", Sprite{icon, {1, 1}, ""}, {0, 120}, {120, 120});
   makeText(card, "Title", title, {0, 25}, {330, 50}, 28, palette::ink)->bold = true;
   return makeButton(card, buttonName, buttonText, {0, -160}, {280, 70}, face, 26);
@@ -34,12 +47,18 @@ struct Packs {
 };
 
 Packs buildPacksCard(GameObject* panel) {
-  GameObject* packs = makePanel(panel, "PacksCard", {-420, 20}, {360, 440}, palette::panel)->gameObject();
+  CardPlace place = cardPlace(0);
+  GameObject* packs =
+      makePanel(panel, "PacksCard", {place.x, place.y}, place.size, palette::panel)->gameObject();
   makeImage(packs, "Picture", Sprite{"ui_treat", {1, 1}, ""}, {0, 150}, {100, 100});
   makeText(packs, "Title", "Treat packs", {0, 75}, {330, 50}, 28, palette::ink)->bold = true;
+  // A phone's finger needs the buttons a little further apart.
+  const float pitch = UiLayout::phone() ? 88.0f : 80.0f;
   Button* b50 = makeButton(packs, "Buy50", "50 000 treats", {0, 2}, {290, 60}, palette::button, 24);
-  Button* b300 = makeButton(packs, "Buy300", "300 000 treats", {0, -78}, {290, 60}, palette::button, 24);
-  Button* b700 = makeButton(packs, "Buy700", "700 000 treats", {0, -158}, {290, 60}, palette::button, 24);
+  Button* b300 =
+      makeButton(packs, "Buy300", "300 000 treats", {0, 2 - pitch}, {290, 60}, palette::button, 24);
+  Button* b700 =
+      makeButton(packs, "Buy700", "700 000 treats", {0, 2 - 2 * pitch}, {290, 60}, palette::button, 24);
   return {b50, b300, b700};
 }
 
@@ -60,15 +79,23 @@ struct Invites {
 
 // Invites: a smaller picture beside the title leaves room for the rules.
 Invites buildInviteCard(GameObject* panel) {
+  CardPlace place = cardPlace(2);
   GameObject* inviteCard =
-      makePanel(panel, "InviteCard", {420, 20}, {360, 440}, palette::panel)->gameObject();
-  makeImage(inviteCard, "Picture", Sprite{"ui_friends", {1, 1}, ""}, {-125, 172}, {64, 64});
-  makeText(inviteCard, "Title", "Invite friends", {30, 172}, {260, 60}, 28, palette::ink)->bold = true;
+      makePanel(panel, "InviteCard", {place.x, place.y}, place.size, palette::panel)->gameObject();
+  const bool phone = UiLayout::phone();
+  const float top = phone ? 210.0f : 172.0f;
+  makeImage(inviteCard, "Picture", Sprite{"ui_friends", {1, 1}, ""}, {-125, top}, {64, 64});
+  makeText(inviteCard, "Title", "Invite friends", {30, top}, {260, 60}, 28, palette::ink)->bold = true;
+  const float button = phone ? -205.0f : -172.0f;
   Button* invite =
-      makeButton(inviteCard, "InviteButtonObject", "Invite", {0, -172}, {280, 66}, palette::buttonGood, 26);
+      makeButton(inviteCard, "InviteButtonObject", "Invite", {0, button}, {280, 66}, palette::buttonGood, 26);
   // The rules text belongs to the invite button, shown above it.
-  makeText(invite->gameObject(), "InvitesDescription", "", {0, 210}, {344, 210}, 17, palette::ink);
-  Text* progress = makeText(inviteCard, "ProgressText", "0/100", {0, -110}, {300, 40}, 26, palette::ink);
+  if (phone)
+    makeText(invite->gameObject(), "InvitesDescription", "", {0, 233}, {384, 300}, 17, palette::ink);
+  else
+    makeText(invite->gameObject(), "InvitesDescription", "", {0, 210}, {344, 210}, 17, palette::ink);
+  Text* progress = makeText(inviteCard, "ProgressText", "0/100", {0, phone ? -145.0f : -110.0f}, {300, 40},
+                            26, palette::ink);
   progress->bold = true;
   return {invite, progress};
 }

@@ -343,8 +343,11 @@ class TagIndex {
   }
   const ItemKind* find(std::string_view tag) const {
     if (tag.empty() || tag.size() >= byLength_.size()) return nullptr;
+    // The first and the last letter tell most tags of a length apart.
     for (const ItemKind* k : byLength_[tag.size()])
-      if (std::memcmp(tag.data(), k->tag, tag.size()) == 0) return k;
+      if (tag.front() == k->tag[0] && tag.back() == k->tag[tag.size() - 1] &&
+          std::memcmp(tag.data(), k->tag, tag.size()) == 0)
+        return k;
     return nullptr;
   }
 

@@ -1,5 +1,7 @@
 #include "menu/privacy_statement.h"
 
+#include <algorithm>
+
 #include "platform/files.h"
 
 namespace pv {
@@ -23,7 +25,36 @@ std::string privacyStatement(const std::filesystem::path& dataDir) {
 }
 
 void PrivacyStatement::start() {
-  if (statement) statement->text = privacyStatement(Files::dataDir());
+  std::string all = privacyStatement(Files::dataDir());
+  pages_ = {all};
+  if (pageButton) {
+    // Split at the line break nearest the middle.
+    const size_t middle = all.size() / 2;
+    auto away = [middle](size_t at) { return at > middle ? at - middle : middle - at; };
+    size_t best = std::string::npos;
+    for (size_t at = all.find('\n'); at != std::string::npos; at = all.find('\n', at + 1))
+      if (best == std::string::npos || away(at) < away(best)) best = at;
+    if (best != std::string::npos) {
+      size_t next = all.find_first_not_of('\n', best);
+      pages_ = {all.substr(0, best), next == std::string::npos ? std::string() : all.substr(next)};
+    }
+  }
+  page = 0;
+  show();
+}
+
+void PrivacyStatement::turnPage() {
+  page = (page + 1) % static_cast<int>(std::max<size_t>(1, pages_.size()));
+  show();
+}
+
+void PrivacyStatement::show() {
+  if (statement && !pages_.empty()) statement->text = pages_[static_cast<size_t>(page) % pages_.size()];
+  if (Button* b = pageButton.get()) {
+    b->gameObject()->setActive(pages_.size() > 1);
+    if (GameObject* label = b->gameObject()->find("Text"))
+      label->getComponent<Text>()->text = page + 1 < static_cast<int>(pages_.size()) ? "More" : "Start";
+  }
 }
 
 }  // namespace pv

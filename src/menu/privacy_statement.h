@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/object.h"
 #include "platform/ref.h"
@@ -16,11 +17,20 @@ namespace pv {
 std::string privacyStatement(const std::filesystem::path& dataDir);
 
 // Writes the statement with the data folder of this run when the panel shows.
+// With a page button (the phone layout, where the text is larger) it shows
+// the statement in two pages, the button turning between them.
 class PrivacyStatement : public Behaviour {
  public:
   Ref<Text> statement;
+  Ref<Button> pageButton;
+  int page = 0;
   const char* className() const override { return "PrivacyStatement"; }
   void start() override;
+  void turnPage();
+
+ private:
+  void show();
+  std::vector<std::string> pages_;
 };
 
 }  // namespace pv

@@ -74,6 +74,7 @@ GameObject* Engine::create(const std::string& name, GameObject* parent) {
   if (parent) go->setParent(parent);
   state_->objects.push_back(go);
   state_->byName[name].push_back(go.get());
+  ++objectsVersion_;
   return go.get();
 }
 
@@ -419,6 +420,7 @@ void Engine::objectDeactivated(GameObject* go) {
 
 void Engine::destroyNow(GameObject* go) {
   if (go->destroyed()) return;
+  ++objectsVersion_;
   std::vector<GameObject*> tree;
   std::vector<GameObject*> todo{go};
   while (!todo.empty()) {
@@ -474,6 +476,7 @@ void Engine::compact() {
       0) {
     state_->byName.clear();
     for (auto& g : state_->objects) state_->byName[g->name].push_back(g.get());
+    ++objectsVersion_;
   }
   state_->dirty = false;
 }

@@ -90,6 +90,9 @@ class Engine {
 
   // All live objects in creation order (roots and children).
   std::vector<GameObject*> objects() const;
+  // Changes whenever an object is made or destroyed, so a list taken from
+  // objects() can be kept until it does.
+  unsigned long long objectsVersion() const { return objectsVersion_; }
   std::vector<GameObject*> roots() const;
   // A path "A/B/C" from a root, or a bare name that is unique among active
   // objects (with `ambiguous` set when several match). Null when missing.
@@ -135,6 +138,7 @@ class Engine {
   double time_ = 0, realtime_ = 0;
   float timeScale_ = 1;
   long long frame_ = 0;
+  unsigned long long objectsVersion_ = 0;
   Ref<GameObject> selected_;
   Engine* previous_ = nullptr;
 };

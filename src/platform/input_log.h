@@ -32,6 +32,10 @@ namespace InputLog {
 // One listener at a time; null stops listening.
 void setListener(InputListener* listener);
 InputListener* listener();
+// Listeners beside that one, told after it (a recording of one run inside
+// the recording of the session).
+void addListener(InputListener* listener);
+void removeListener(InputListener* listener);
 
 // Opened where input enters; the listener hears it when it is the outermost
 // entry and no frame is running.

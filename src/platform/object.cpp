@@ -8,10 +8,12 @@
 namespace pv {
 
 namespace {
-long long nextInstanceId = 1;
+long long instanceIds = 1;
 }
 
-Object::Object() : instanceId_(nextInstanceId++) {}
+Object::Object() : instanceId_(instanceIds++) {}
+
+long long Object::nextInstanceId() { return instanceIds; }
 
 Vec3 GameObject::position() const {
   if (!parent_) return localPosition;

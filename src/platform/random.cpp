@@ -77,6 +77,26 @@ void Seeds::setMaster(std::uint64_t seed) {
 
 void Seeds::clearMaster() { master.reset(); }
 
+Seeds::State Seeds::save() {
+  State s;
+  s.hasMaster = master.has_value();
+  s.master = master.value_or(0);
+  s.counter = masterCounter;
+  s.shared[0] = shared.s[0];
+  s.shared[1] = shared.s[1];
+  return s;
+}
+
+void Seeds::restore(const State& s) {
+  if (s.hasMaster)
+    master = s.master;
+  else
+    master.reset();
+  masterCounter = s.counter;
+  shared.s[0] = s.shared[0];
+  shared.s[1] = s.shared[1];
+}
+
 int Seeds::clockSeed() {
   if (master) {
     std::uint64_t x = *master * 1000003ULL + (++masterCounter);

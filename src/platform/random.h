@@ -31,6 +31,17 @@ namespace Seeds {
 // Sets the master seed; from now on clock seeds follow it.
 void setMaster(std::uint64_t seed);
 void clearMaster();
+// Where the seeds stand: a run of its own (the daily run) takes its seeds
+// from a master of its own and puts the old sequence back afterwards, so the
+// runs after it go on as they would have.
+struct State {
+  bool hasMaster = false;
+  std::uint64_t master = 0;
+  std::uint64_t counter = 0;
+  std::uint64_t shared[2] = {0, 0};
+};
+State save();
+void restore(const State& state);
 // A seed "from the clock".
 int clockSeed();
 }  // namespace Seeds

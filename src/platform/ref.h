@@ -23,6 +23,8 @@ class Object : public std::enable_shared_from_this<Object> {
   bool destroyed() const { return destroyed_; }
   // A number unique to the object while the app runs.
   long long instanceId() const { return instanceId_; }
+  // The number the next object will get.
+  static long long nextInstanceId();
 
  protected:
   Object();

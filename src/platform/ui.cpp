@@ -105,6 +105,8 @@ void Dropdown::setFromPlayer(int v) {
 Rect Dropdown::optionRect(int i) const {
   auto* rt = gameObject()->getComponent<RectTransform>();
   Rect r = rt ? rt->rect() : Rect{};
+  // Rows a finger can pick in the phone layout.
+  r.h = std::max(r.h, UiLayout::units(UiLayout::kTouch));
   int n = static_cast<int>(options.size());
   if (r.y - n * r.h >= 0) return {r.x, r.y - (i + 1) * r.h, r.w, r.h};
   return {r.x, r.y + r.h + (n - 1 - i) * r.h, r.w, r.h};
@@ -112,8 +114,14 @@ Rect Dropdown::optionRect(int i) const {
 
 namespace {
 float textScale = 1;
-}
+float unitPoints = 0;
+}  // namespace
 float UiText::scale() { return textScale; }
+
+void UiLayout::setPointsPerUnit(float p) { unitPoints = std::isfinite(p) && p > 0 ? p : 0; }
+float UiLayout::pointsPerUnit() { return unitPoints; }
+bool UiLayout::phone() { return unitPoints > 0 && 720 * unitPoints < kPhoneBelow; }
+float UiLayout::units(float points) { return phone() ? points / unitPoints : 0; }
 void UiText::setScale(float s) { textScale = std::isfinite(s) ? std::clamp(s, 0.5f, 2.0f) : 1.0f; }
 
 GameObject* EventSystem::currentSelected() { return Engine::current().selected(); }
@@ -161,10 +169,80 @@ void slideTo(Slider* s, Vec2 pos) {
 Selectable* livePressed() { return pressedObject.get() ? pressedControl : nullptr; }
 }  // namespace
 
+namespace {
+// The rectangle of a control a player can press now (null rect when it cannot).
+bool pressableNow(GameObject* g) {
+  auto* sel = g->getComponent<Selectable>();
+  if (!sel || !sel->enabled || !sel->interactable || !g->getComponent<RectTransform>()) return false;
+  return !DrawAdjust::composed(*g).hidden;
+}
+// The distance from a point to a rectangle (0 inside).
+float distanceTo(const Rect& r, Vec2 p) {
+  float dx = std::max({r.x - p.x, 0.0f, p.x - (r.x + r.w)});
+  float dy = std::max({r.y - p.y, 0.0f, p.y - (r.y + r.h)});
+  return std::sqrt(dx * dx + dy * dy);
+}
+Rect grown(const Rect& r, float side) {
+  float w = std::max(r.w, side), h = std::max(r.h, side);
+  return {r.x - (w - r.w) / 2, r.y - (h - r.h) / 2, w, h};
+}
+}  // namespace
+
+std::vector<GameObject*> UiPointer::pressable() {
+  std::vector<GameObject*> out;
+  for (GameObject* g : uiDrawOrder())
+    if (pressableNow(g)) out.push_back(g);
+  return out;
+}
+
+Rect UiPointer::touchArea(GameObject* control) {
+  auto* rt = control ? control->getComponent<RectTransform>() : nullptr;
+  if (!rt) return {};
+  Rect own = rt->rect();
+  float side = UiLayout::units(UiLayout::kTouch);
+  if (side <= 0) return own;
+  Rect area = grown(own, side);
+  // Half the gap to each neighbour whose own growth would meet this one.
+  for (GameObject* other : pressable()) {
+    if (other == control) continue;
+    Rect o = other->getComponent<RectTransform>()->rect();
+    Rect og = grown(o, side);
+    bool meets =
+        og.x < area.x + area.w && area.x < og.x + og.w && og.y < area.y + area.h && area.y < og.y + og.h;
+    if (!meets) continue;
+    float gapX = std::max(o.x - (own.x + own.w), own.x - (o.x + o.w));
+    float gapY = std::max(o.y - (own.y + own.h), own.y - (o.y + o.h));
+    if (gapX < 0 && gapY < 0) continue;  // overlapping controls: the one on top answers
+    if (gapX >= gapY) {
+      if (o.x > own.x) {
+        float edge = own.x + own.w + gapX / 2;
+        area.w = std::min(area.x + area.w, edge) - area.x;
+      } else {
+        float edge = own.x - gapX / 2;
+        float right = area.x + area.w;
+        area.x = std::max(area.x, edge);
+        area.w = right - area.x;
+      }
+    } else {
+      if (o.y > own.y) {
+        float edge = own.y + own.h + gapY / 2;
+        area.h = std::min(area.y + area.h, edge) - area.y;
+      } else {
+        float edge = own.y - gapY / 2;
+        float top = area.y + area.h;
+        area.y = std::max(area.y, edge);
+        area.h = top - area.y;
+      }
+    }
+  }
+  return area;
+}
+
 GameObject* UiPointer::hit(Vec2 pos) {
   auto order = uiDrawOrder();
-  for (auto it = order.rbegin(); it != order.rend(); ++it) {
-    GameObject* g = *it;
+  int top = -1;
+  for (int i = static_cast<int>(order.size()) - 1; i >= 0; --i) {
+    GameObject* g = order[static_cast<size_t>(i)];
     auto* rt = g->getComponent<RectTransform>();
     if (!rt || !rt->rect().contains(pos)) continue;
     if (DrawAdjust::composed(*g).hidden) continue;  // not drawn, not there for the pointer
@@ -175,9 +253,26 @@ GameObject* UiPointer::hit(Vec2 pos) {
     for (GameObject* a = g; a; a = a->parent()) {
       if (auto* s = a->getComponent<Selectable>(); s && s->enabled) return s->interactable ? a : nullptr;
     }
-    return nullptr;  // a panel catches the click
+    top = i;  // a panel catches the click, unless a control on it reaches here
+    break;
   }
-  return nullptr;
+  float side = UiLayout::units(UiLayout::kTouch);
+  if (side <= 0) return nullptr;
+  // The nearest control drawn over whatever caught the point.
+  GameObject* best = nullptr;
+  float bestDistance = 0;
+  for (int i = top + 1; i < static_cast<int>(order.size()); ++i) {
+    GameObject* g = order[static_cast<size_t>(i)];
+    if (!pressableNow(g)) continue;
+    Rect r = g->getComponent<RectTransform>()->rect();
+    if (!grown(r, side).contains(pos)) continue;
+    float d = distanceTo(r, pos);
+    if (!best || d < bestDistance) {
+      best = g;
+      bestDistance = d;
+    }
+  }
+  return best;
 }
 
 void UiPointer::down(Vec2 pos) {

@@ -71,6 +71,29 @@ float scale();
 void setScale(float scale);  // clamped to 0.5 … 2
 }  // namespace UiText
 
+// The phone layout. A canvas unit is a different size on every screen; on a
+// screen that is small in physical terms (a phone: the game view under
+// kPhoneBelow points high, where a point is a CSS pixel in a page and a
+// screen coordinate of the window) every control a player can press reaches
+// at least kTouch points around it (kMinTouch where its neighbours are closer)
+// and every text is drawn at least kMinText points high (kBodyText for
+// paragraphs). The front ends say how large a unit is; scenes built while the
+// phone layout is on lay a few dense screens out differently.
+namespace UiLayout {
+inline constexpr float kPhoneBelow = 500;
+inline constexpr float kTouch = 48, kMinTouch = 44;
+inline constexpr float kMinText = 12, kBodyText = 14;
+// The game view of a small phone held sideways (667×375 points): what
+// "--layout phone" lays out for where there is no screen to measure.
+inline constexpr float kSmallPhoneHeight = 375;
+// Points per canvas unit of the game view; 0 when unknown (the phone layout is off).
+void setPointsPerUnit(float pointsPerUnit);
+float pointsPerUnit();
+bool phone();
+// A length in points as canvas units (0 when the phone layout is off).
+float units(float points);
+}  // namespace UiLayout
+
 // Draws the Text on the same object with an outline of `color` around its
 // letters, `width` canvas units wide, so it reads on any picture behind it.
 class TextOutline : public Component {
@@ -171,7 +194,17 @@ void down(Vec2 canvasPos);
 void move(Vec2 canvasPos);
 void up(Vec2 canvasPos);
 // The topmost active, interactable control under a point (null when none).
+// In the phone layout a point just beside a small control reaches it too:
+// the nearest control whose touch area holds the point, unless something
+// drawn over that control catches the point first.
 GameObject* hit(Vec2 canvasPos);
+// Where a control answers the pointer, in canvas units: its rectangle, grown
+// in the phone layout to UiLayout::kTouch points a side, but not past half
+// the gap to a neighbouring control.
+Rect touchArea(GameObject* control);
+// The controls that answer the pointer now (active, interactable, not
+// hidden), in drawing order.
+std::vector<GameObject*> pressable();
 }  // namespace UiPointer
 
 // Active user-interface objects in drawing order (parents before children,

@@ -20,7 +20,10 @@ std::vector<GameObject*> activeEntries(const GameObject* root) {
 
 }  // namespace
 
-bool LegendPager::largeText() const { return largeTextRows > 0 && UiText::scale() > 1.01f; }
+// A phone draws the entries at body size, larger than designed.
+bool LegendPager::largeText() const {
+  return largeTextRows > 0 && (UiText::scale() > 1.01f || UiLayout::phone());
+}
 int LegendPager::rowsNow() const { return largeText() ? largeTextRows : rows; }
 
 int LegendPager::pageCount() const {

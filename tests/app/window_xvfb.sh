@@ -160,7 +160,7 @@ for ((i = 0; i < 50; i++)); do
   sleep 0.1
 done
 [ "$(grep -c "Scene: Menu" "$log")" = 2 ] || fail "leaving the run did not lead back to the menu"
-for k in Tab Tab Tab; do xdotool key $k; done
+for k in Tab Tab Tab Tab Tab; do xdotool key $k; done
 key Tab 'key: focus on "SettingsButton"' "Tab did not reach Settings"
 key Return 'key: pressed "SettingsButton"' "Enter did not open the settings"
 key Escape 'key: pressed "SetScreenHomeButton"' "Esc did not go back from the settings"

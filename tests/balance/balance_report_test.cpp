@@ -207,6 +207,57 @@ TEST(BalanceReport, ListsTheRunsTheAutoplayPlaysOnTheSameSeedsAndSumsThemUp) {
   fs::remove_all(dir);
 }
 
+// The rows of runs.csv without the columns of the session (which a split
+// player starts afresh), keyed by setting, player and run.
+std::map<std::string, std::string> runsByKey(const fs::path& file) {
+  std::map<std::string, std::string> out;
+  for (const auto& row : csv(file)) {
+    std::string key = row.at("difficulty") + "/" + row.at("player") + "/" + row.at("run");
+    std::string value = row.at("seed");
+    for (const char* column : {"score", "seconds", "continues", "lives_lost", "treats_earned", "ended"})
+      value += "," + row.at(column);
+    out[key] = value;
+  }
+  return out;
+}
+
+// However many jobs play it, a report is the same; split, a long player's
+// first runs are those it plays unsplit, and its other runs are played by
+// players numbered and seeded after the setting's others.
+TEST(BalanceReport, TheJobsDoNotChangeTheRunsAndASplitPlayerStartsAsBefore) {
+  fs::path dir = fs::temp_directory_path() / ("pawvale-balance-jobs-" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const std::string common =
+      "balance --runs 6 --player-runs 6 --difficulty 1,3 --max-run-minutes 0.2 --seed 4 ";
+  for (const char* name : {"one", "three", "split"}) {
+    std::string args = common + (name[0] == 'o' ? "--jobs 1" : "--jobs 3");
+    if (name[0] == 's') args += " --split-players";
+    ASSERT_EQ(run(args + " --out " + quoted(dir / name), dir / (std::string(name) + ".txt")), 0)
+        << read(dir / (std::string(name) + ".txt"));
+  }
+  auto one = runsByKey(dir / "one" / "runs.csv"), three = runsByKey(dir / "three" / "runs.csv");
+  ASSERT_EQ(one.size(), 12u);
+  EXPECT_EQ(one, three);
+  EXPECT_EQ(read(dir / "one" / "summary.csv"), read(dir / "three" / "summary.csv"));
+
+  // Both settings' players are twice the share of one of three jobs: two players of three runs each.
+  auto split = runsByKey(dir / "split" / "runs.csv");
+  ASSERT_EQ(split.size(), 12u);
+  for (const char* setting : {"Normal", "Zen"}) {
+    SCOPED_TRACE(setting);
+    for (int r = 1; r <= 3; ++r) {
+      std::string first = std::string(setting) + "/0/" + std::to_string(r);
+      EXPECT_EQ(split.at(first), one.at(first));
+      std::string second = std::string(setting) + "/1/" + std::to_string(r);
+      ASSERT_TRUE(split.count(second));
+      EXPECT_EQ(split.at(second).substr(0, 2), "5,");
+    }
+    EXPECT_FALSE(split.count(std::string(setting) + "/0/4"));
+  }
+  fs::remove_all(dir);
+}
+
 TEST(BalanceReport, BadArgumentsGiveOneLineAndExitTwo) {
   fs::path out = fs::temp_directory_path() / ("pawvale-balance-args-" + std::to_string(::getpid()) + ".txt");
   for (const char* args : {"balance --difficulty 7", "balance --spawn-mode x", "balance --runs 0",

@@ -2,8 +2,12 @@
 // game's own art by the software renderer, no two texts run into each other,
 // no text covers a picture, and no text leaves the panel it is written on.
 //
-// A new screen is one more row of kScreens: how to reach it from the scene's
-// start, as a player would.
+// The same screens in the phone layout (as on a 667×375 phone) give every
+// control a touch area of at least 44 points a side and draw no text under
+// 12 points.
+//
+// A new screen is one more row of screens(): how to reach it from the
+// scene's start, as a player would.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +20,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "app/render/layout_report.h"
 #include "content/catalogue.h"
 #include "content/game_scene.h"
 #include "content/menu_scene.h"
@@ -126,8 +131,15 @@ std::vector<std::string> layoutFaults(const std::vector<Renderer::Placed>& place
   return faults;
 }
 
+// The test's parameter: a text size (0 … 2), or kPhone (normal text, the phone layout).
+constexpr int kPhone = 3;
+
 class ScreensLayout : public RenderTest, public ::testing::WithParamInterface<int> {
  protected:
+  int measured = 0;  // controls measured in the phone layout
+  float textScale() const {
+    return GetParam() == kPhone ? 1.0f : PlayerSettings::textScales()[static_cast<size_t>(GetParam())];
+  }
   std::filesystem::path dataDir;
   Debug::Capture log;
 
@@ -138,17 +150,20 @@ class ScreensLayout : public RenderTest, public ::testing::WithParamInterface<in
     SDL_Surface* target = surface;
     renderer->setDirectTarget([target] { return target; });
     renderer->recordLayout = true;
-    dataDir = std::filesystem::temp_directory_path() /
-              ("pawvale-layout-" + std::to_string(GetParam()) + "-" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    for (char& c : name)
+      if (c == '/') c = '-';
+    dataDir = std::filesystem::temp_directory_path() / ("pawvale-layout-" + name);
     std::filesystem::remove_all(dataDir);
     std::filesystem::create_directories(dataDir);
     Files::setDataDir(dataDir);
     setAnalytics(std::make_shared<RecordingAnalytics>());
-    UiText::setScale(PlayerSettings::textScales()[static_cast<size_t>(GetParam())]);
+    UiText::setScale(textScale());
+    UiLayout::setPointsPerUnit(GetParam() == kPhone ? UiLayout::kSmallPhoneHeight / 720.0f : 0);
   }
   void TearDown() override {
     UiText::setScale(1);
+    UiLayout::setPointsPerUnit(0);
     std::filesystem::remove_all(dataDir);
     RenderTest::TearDown();
   }
@@ -176,9 +191,23 @@ class ScreensLayout : public RenderTest, public ::testing::WithParamInterface<in
     frames(90);
     draw();
     keep("layout-" + std::to_string(GetParam()) + "-" + screen);
+    std::string where =
+        (GetParam() == kPhone ? std::string("phone") : "text size " + std::to_string(textScale()));
     for (const std::string& f : layoutFaults(renderer->lastLayout(), renderer->view()))
-      ADD_FAILURE() << "text size " << PlayerSettings::textScales()[static_cast<size_t>(GetParam())] << ", "
-                    << screen << ": " << f;
+      ADD_FAILURE() << where << ", " << screen << ": " << f;
+    if (GetParam() != kPhone) return;
+    // Target pixels are canvas units here (1280×720).
+    const float points = UiLayout::pointsPerUnit();
+    LayoutReport report = layoutReport(*renderer);
+    measured += static_cast<int>(report.controls.size());
+    for (const auto& c : report.controls)
+      if (std::min(c.touch.w, c.touch.h) * points < UiLayout::kMinTouch - 0.5f)
+        ADD_FAILURE() << where << ", " << screen << ": " << c.path << " answers a finger over only "
+                      << c.touch.w * points << "x" << c.touch.h * points << " points";
+    for (const auto& l : report.texts)
+      if (l.size * points < UiLayout::kMinText - 0.5f)
+        ADD_FAILURE() << where << ", " << screen << ": " << l.path << " is drawn at " << l.size * points
+                      << " points";
   }
 };
 
@@ -192,6 +221,7 @@ struct Screen {
   const char* name;
   bool run;  // the game scene, else the menu
   std::vector<Step> steps;
+  bool phoneOnly = false;  // a screen only the phone layout has
 };
 
 const std::vector<Screen>& screens() {
@@ -219,6 +249,18 @@ const std::vector<Screen>& screens() {
        false,
        {{S::Press, "Canvas/MainMenuPanel/SettingsButton"},
         {S::Press, "Canvas/SettingsPanel/ResetProgressButton"}}},
+      {"privacy-more",
+       false,
+       {{S::Press, "Canvas/MainMenuPanel/SettingsButton"},
+        {S::Press, "Canvas/SettingsPanel/ViewPrivacyPolicyButton"},
+        {S::Press, "Canvas/PrivacyPanel/PrivacyPageButton"}},
+       true},
+      {"shop-upgrades-more",
+       false,
+       {{S::Press, "Canvas/MainMenuPanel/ShopButton"},
+        {S::Press, "Canvas/ShopPanel/SetScreenPickupsButton"},
+        {S::Press, "Canvas/ShopPanel/UpgradesTab/NextRowsButton"}},
+       true},
       {"credits", false, {{S::Press, "Canvas/MainMenuPanel/CreditsButton"}}},
       {"get-more-treats",
        false,
@@ -265,6 +307,7 @@ const std::vector<Screen>& screens() {
 
 TEST_P(ScreensLayout, EveryScreenHoldsItsTextsApartAndInsideTheirPanels) {
   for (const Screen& screen : screens()) {
+    if (screen.phoneOnly && GetParam() != kPhone) continue;
     SCOPED_TRACE(screen.name);
     // Enough lifetime treats for every item and the first new-items notice.
     if (screen.run)
@@ -295,13 +338,17 @@ TEST_P(ScreensLayout, EveryScreenHoldsItsTextsApartAndInsideTheirPanels) {
       }
     }
   }
+  // Every screen but the new-items notice (a tap anywhere closes it) has controls.
+  if (GetParam() == kPhone) {
+    EXPECT_GT(measured, 100);
+  }
 }
 
 std::string textSizeName(const ::testing::TestParamInfo<int>& info) {
-  static const char* const names[] = {"Normal", "Large", "Larger"};
+  static const char* const names[] = {"Normal", "Large", "Larger", "Phone"};
   return names[info.param];
 }
-INSTANTIATE_TEST_SUITE_P(TextSizes, ScreensLayout, ::testing::Values(0, 1, 2), textSizeName);
+INSTANTIATE_TEST_SUITE_P(TextSizes, ScreensLayout, ::testing::Values(0, 1, 2, kPhone), textSizeName);
 
 }  // namespace
 }  // namespace pv::render::testing

@@ -106,8 +106,7 @@ class Watcher : public headless::FrameHook {
     if (!cat) return;
     // Items the cat touched this frame have just been put out of sight.
     std::string hitBy;
-    for (GameObject* go : engine.objects()) {
-      if (!isItemTag(go->tag)) continue;
+    for (GameObject* go : items_.of(engine)) {
       Vec3 p = go->position();
       bool taken = p.x == kTakenX && p.y == kTakenY;
       if (!taken) {
@@ -183,6 +182,7 @@ class Watcher : public headless::FrameHook {
   Ref<GameObject> cat_;
   std::map<std::string, int> lostBy_;
   std::unordered_set<const GameObject*> taken_;
+  headless::ItemObjects items_;
 };
 
 }  // namespace

@@ -10,11 +10,13 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <ostream>
 #include <sstream>
@@ -154,6 +156,7 @@ std::string difficultyChoices() {
 struct BalanceOptions {
   int runs = 200, jobs = 0, playerRuns = 60;
   double maxRunMinutes = 20;
+  bool splitPlayers = false;
   std::string difficultyText = "all", spawnText = "0", outDir = "balance-report", save;
   std::uint64_t seed = 1;
   std::vector<int> difficulties, spawnModes;
@@ -190,6 +193,9 @@ std::optional<int> parseBalanceOptions(int argc, const char* const* argv, std::o
       ->type_name("MIN")
       ->check(CLI::Range(0.1, 1000.0));
   app.add_option("--seed", o.seed, "The first player's seed; the others follow (default 1)")->type_name("N");
+  app.add_flag("--split-players", o.splitPlayers,
+               "Plays a player longer than its share of the work as several shorter ones (more players "
+               "per setting: keeps every job busy, but changes the report)");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -209,15 +215,56 @@ std::optional<int> parseBalanceOptions(int argc, const char* const* argv, std::o
   return std::nullopt;
 }
 
+// About how many minutes a player's runs take: a run of endless lives is left
+// at --max-run-minutes; the others end by game over after two or three.
+double estimatedMinutes(const Job& job, const BalanceOptions& o) {
+  const Difficulty* d = difficultyFor(job.difficulty);
+  bool endless = d && d->lives >= 1000;
+  return (endless ? o.maxRunMinutes : std::min(o.maxRunMinutes, 2.5)) * job.runs;
+}
+
 // Players of the same number share a seed across settings, so the settings
-// are compared on the same luck.
+// are compared on the same luck. The longest work starts first, so no long
+// player is left to play on its own at the end. With --split-players a player
+// longer than the work's share of one job is played as several, numbered and
+// seeded after the setting's others.
 std::deque<Job> playerJobs(const BalanceOptions& o) {
-  std::deque<Job> queue;
+  std::vector<Job> jobs;
   for (int d : o.difficulties)
     for (int m : o.spawnModes)
       for (int p = 0, left = o.runs; left > 0; ++p, left -= o.playerRuns)
-        queue.push_back({d, m, p, std::min(left, o.playerRuns), o.seed + static_cast<std::uint64_t>(p)});
-  return queue;
+        jobs.push_back({d, m, p, std::min(left, o.playerRuns), o.seed + static_cast<std::uint64_t>(p)});
+  if (o.splitPlayers && o.jobs > 0) {
+    double total = 0;
+    for (const Job& j : jobs) total += estimatedMinutes(j, o);
+    double share = total / o.jobs;
+    std::vector<Job> split;
+    std::map<std::pair<int, int>, int> nextPlayer;
+    for (const Job& j : jobs)
+      nextPlayer[{j.difficulty, j.spawnMode}] =
+          std::max(nextPlayer[{j.difficulty, j.spawnMode}], j.player + 1);
+    for (const Job& j : jobs) {
+      int parts = std::min(j.runs, static_cast<int>(std::ceil(estimatedMinutes(j, o) / share - 1e-9)));
+      if (parts <= 1) {
+        split.push_back(j);
+        continue;
+      }
+      for (int k = 0; k < parts; ++k) {
+        Job part = j;
+        part.runs = j.runs / parts + (k < j.runs % parts ? 1 : 0);
+        if (k > 0) {
+          part.player = nextPlayer[{j.difficulty, j.spawnMode}]++;
+          part.seed = o.seed + static_cast<std::uint64_t>(part.player);
+        }
+        split.push_back(part);
+      }
+    }
+    jobs = std::move(split);
+  }
+  std::stable_sort(jobs.begin(), jobs.end(), [&](const Job& a, const Job& b) {
+    return estimatedMinutes(a, o) > estimatedMinutes(b, o);
+  });
+  return {jobs.begin(), jobs.end()};
 }
 
 // What every player is started with.

@@ -158,6 +158,8 @@ class Window {
   // Writes what the command line asked for at the end; false when one failed.
   bool finish();
   bool watchKey(SDL_Keycode k);
+  // How large a canvas unit is on the screen, for the phone layout.
+  void measureLayout();
   // Writes the replay so far; false (the player told) when it failed.
   bool keepReplay(const std::filesystem::path& file);
   // A file that could not be written is told in a message box (and logged);
@@ -281,6 +283,20 @@ void Window::handle(const SDL_Event& e) {
   }
 }
 
+void Window::measureLayout() {
+  if (auto forced = headless::layoutPointsPerUnit(options_)) {
+    UiLayout::setPointsPerUnit(*forced);
+    return;
+  }
+  // Screen coordinates are the window's points; on a high-density screen
+  // the renderer has more pixels than that.
+  int ww = 1, wh = 1, pw = 1, ph = 1;
+  SDL_GetWindowSize(video_.window, &ww, &wh);
+  SDL_GetRendererOutputSize(video_.renderer, &pw, &ph);
+  float pointsPerPixel = static_cast<float>(wh) / static_cast<float>(std::max(1, ph));
+  UiLayout::setPointsPerUnit(static_cast<float>(view_.h) * pointsPerPixel / 720.0f);
+}
+
 bool Window::frame(double dt) {
   if (watch_) {
     for (int i = 0; i < watchSpeed_ && !watchPaused_ && !watch_->done(); ++i) watch_->step(*engine_);
@@ -349,6 +365,7 @@ int Window::run() {
   int w = 1280, h = 720;
   SDL_GetRendererOutputSize(video_.renderer, &w, &h);
   view_ = render::letterbox(w, h);
+  measureLayout();
   if (!watch_) engine_->setScreenSize(std::max(1, view_.w), std::max(1, view_.h));
   content::registerScenes(*engine_, options_.startScene);
   engine_->loadSceneNow(options_.startScene.empty() ? content::firstScene() : options_.startScene);
@@ -379,6 +396,7 @@ int Window::run() {
     int ow = 1, oh = 1;
     SDL_GetRendererOutputSize(video_.renderer, &ow, &oh);
     view_ = render::letterbox(ow, oh);
+    measureLayout();
 
     double dt = std::clamp(begin - last, 0.0, kMaxFrameTime);
     last = begin;

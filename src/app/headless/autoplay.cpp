@@ -86,6 +86,17 @@ int laneOf(float y) { return std::clamp(static_cast<int>(std::lround(y / 2)) + 2
 
 }  // namespace
 
+const std::vector<GameObject*>& ItemObjects::of(const Engine& engine) {
+  if (engine_ != &engine || version_ != engine.objectsVersion()) {
+    engine_ = &engine;
+    version_ = engine.objectsVersion();
+    items_.clear();
+    for (GameObject* go : engine.objects())
+      if (isItemTag(go->tag)) items_.push_back(go);
+  }
+  return items_;
+}
+
 Result<std::unique_ptr<FrameHook>> makeAutoplay(const RunOptions& options) {
   return std::unique_ptr<FrameHook>(std::make_unique<Autoplay>(options));
 }
@@ -198,8 +209,8 @@ void Autoplay::steer(FrameContext& ctx, GameObject* cat) {
   int here = laneOf(at.y);
   std::array<float, 5> want{};
   std::array<float, 5> danger{};  // bad items about to reach the cat's column
-  for (GameObject* go : engine.objects()) {
-    if (!isItemTag(go->tag) || !go->activeInHierarchy() || !go->getComponent<SpriteRenderer>()) continue;
+  for (GameObject* go : items_.of(engine)) {
+    if (!go->activeInHierarchy() || !go->getComponent<SpriteRenderer>()) continue;
     Vec3 p = go->position();
     float dx = p.x - at.x;
     if (dx < -1 || dx > lookAhead) continue;

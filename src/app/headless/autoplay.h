@@ -20,6 +20,18 @@ class GameObject;
 
 namespace pv::headless {
 
+// The live objects that bear an item tag, in creation order, taken again only
+// when the engine's objects change (tags are given as the scene is built).
+class ItemObjects {
+ public:
+  const std::vector<GameObject*>& of(const Engine& engine);
+
+ private:
+  const Engine* engine_ = nullptr;
+  unsigned long long version_ = 0;
+  std::vector<GameObject*> items_;
+};
+
 class Autoplay : public FrameHook {
  public:
   struct RunReport {
@@ -47,6 +59,7 @@ class Autoplay : public FrameHook {
   void closeRun(const std::string& how);
 
   SystemRandom rng_;
+  ItemObjects items_;
   std::string scene_;
   long long sceneFrames_ = 0;
   int wait_ = 0;  // frames until the next deliberate action

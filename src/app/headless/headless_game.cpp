@@ -5,14 +5,22 @@
 #include "content/scenes.h"
 #include "platform/app.h"
 #include "platform/log.h"
+#include "platform/ui.h"
 
 namespace pv::headless {
+
+std::optional<float> layoutPointsPerUnit(const RunOptions& options) {
+  if (options.layout == "phone") return UiLayout::kSmallPhoneHeight / 720.0f;
+  if (options.layout == "desktop") return 0.0f;
+  return std::nullopt;
+}
 
 HeadlessGame::HeadlessGame(const RunOptions& options)
     : engine_(std::make_unique<Engine>()),
       startScene_(options.startScene.empty() ? content::firstScene() : options.startScene),
       dt_(options.dt) {
   engine_->setScreenSize(1280, 720);
+  UiLayout::setPointsPerUnit(layoutPointsPerUnit(options).value_or(0));
   Application::clearQuit();
   content::registerScenes(*engine_, startScene_);
 }

@@ -39,11 +39,19 @@ struct RunOptions {
   std::string startScene;             // --scene (developer option; empty: the game's first scene)
   std::filesystem::path record;       // --record, the run's replay
   std::filesystem::path replay;       // --replay, a replay to play back
+  std::string daily;                  // --daily YYYY-MM-DD: straight into that day's daily run
+  // --layout: "phone" or "desktop"; empty: the window follows its size on the
+  // screen, a headless run is laid out for a desktop.
+  std::string layout;
 };
 
 // Whether a new player's first run opens with the card of the items and the
 // controls: in the window, and headless only when asked.
 inline bool showsFirstRunOpening(const RunOptions& o) { return o.firstRunOpening.value_or(!o.headless); }
+
+// The points per canvas unit a run's --layout asks for (0: the desktop
+// layout), or nullopt when the window should measure itself.
+std::optional<float> layoutPointsPerUnit(const RunOptions& options);
 
 // What a hook sees every frame.
 struct FrameContext {

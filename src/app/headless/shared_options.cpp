@@ -13,6 +13,7 @@
 #include "platform/local/local_services.h"
 #include "platform/log.h"
 #include "platform/random.h"
+#include "run_state/daily_run.h"
 
 namespace pv::headless {
 
@@ -39,6 +40,12 @@ Result<> applySharedOptions(const RunOptions& o) {
     auto start = DateTime::parse(o.clock);
     if (!start) return fail("--clock: \"" + o.clock + "\" is not a date and time like 2026-06-01T12:00:00");
     Clock::setFixed(*start);
+  }
+  if (!o.daily.empty()) {
+    auto day = daily::Day::parse(o.daily);
+    if (!day) return fail("--daily: \"" + o.daily + "\" is not a day like 2027-01-04");
+    daily::chooseDay(day);
+    daily::startAtLaunch(true);
   }
   setAnalytics(std::make_shared<LocalAnalytics>(Files::dataPath("analytics.jsonl")));
   showFirstRunOpening(showsFirstRunOpening(o));

@@ -422,11 +422,20 @@ void Renderer::drawScrollbar(const Scrollbar& sb, const PixelRect& pr, const Loo
   ++stats_.controls;
 }
 
-int Renderer::wantedTextSize(const Text& t, float scaleY) {
+float Renderer::smallestTextSize(const Text& t, float boxHeight) {
+  // On a phone a paragraph (a wrapping text with room for two lines) stays
+  // at body size, every other text at the smallest a phone reads well.
+  bool body = t.wrap && boxHeight >= 2.0f * static_cast<float>(t.fontSize);
+  return std::max(static_cast<float>(UiText::kMinDrawnSize),
+                  UiLayout::units(body ? UiLayout::kBodyText : UiLayout::kMinText));
+}
+
+int Renderer::wantedTextSize(const Text& t, float scaleY, float boxHeight) {
   float designed = static_cast<float>(t.fontSize);
-  float wanted = std::max(designed, static_cast<float>(UiText::kMinDrawnSize)) * UiText::scale();
+  float wanted = std::max(designed, smallestTextSize(t, boxHeight)) * UiText::scale();
   if (t.largestDrawnSize > 0)
-    wanted = std::min(wanted, std::max(designed, static_cast<float>(t.largestDrawnSize)));
+    wanted = std::min(
+        wanted, std::max({designed, smallestTextSize(t, boxHeight), static_cast<float>(t.largestDrawnSize)}));
   return iround(std::min(wanted * scaleY, 1e6f));
 }
 
@@ -434,8 +443,11 @@ int Renderer::fittedTextSize(const Text& t, const PixelRect& pr, float scaleY) {
   // Drawn at least at the smallest readable size and the player's text
   // size, then as large as fits its box (a long number shrinks instead of
   // running out of its card; a line never wraps where it fitted on one).
-  int px = wantedTextSize(t, scaleY);
+  float boxHeight = scaleY > 0 ? static_cast<float>(pr.h) / scaleY : 0;
+  int px = wantedTextSize(t, scaleY, boxHeight);
   int designedPx = iround(std::min(static_cast<float>(t.fontSize) * scaleY, 1e6f));
+  // On a phone nothing shrinks under the phone's smallest size.
+  int smallest = UiLayout::phone() ? static_cast<int>(std::ceil(smallestTextSize(t, boxHeight) * scaleY)) : 6;
   if (pr.w > 0 && px > 0) {
     TextCache::Style st;
     st.bold = t.bold;
@@ -443,7 +455,7 @@ int Renderer::fittedTextSize(const Text& t, const PixelRect& pr, float scaleY) {
     st.pixelSize = designedPx;
     // A box lower than one line of the designed size may hold that line.
     int oneLine = texts_->measure("Ag", st).h;
-    px = texts_->fit(t.text, st, px, pr.w, std::max(pr.h, oneLine));
+    px = texts_->fit(t.text, st, px, pr.w, std::max(pr.h, oneLine), smallest);
   }
   return px;
 }
@@ -470,7 +482,7 @@ void Renderer::drawUiText(const GameObject& g, const Text& t, const PixelRect& p
   int px = fittedTextSize(t, pr, scaleY);
   if (!t.sizeGroup.empty())
     if (auto it = groupSizes_.find(t.sizeGroup); it != groupSizes_.end()) px = std::min(px, it->second);
-  if (scaleY > 0 && px < UiText::kMinDrawnSize * scaleY - 0.5f)
+  if (scaleY > 0 && px < smallestTextSize(t, pr.h / scaleY) * scaleY - 0.5f)
     stats_.smallTexts.emplace_back(g.path(), static_cast<float>(px) / scaleY);
   if (auto* o = g.getComponent<TextOutline>(); o && o->enabled) {
     // The text in the outline's colour, around the text itself.
@@ -485,7 +497,7 @@ void Renderer::drawUiText(const GameObject& g, const Text& t, const PixelRect& p
   PixelRect letters = drawText(t.text, pr, px, t.bold, t.wrap, t.alignment, t.verticalAlignment, ink);
   if (recordLayout && letters.w > 0)
     layout_.push_back({&g, letters, static_cast<float>(px), std::clamp(ink.a, 0.0f, 1.0f), true, false,
-                       static_cast<float>(wantedTextSize(t, scaleY))});
+                       static_cast<float>(wantedTextSize(t, scaleY, scaleY > 0 ? pr.h / scaleY : 0))});
   ++stats_.texts;
 }
 
@@ -495,11 +507,14 @@ int Renderer::listTextSize(const std::string& label, bool bold, const PixelRect&
   // where a long label would run out of its row.
   TextCache::Style st;
   st.bold = bold;
-  return texts_->fit(label, st, listWantedSize(r, scaleY), std::max(1, r.w), std::max(1, r.h));
+  int smallest =
+      UiLayout::phone() ? static_cast<int>(std::ceil(UiLayout::units(UiLayout::kMinText) * scaleY)) : 6;
+  return texts_->fit(label, st, listWantedSize(r, scaleY), std::max(1, r.w), std::max(1, r.h), smallest);
 }
 
 int Renderer::listWantedSize(const PixelRect& r, float scaleY) {
-  float wanted = std::max(static_cast<float>(r.h) * 0.48f, UiText::kMinDrawnSize * scaleY) * UiText::scale();
+  float smallest = std::max(static_cast<float>(UiText::kMinDrawnSize), UiLayout::units(UiLayout::kMinText));
+  float wanted = std::max(static_cast<float>(r.h) * 0.48f, smallest * scaleY) * UiText::scale();
   return iround(std::min(wanted, 1e6f));
 }
 

@@ -110,7 +110,9 @@ class Renderer {
   // The pixel size a text is drawn at in its box `pr`, on its own.
   int fittedTextSize(const Text& t, const PixelRect& pr, float scaleY);
   // Its size before fitting: the designed size, the smallest readable size and the player's text size.
-  static int wantedTextSize(const Text& t, float scaleY);
+  static int wantedTextSize(const Text& t, float scaleY, float boxHeight);
+  // The smallest size it may be drawn at, in canvas units, for a box this high.
+  static float smallestTextSize(const Text& t, float boxHeight);
   // The size of each text group this frame: the smallest of its members'.
   void measureSizeGroups(const std::vector<GameObject*>& order);
   // The open list of a drop-down, over everything under it.

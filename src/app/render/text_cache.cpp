@@ -159,11 +159,12 @@ TextCache::Drawn TextCache::measure(const std::string& text, const Style& style)
   return d;
 }
 
-int TextCache::fit(const std::string& text, Style style, int start, int maxW, int maxH) {
+int TextCache::fit(const std::string& text, Style style, int start, int maxW, int maxH, int smallest) {
   std::string key = std::to_string(start) + (style.bold ? "b" : "r") + std::to_string(style.wrapWidth) + "x" +
-                    std::to_string(maxW) + "x" + std::to_string(maxH) + "|" + text;
+                    std::to_string(maxW) + "x" + std::to_string(maxH) + "s" + std::to_string(smallest) + "|" +
+                    text;
   if (auto it = fits_.find(key); it != fits_.end()) return it->second;
-  constexpr int kSmallest = 6;
+  const int kSmallest = std::max(6, smallest);
   int px = std::max(kSmallest, start);
   while (px > kSmallest) {
     style.pixelSize = px;

@@ -48,7 +48,8 @@ class TextCache {
   Drawn measure(const std::string& text, const Style& style);
   // The largest pixel size from `start` down at which the text fits `maxW` ×
   // `maxH` (wrapped at maxW when the style wraps); remembered per text and box.
-  int fit(const std::string& text, Style style, int start, int maxW, int maxH);
+  // Never below `smallest` pixels (the text then runs out of the box).
+  int fit(const std::string& text, Style style, int start, int maxW, int maxH, int smallest = 6);
   void endFrame();
   int built() const { return built_; }
 

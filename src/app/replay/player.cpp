@@ -13,6 +13,7 @@
 #include "platform/local/local_services.h"
 #include "platform/navigation.h"
 #include "platform/ui.h"
+#include "run_state/run_state.h"
 
 namespace pv::replay {
 
@@ -145,7 +146,7 @@ void Player::step(Engine& engine) {
   ++frame_;
   if (frame_ % replay_.checkEvery == 0) {
     size_t i = static_cast<size_t>(frame_ / replay_.checkEvery) - 1;
-    if (i < replay_.checks.size() && sceneHash(engine) != replay_.checks[i])
+    if (i < replay_.checks.size() && checkHash(replay_, engine) != replay_.checks[i])
       return leave("the replay differs from the recording at frame " + std::to_string(frame_) +
                    " (the scene's hash; it matched at frame " + std::to_string(frame_ - replay_.checkEvery) +
                    ")");
@@ -159,7 +160,8 @@ Result<> Player::checkEnd(const Engine& engine) {
   };
   if (!error_.empty()) return fail(error_);
   if (frame_ < replay_.frames) return leave("the replay stopped at frame " + std::to_string(frame_));
-  if (hashOf(headless::sceneDumpText(engine)) != replay_.endDump)
+  std::string endHash = replay_.daily ? runHash(engine) : hashOf(headless::sceneDumpText(engine));
+  if (endHash != replay_.endDump)
     return leave("the replay differs from the recording at its end, frame " + std::to_string(frame_) +
                  " (the scene's hash)");
   auto save = readBytes(Files::dataPath(kSaveFileName));
@@ -167,6 +169,13 @@ Result<> Player::checkEnd(const Engine& engine) {
   if (save) saveHash = hashOf(*save);
   if (saveHash != replay_.endSave)
     return leave("the replay's save file at the end differs from the recording's");
+  if (replay_.daily) {
+    const RunState* run = RunState::current;
+    if (!run || !run->gameOver) return leave("the replay ends before its daily run is over");
+    if (run->score != replay_.daily->score)
+      return leave("the replay says its daily run scored " + std::to_string(replay_.daily->score) +
+                   ", but played back it scores " + std::to_string(run->score));
+  }
   return {};
 }
 

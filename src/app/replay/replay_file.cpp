@@ -98,6 +98,19 @@ const char* gameVersion() { return PAWVALE_VERSION; }
 
 std::string sceneHash(const Engine& engine) { return hashOf(headless::sceneDump(engine).dump()); }
 
+std::string runHash(const Engine& engine) {
+  nlohmann::ordered_json dump = headless::sceneDump(engine);
+  nlohmann::ordered_json own = nlohmann::ordered_json::array();
+  if (auto objects = dump.find("objects"); objects != dump.end() && objects->is_array())
+    for (const auto& o : *objects)
+      if (!o.value("keptAlive", false)) own.push_back(o);
+  return hashOf(nlohmann::ordered_json{{"scene", dump.value("scene", "")}, {"objects", own}}.dump());
+}
+
+std::string checkHash(const Replay& r, const Engine& engine) {
+  return r.daily ? runHash(engine) : sceneHash(engine);
+}
+
 std::string hashOf(const std::string& bytes) {
   std::uint64_t h = 0xcbf29ce484222325ULL;
   for (unsigned char c : bytes) {
@@ -243,6 +256,7 @@ std::string toText(const Replay& r) {
   j["input"] = std::move(input);
   j["checks"] = {{"every", r.checkEvery}, {"hashes", r.checks}};
   j["end"] = {{"dump", r.endDump}, {"save", r.endSave ? json(*r.endSave) : json(nullptr)}};
+  if (r.daily) j["daily"] = {{"day", r.daily->day}, {"score", r.daily->score}};
   return j.dump() + "\n";
 }
 
@@ -337,6 +351,18 @@ Result<Replay> fromText(const std::string& textIn) {
     r.endDump = hashText(member(end, "dump", T::string), "the end dump's hash");
     auto save = end.find("save");
     if (save != end.end() && !save->is_null()) r.endSave = hashText(*save, "the end save's hash");
+    if (auto d = j.find("daily"); d != j.end() && !d->is_null()) {
+      if (!d->is_object()) throw Bad{"\"daily\" has the wrong type"};
+      DailyClaim claim;
+      claim.day = text(member(*d, "day", T::string), "the daily run's day", 10);
+      if (claim.day.size() != 10 || claim.day[4] != '-' || claim.day[7] != '-')
+        throw Bad{"the daily run's day is not a date"};
+      for (size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
+        if (claim.day[i] < '0' || claim.day[i] > '9') throw Bad{"the daily run's day is not a date"};
+      claim.score = static_cast<int>(
+          wholeNumber(member(*d, "score", T::number_integer), "the daily run's score", 0, 2'147'483'647));
+      r.daily = claim;
+    }
     return r;
   } catch (const Bad& b) {
     // Words from the file are quoted in the line: it stays one line.

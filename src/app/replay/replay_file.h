@@ -35,6 +35,14 @@ struct Event {
   std::vector<std::string> args;
 };
 
+// A daily run's replay: the day it was played for and the score it claims.
+// Its hashes are of the run's own scene (runHash), not of the whole dump, as
+// the recording starts from the middle of a session.
+struct DailyClaim {
+  std::string day;  // "YYYY-MM-DD"
+  int score = 0;
+};
+
 struct Replay {
   std::string game;  // the version of the game that recorded it
   std::uint64_t seed = 0;
@@ -54,6 +62,7 @@ struct Replay {
   std::vector<std::string> checks;     // after frame checkEvery, 2 × checkEvery, ...
   std::string endDump;                 // hash of the scene dump after the last frame
   std::optional<std::string> endSave;  // hash of the save file after the last frame
+  std::optional<DailyClaim> daily;     // a daily run's
 };
 
 // The text of a replay file (JSON).
@@ -66,6 +75,12 @@ Result<> writeFile(const Replay& r, const std::filesystem::path& file);
 
 // The hash of the scene a check keeps: of the scene dump as compact JSON.
 std::string sceneHash(const Engine& engine);
+// The hash of the active scene's own objects (the kept-alive ones, the game
+// time and the frame count left out): what a daily run's checks keep, the
+// same whether the run was played after a long session or on its own.
+std::string runHash(const Engine& engine);
+// The hash a replay's checks use: runHash for a daily run's, else sceneHash.
+std::string checkHash(const Replay& r, const Engine& engine);
 
 // Hash of some bytes as 16 hex digits (FNV-1a, 64 bits): enough to notice a
 // difference, not a protection against forgery.

@@ -9,6 +9,7 @@
 #include "app/headless/progress.h"
 #include "app/headless/scene_dump.h"
 #include "app/headless/shared_options.h"
+#include "app/replay/daily_keeper.h"
 #include "app/replay/player.h"
 #include "platform/audio.h"
 #include "platform/clock.h"
@@ -16,6 +17,7 @@
 #include "platform/files.h"
 #include "platform/local/local_services.h"
 #include "platform/random.h"
+#include "run_state/daily_run.h"
 
 namespace pv::replay {
 
@@ -118,6 +120,11 @@ std::optional<int> startAsRecorded(headless::RunOptions& o, const Replay& replay
   }
   Clock::setFixed(DateTime{replay.clockTicks});
   local::setInteractive(replay.interactive);
+  if (replay.daily) {
+    // Straight from the menu into the recorded day's run, as it was recorded.
+    daily::chooseDay(daily::Day::parse(replay.daily->day));
+    daily::startAtLaunch(true);
+  }
   return std::nullopt;
 }
 
@@ -142,7 +149,10 @@ int playBackHeadless(const headless::RunOptions& o, const Replay& replay, Player
   }
   int status = 0;
   if (auto same = player.checkEnd(game.engine()); !same) {
-    err << "pawvale: " << same.why() << "\n";
+    if (replay.daily)
+      err << "pawvale: Not checked: " << same.why() << "\n";
+    else
+      err << "pawvale: " << same.why() << "\n";
     status = 1;
   }
   if (!o.screenshot.empty()) {
@@ -158,6 +168,7 @@ int playBackHeadless(const headless::RunOptions& o, const Replay& replay, Player
     }
   }
   if (status == 0) out << "replay: " << player.frame() << " frames, the same as the recording\n";
+  if (status == 0 && replay.daily) out << checkedMessage(replay) << "\n";
   return status;
 }
 }  // namespace
@@ -171,6 +182,18 @@ int runReplay(headless::RunOptions o, WatchInWindow watchReplay, TakeScreenshot 
     return 2;
   }
   const Replay& replay = *read;
+  if (replay.daily) {
+    // A score is checked only by the game that played it, on the day it names.
+    CheckResult refused;
+    if (auto checkable = readForChecking(toText(replay), refused); !checkable) {
+      err << "pawvale: " << refused.message << "\n";
+      return 2;
+    }
+    if (!daily::Day::parse(replay.daily->day)) {
+      err << "pawvale: Not checked: the file is damaged (its day " << replay.daily->day << " is no date).\n";
+      return 2;
+    }
+  }
   if (replay.game != gameVersion())
     err << "pawvale: the replay was made by version " << replay.game << " of the game, this is "
         << gameVersion() << "; it may play differently\n";

@@ -341,6 +341,11 @@ void makeHudPulse(const std::vector<std::pair<GameObject*, Text*>>& counters, Pi
   }
 }
 
+// A full-screen backdrop that dims the run behind a screen or notice.
+Image* makeBackdrop(GameObject* canvas, const char* name) {
+  return ui::makePanel(canvas, name, {0, 0}, {0, 0}, palette::backdrop, 0, Anchor::stretch());
+}
+
 struct GameOverPanel {
   GameObject* panel;
   Text* text;
@@ -349,8 +354,7 @@ struct GameOverPanel {
 
 // Game over: the text is child 0; play again shows with the panel.
 GameOverPanel buildGameOverPanel(GameObject* canvas) {
-  Image* gameOverPanel =
-      ui::makePanel(canvas, "GameOverPanel", {0, 0}, {0, 0}, palette::backdrop, 0, Anchor::stretch());
+  Image* gameOverPanel = makeBackdrop(canvas, "GameOverPanel");
   GameObject* gameOver = gameOverPanel->gameObject();
   // The texts on the left, the results card on the right.
   Text* gameOverText = ui::makeText(gameOver, "GameOverText", "This is the end of the run.", {-215, 60},
@@ -396,8 +400,7 @@ struct PauseMenu {
 
 // Pause menu: the backdrop, the legend, and the way to the main menu and the settings.
 PauseMenu buildPauseMenu(GameObject* canvas) {
-  Image* pauseMenuBG =
-      ui::makePanel(canvas, "PauseMenuBG", {0, 0}, {0, 0}, palette::backdrop, 0, Anchor::stretch());
+  Image* pauseMenuBG = makeBackdrop(canvas, "PauseMenuBG");
   pauseMenuBG->gameObject()->setActive(false);
   Legend legend = buildLegend(canvas);
   Button* buttonMainMenu = ui::makeButton(canvas, "ButtonMainMenu", "Main menu", {-260, 60}, {240, 76},
@@ -602,8 +605,7 @@ size_t noticeSlots() {
 
 // New-items notice, above everything; a tap anywhere closes it.
 NewItemsNotice buildNewItemsNotice(GameObject* canvas) {
-  Image* newItemBG =
-      ui::makePanel(canvas, "NewItemBG", {0, 0}, {0, 0}, palette::backdrop, 0, Anchor::stretch());
+  Image* newItemBG = makeBackdrop(canvas, "NewItemBG");
   newItemBG->gameObject()->setActive(false);
   Image* noticeCard = ui::makePanel(canvas, "NewItemsUnlocked", {0, 10}, {660, 440}, palette::panel, 28);
   GameObject* newItemsUnlocked = noticeCard->gameObject();

@@ -16,55 +16,48 @@ void DisableEnableSomeUI::start() {
   legendScrollView = runController().isVerboseLegend ? legendScrollviewVerbose : legendScrollviewImages;
 }
 
-void DisableEnableSomeUI::disableForSettingsMenu() {
+// A panel over the pause menu: the pause menu's controls and the other panel go.
+void DisableEnableSomeUI::hideForPanel(GameObject& otherPanel) {
   PauseUnpase->setActive(false);
   MainMenu->setActive(false);
-  Confirmation->setActive(false);
   Settings->setActive(false);
+  otherPanel.setActive(false);
   legendScrollView->setActive(false);
   switchLegendTypeButton->setActive(false);
+}
+
+// Back from a panel: the pause menu's controls of a running run, or the
+// buttons of the game-over screen (with its card when `gameOverCard`).
+void DisableEnableSomeUI::showAfterPanel(bool gameOverCard) {
+  if (!runIsOver()) {
+    PauseUnpase->setActive(true);
+    MainMenu->setActive(true);
+    Settings->setActive(true);
+    legendScrollView->setActive(true);
+    switchLegendTypeButton->setActive(true);
+    return;
+  }
+  MainMenu->setActive(true);
+  Settings->setActive(true);
+  if (gameOverCard) {
+    playAgain->setActive(true);
+    gameOverText->setActive(true);
+  }
+}
+
+void DisableEnableSomeUI::disableForSettingsMenu() {
+  hideForPanel(*Confirmation);
   if (runIsOver()) {
     playAgain->setActive(false);
     gameOverText->setActive(false);
   }
 }
 
-void DisableEnableSomeUI::enableForSettingsMenu() {
-  if (!runIsOver()) {
-    PauseUnpase->setActive(true);
-    MainMenu->setActive(true);
-    Settings->setActive(true);
-    legendScrollView->setActive(true);
-    switchLegendTypeButton->setActive(true);
-  } else {
-    MainMenu->setActive(true);
-    Settings->setActive(true);
-    playAgain->setActive(true);
-    gameOverText->setActive(true);
-  }
-}
+void DisableEnableSomeUI::enableForSettingsMenu() { showAfterPanel(true); }
 
-void DisableEnableSomeUI::disableForConfirmation() {
-  PauseUnpase->setActive(false);
-  MainMenu->setActive(false);
-  Settings->setActive(false);
-  SettingsMenu->setActive(false);
-  legendScrollView->setActive(false);
-  switchLegendTypeButton->setActive(false);
-}
+void DisableEnableSomeUI::disableForConfirmation() { hideForPanel(*SettingsMenu); }
 
-void DisableEnableSomeUI::enableForConfirmation() {
-  if (!runIsOver()) {
-    PauseUnpase->setActive(true);
-    MainMenu->setActive(true);
-    Settings->setActive(true);
-    legendScrollView->setActive(true);
-    switchLegendTypeButton->setActive(true);
-  } else {
-    MainMenu->setActive(true);
-    Settings->setActive(true);
-  }
-}
+void DisableEnableSomeUI::enableForConfirmation() { showAfterPanel(false); }
 
 void DisableEnableSomeUI::disableMainMenuPanel() { mainMenuPanel->setActive(false); }
 

@@ -34,6 +34,10 @@ class DisableEnableSomeUI : public Behaviour {
   void disableMainMenuPanel();
   void enableMainMenuPanel();
   void switchLegendType();
+
+ private:
+  void hideForPanel(GameObject& otherPanel);
+  void showAfterPanel(bool gameOverCard);
 };
 
 }  // namespace pv

@@ -12,10 +12,8 @@ need_tools xdotool
 start_xvfb
 
 # --- A run in the window, recorded. No --seed or --clock: the recording picks them.
-"$PAWVALE" --scene Placeholder --data-dir "$work/data" --log "$log" --record "$work/run.json" \
-  --dump "$work/window.json" >"$work/game.out" 2>&1 &
-game_pid=$!
-wait_window
+start_game --scene Placeholder --data-dir "$work/data" --log "$log" --record "$work/run.json" \
+  --dump "$work/window.json"
 wait_log "Scene: Placeholder" 10 || fail "the game did not start"
 xdotool windowfocus --sync "$wid" || fail "could not focus the window"
 xdotool key w
@@ -41,9 +39,7 @@ cmp -s "$work/window.json" "$work/replayed.json" || fail "the replayed dump diff
 
 # --- Watching it in the window, four times as fast; Esc closes.
 : >"$log"
-"$PAWVALE" --replay "$work/run.json" --log "$log" >"$work/watch.out" 2>&1 &
-game_pid=$!
-wait_window
+game_out=$work/watch.out start_game --replay "$work/run.json" --log "$log"
 xdotool windowfocus --sync "$wid"
 xdotool key 4
 wait_log "Replay speed x4" 5 || fail "4 did not speed the replay up"

@@ -25,11 +25,8 @@ is_orange() {  # the buttons' face colour
 start_xvfb
 
 # The front-end test scene; the dump is written when the window closes.
-"$PAWVALE" --scene Placeholder --data-dir "$work/data" --seed 1 --clock 2026-06-01T12:00:00 \
-  --log "$log" --dump "$work/end.json" >"$work/game.out" 2>&1 &
-game_pid=$!
-
-wait_window
+start_game --scene Placeholder --data-dir "$work/data" --seed 1 --clock 2026-06-01T12:00:00 \
+  --log "$log" --dump "$work/end.json"
 wait_log "Scene: Placeholder" 10 || fail "the game did not start at the Placeholder scene"
 echo "window $wid on $DISPLAY"
 eval "$(xdotool getwindowgeometry --shell "$wid")"  # X Y WIDTH HEIGHT
@@ -103,10 +100,7 @@ grep "Window open\|Window closed" "$log"
 # --- Keyboard only, in the real game: from the age question through a run and
 # back to the menus, with the focus ring and the controls hint on screen.
 log=$work/keys.log
-"$PAWVALE" --data-dir "$work/data-keys" --seed 1 --clock 2026-06-01T12:00:00 --log "$log" \
-  >"$work/game.out" 2>&1 &
-game_pid=$!
-wait_window
+start_game --data-dir "$work/data-keys" --seed 1 --clock 2026-06-01T12:00:00 --log "$log"
 wait_log "Scene: Menu" 15 || fail "the game did not reach the menu"
 xdotool windowmove --sync "$wid" 0 0
 eval "$(xdotool getwindowgeometry --shell "$wid")"

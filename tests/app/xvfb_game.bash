@@ -49,7 +49,7 @@ wait_log() {  # wait_log TEXT SECONDS: the log has a line with TEXT
   return 1
 }
 
-wait_window() {  # sets wid to the game's window
+wait_window() {  # sets wid to the game's window; 1 when the game got no X connection
   local i status
   wid=""
   for ((i = 0; i < 200; i++)); do
@@ -57,6 +57,10 @@ wait_window() {  # sets wid to the game's window
       wait "$game_pid"
       status=$?
       game_pid=""
+      if grep -qF "Couldn't start the video" "${game_out:-$work/game.out}" "$log" 2>/dev/null; then
+        no_connection=1
+        return 1
+      fi
       fail "the game exited ($status) before its window appeared"
     fi
     wid=$(xdotool search --onlyvisible --name '^Pawvale$' 2>/dev/null | head -n1)
@@ -80,19 +84,46 @@ wait_exit() {  # wait_exit SECONDS: the game's exit status in $status
 
 start_xvfb() {
   local i
-  # Xvfb picks a free display itself and writes its number when it is ready.
+  # Xvfb picks a free display itself and writes its number, and a newline,
+  # once it listens: no guessing a number another X server may hold.
   Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.out" 2>&1 &
   xvfb_pid=$!
-  for ((i = 0; i < 100; i++)); do
-    [ -s "$work/display" ] && break
+  for ((i = 0; i < 300; i++)); do
+    [ "$(wc -l <"$work/display" 2>/dev/null)" -ge 1 ] 2>/dev/null && break
+    kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb exited: $(cat "$work/xvfb.out")"
     sleep 0.1
   done
   [ -s "$work/display" ] || fail "Xvfb did not start"
   export DISPLAY=":$(head -n1 "$work/display")"
+  # Then wait until the server answers a client before any game starts.
+  for ((i = 0; i < 300; i++)); do
+    xdotool getdisplaygeometry >/dev/null 2>&1 && break
+    sleep 0.1
+  done
+  xdotool getdisplaygeometry >/dev/null 2>&1 || fail "Xvfb on $DISPLAY does not answer"
   export SDL_VIDEODRIVER=x11 SDL_FRAMEBUFFER_ACCELERATION=0 SDL_AUDIODRIVER=dummy
   # In sanitizer builds: the X11 and D-Bus client libraries keep a few
   # allocations at exit (one from a library SDL has unloaded, so it cannot be
   # suppressed by name). Our own leaks are checked by the headless tests.
   export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
   unset WAYLAND_DISPLAY
+}
+
+# start_game ARGS...: the game in the background (output in game.out, its id
+# in game_pid), then waits for its window (wid). A busy machine may refuse the
+# game its connection to the X server; only that is tried again, a few times:
+# a game that starts and then fails is a failure.
+start_game() {
+  local attempt out=${game_out:-$work/game.out}
+  for ((attempt = 1; attempt <= 5; attempt++)); do
+    "$PAWVALE" "$@" >"$out" 2>&1 &
+    game_pid=$!
+    no_connection=""
+    wait_window && return 0
+    [ -n "$no_connection" ] || fail "the game exited before its window appeared"
+    echo "the game got no connection to $DISPLAY (attempt $attempt); starting it again"
+    : >"$log"
+    sleep 1
+  done
+  fail "the game got no connection to $DISPLAY in five attempts"
 }

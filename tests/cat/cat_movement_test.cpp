@@ -169,22 +169,26 @@ TEST_F(CatMovement, StartingLivesFollowTheDifficulty) {
 TEST_F(CatMovement, TheExtraLivesAreUsedOnceAndSaved) {
   prepare = [](DataController& d) {
     d.userDifficulty = 1;
-    d.pickups[13].upgradedFrequency = true;
-    d.pickups[13].upgradedPower = true;
+    Pickup& extraLife = recordIn(d, extraLifeRecord);
+    extraLife.upgradedFrequency = true;
+    extraLife.upgradedPower = true;
   };
   begin();
   EXPECT_EQ(cat->getMaxHP(), 7);
   EXPECT_EQ(cat->getHP(), 7);
-  EXPECT_FALSE(data->pickups[13].upgradedFrequency);
-  EXPECT_FALSE(data->pickups[13].upgradedPower);
+  EXPECT_FALSE(record(extraLifeRecord).upgradedFrequency);
+  EXPECT_FALSE(record(extraLifeRecord).upgradedPower);
   // Both flags are cleared in the save file too.
   auto bytes = savefile::readAll(dataDir / "data");
   ASSERT_TRUE(bytes) << bytes.why();
   Result<GameData> saved = savedata::deserialize(*bytes, GameData{});
   ASSERT_TRUE(saved) << saved.why();
-  ASSERT_EQ(saved->pickups.size(), 14u);
-  EXPECT_FALSE(saved->pickups[13].upgradedFrequency);
-  EXPECT_FALSE(saved->pickups[13].upgradedPower);
+  ASSERT_EQ(saved->pickups.size(), data->pickups.size());
+  for (const PickupSerializable& p : saved->pickups)
+    if (p.name == extraLifeRecord) {
+      EXPECT_FALSE(p.upgradedFrequency);
+      EXPECT_FALSE(p.upgradedPower);
+    }
 
   // The next run starts without them.
   prepare = [](DataController& d) { d.userDifficulty = 1; };
@@ -200,7 +204,9 @@ TEST_F(CatMovement, TheExtraLivesAreUsedOnceAndSaved) {
 TEST_F(CatMovement, TheExtraLifeIsFoundByItsNameNotByItsPlace) {
   prepare = [](DataController& d) {
     d.userDifficulty = 2;
-    std::rotate(d.pickups.begin(), d.pickups.begin() + 13, d.pickups.end());
+    auto extraLife = std::find_if(d.pickups.begin(), d.pickups.end(),
+                                  [](const Pickup& p) { return p.name == extraLifeRecord; });
+    std::rotate(d.pickups.begin(), extraLife, d.pickups.end());
     ASSERT_EQ(d.pickups[0].name, extraLifeRecord);
     d.pickups[0].upgradedPower = true;
   };

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "cat/cat.h"
+#include "content/catalogue.h"
 #include "content/ui_kit.h"
 #include "data/data_controller.h"
 #include "platform/analytics.h"
@@ -34,18 +35,15 @@ struct CatProbe {
   static SystemRandom& rand(Cat& c) { return c.rand; }
 };
 
-// The catalogue of upgrades the cat reads, in the save file's order (the cat
-// finds each record, the extra life too, by its name).
-inline std::vector<Pickup> testPickups() {
-  std::vector<Pickup> p;
-  for (const char* name :
-       {"Milk", "Doggo", "LuckUp", "LuckDown", "Lightning", "BlowDryer", "Fureball", "TreatsGain",
-        "ScoreBoost", "CatHospital", "FreshFish", "VacuumCleaner", "Poison", "ExtraHP"}) {
-    Pickup rec;
-    rec.name = name;
-    p.push_back(rec);
-  }
-  return p;
+// The catalogue's upgrade records, in the save file's order (the cat finds
+// each record, the extra life too, by its name).
+inline std::vector<Pickup> testPickups() { return catalogue::pickups(); }
+
+// The record of that name in a progress record.
+inline Pickup& recordIn(DataController& d, const std::string& name) {
+  for (Pickup& p : d.pickups)
+    if (p.name == name) return p;
+  throw std::runtime_error("no record " + name);
 }
 
 class CatScene : public ::testing::Test {
@@ -171,11 +169,7 @@ class CatScene : public ::testing::Test {
     cat->onTriggerEnter2D(*item(tag, name));
   }
 
-  Pickup& record(const std::string& name) {
-    for (Pickup& p : data->pickups)
-      if (p.name == name) return p;
-    throw std::runtime_error("no record " + name);
-  }
+  Pickup& record(const std::string& name) { return recordIn(*data, name); }
 
   float catY() const { return cat->gameObject()->position().y; }
   void setCatY(float y) { cat->gameObject()->localPosition.y = y; }

@@ -208,7 +208,9 @@ class RunLooks : public ::testing::Test {
       return;
     }
     SDL_Surface* loaded = IMG_Load(file.string().c_str());
-    ASSERT_NE(loaded, nullptr) << "no reference image " << file;
+    ASSERT_NE(loaded, nullptr)
+        << "no reference image " << file
+        << "; write it with PAWVALE_UPDATE_REFERENCES=1 ctest --preset release -R RunLooks";
     SDL_Surface* want = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(loaded);
     ASSERT_EQ(want->w, 320);
@@ -232,8 +234,13 @@ class RunLooks : public ::testing::Test {
     SDL_FreeSurface(small);
     SDL_FreeSurface(want);
     double mean = static_cast<double>(total) / (320 * 180);
-    EXPECT_LE(mean, 4.0) << name << ": the picture differs from its reference";
-    EXPECT_LE(far, 320 * 180 / 50) << name << ": too many pixels differ from the reference";
+    std::string update = " (";
+    update += file.string();
+    update +=
+        "); if the change was meant, write the new picture with PAWVALE_UPDATE_REFERENCES=1 "
+        "ctest --preset release -R RunLooks and commit it";
+    EXPECT_LE(mean, 4.0) << name << ": the picture differs from its reference" << update;
+    EXPECT_LE(far, 320 * 180 / 50) << name << ": too many pixels differ from the reference" << update;
   }
 };
 

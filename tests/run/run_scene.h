@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -15,8 +16,10 @@
 
 #include "audio/sound_fx.h"
 #include "cat/cat.h"
+#include "content/catalogue.h"
 #include "content/ui_kit.h"
 #include "data/data_controller.h"
+#include "data/item_kinds.h"
 #include "platform/analytics.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
@@ -40,45 +43,30 @@ struct GameControlProbe {
 
 namespace test {
 
-inline std::vector<Pickup> runPickups() {
-  std::vector<Pickup> p;
-  for (const char* name :
-       {"Milk", "Doggo", "LuckUp", "LuckDown", "Lightning", "BlowDryer", "Fureball", "TreatsGain",
-        "ScoreBoost", "CatHospital", "FreshFish", "VacuumCleaner", "Poison", "ExtraHP"}) {
-    Pickup rec;
-    rec.name = name;
-    p.push_back(rec);
-  }
-  return p;
+inline std::vector<Pickup> runPickups() { return catalogue::pickups(); }
+
+// The item kind whose legend entry or placeholder bears this name.
+inline const ItemKind* kindOfEntry(const std::string& name) {
+  for (const ItemKind& k : itemKinds())
+    if (name == k.legendEntry || name == k.lockedEntry) return &k;
+  return nullptr;
 }
 
-// Names of the legend entries and placeholders of both views.
+// Names of the legend entries, then of their placeholders, from the item
+// kinds' rows in table order (kinds that share an entry give it once).
 inline const std::vector<std::string>& verboseEntryNames() {
-  static const std::vector<std::string> names = {"ScoreBoost",
-                                                 "Lightning",
-                                                 "Fish",
-                                                 "Milk",
-                                                 "Clover",
-                                                 "Octopuss",
-                                                 "Doggo",
-                                                 "VacuumCleaner",
-                                                 "CatHospital",
-                                                 "Poison",
-                                                 "UpsideDown",
-                                                 "Lambda",
-                                                 "ForceUpDown",
-                                                 "Antidote",
-                                                 "InvisibleBike",
-                                                 "LockedScoreBoost",
-                                                 "LockedCatHospital",
-                                                 "LockedFreshFish",
-                                                 "LockedVacuumCleaner",
-                                                 "LockedUpsideDown",
-                                                 "LockedLambda",
-                                                 "LockedForceUpDown",
-                                                 "LockedPoison",
-                                                 "LockedAntidote",
-                                                 "LockedInvisibleBike"};
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> entries, placeholders;
+    auto add = [](std::vector<std::string>& to, const char* name) {
+      if (*name && std::find(to.begin(), to.end(), name) == to.end()) to.emplace_back(name);
+    };
+    for (const ItemKind& k : itemKinds()) {
+      add(entries, k.legendEntry);
+      add(placeholders, k.lockedEntry);
+    }
+    entries.insert(entries.end(), placeholders.begin(), placeholders.end());
+    return entries;
+  }();
   return names;
 }
 
@@ -176,13 +164,13 @@ class RunScene : public ::testing::Test {
     GameObject* imagesView = ui::makeGroup(canvas, "LegendScrollviewImages");
     GameObject* images = ui::makeGroup(imagesView, "LegendContentImages");
     for (const std::string& name : verboseEntryNames()) {
-      bool placeholder = name.rfind("Locked", 0) == 0;
-      bool alwaysThere =
-          name == "Lightning" || name == "Milk" || name == "Clover" || name == "Octopuss" || name == "Doggo";
+      const ItemKind* kind = kindOfEntry(name);
+      bool placeholder = name == kind->lockedEntry;
+      bool alwaysThere = *kind->lockedEntry == '\0';
       Image* entry = ui::makeImage(verbose, name, boostPicture, {0, 0}, {10, 10});
       ui::makeText(entry->gameObject(), "Text", "", {0, 0}, {10, 10});
       entry->gameObject()->setActive(placeholder || alwaysThere);
-      if (name == "InvisibleBike" || name == "LockedInvisibleBike") continue;
+      if (!kind->inPictureView) continue;
       Image* picture = ui::makeImage(images, name, boostPicture, {0, 0}, {10, 10});
       picture->gameObject()->setActive(placeholder || alwaysThere);
     }

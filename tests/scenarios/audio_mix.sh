@@ -2,19 +2,14 @@
 # What the player hears, recorded headless with --audio-out and measured with
 # sox: the menu purrs, a run has music (louder than the purring), nothing
 # clips, and with the volume at 0 the menu is silent.
-set -euo pipefail
-: "${PAWVALE:?PAWVALE must name the game binary}" "${PAWVALE_WORK:?PAWVALE_WORK must name a scratch folder}"
-command -v sox >/dev/null || { echo "FAIL: sox is needed to measure the recordings" >&2; exit 1; }
-rm -rf "$PAWVALE_WORK"
-mkdir -p "$PAWVALE_WORK"
-data="$PAWVALE_WORK/data"
+source "$(dirname "$0")/scenario.bash"
+command -v sox >/dev/null || fail "sox is needed to measure the recordings"
 
 record() {  # record NAME SCRIPT_TEXT
   printf '%s\n' "$2" > "$PAWVALE_WORK/$1.pvs"
   "$PAWVALE" --headless --seed 1 --clock 2026-06-01T12:00:00 --data-dir "$data" \
     --log "$PAWVALE_WORK/log.txt" --script "$PAWVALE_WORK/$1.pvs" --audio-out "$PAWVALE_WORK/$1.wav"
 }
-fail() { echo "FAIL: $*" >&2; exit 1; }
 # stat FILE FROM LENGTH FIELD: one figure of sox's stats over a stretch of the file.
 stat() { sox "$1" -n trim "$2" "$3" stats 2>&1 | awk -v f="$4" '$0 ~ "^" f {print $(NF)}'; }
 louder() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a != "-inf" && a + 0 > b + 0) }'; }

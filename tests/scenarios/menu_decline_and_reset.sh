@@ -2,19 +2,8 @@
 # Declining the age question stores nothing, so the question comes back on the
 # next start. Resetting progress (after its confirmation) deletes the save file,
 # and the next start begins afresh.
-set -euo pipefail
-: "${PAWVALE:?PAWVALE must name the game binary}" "${PAWVALE_WORK:?PAWVALE_WORK must name a scratch folder}"
-rm -rf "$PAWVALE_WORK"
-mkdir -p "$PAWVALE_WORK"
-data="$PAWVALE_WORK/data"
+source "$(dirname "$0")/scenario.bash"
 save="$data/data"
-
-play() {  # play SCRIPT_TEXT
-  printf '%s\n' "$1" > "$PAWVALE_WORK/step.pvs"
-  "$PAWVALE" --headless --seed 1 --clock 2026-06-01T12:00:00 --data-dir "$data" \
-    --log "$PAWVALE_WORK/log.txt" --script "$PAWVALE_WORK/step.pvs"
-}
-fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # 1. Decline: the age question is asked again next time.
 play 'scene Menu

@@ -2,16 +2,7 @@
 # A player puts "lane up" on the I key in the settings: in the run I moves the
 # cat and W no longer does; the choice is in preferences.json (not in the save
 # file) and holds at the next start; "Default keys" brings W back.
-set -euo pipefail
-: "${PAWVALE:?PAWVALE must name the game binary}" "${PAWVALE_WORK:?PAWVALE_WORK must name a scratch folder}"
-work="$PAWVALE_WORK"
-rm -rf "$work" && mkdir -p "$work"
-fail() { echo "FAIL: $*" >&2; exit 1; }
-play() {  # play SCRIPT_TEXT
-  printf '%s\n' "$1" >"$work/step.pvs"
-  "$PAWVALE" --headless --seed 1 --clock 2026-06-01T12:00:00 --data-dir "$work/data" \
-    --script "$work/step.pvs" >/dev/null 2>"$work/stderr.txt" || { cat "$work/stderr.txt" >&2; return 1; }
-}
+source "$(dirname "$0")/scenario.bash"
 
 play 'scene Menu
 frames 1

@@ -1,18 +1,7 @@
 #!/usr/bin/env bash
 # A player changes every setting of the menu; each one is in the save file
 # afterwards, and the settings screen shows them again on the next start.
-set -euo pipefail
-: "${PAWVALE:?PAWVALE must name the game binary}" "${PAWVALE_WORK:?PAWVALE_WORK must name a scratch folder}"
-rm -rf "$PAWVALE_WORK"
-mkdir -p "$PAWVALE_WORK"
-data="$PAWVALE_WORK/data"
-
-play() {  # play SCRIPT_TEXT
-  printf '%s\n' "$1" > "$PAWVALE_WORK/step.pvs"
-  "$PAWVALE" --headless --seed 1 --clock 2026-06-01T12:00:00 --data-dir "$data" \
-    --log "$PAWVALE_WORK/log.txt" --script "$PAWVALE_WORK/step.pvs"
-}
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/scenario.bash"
 
 # The settings open after the first run.
 play 'scene Menu

@@ -5,11 +5,7 @@
 # may differ, text and edges round differently on other machines), and the
 # results card on game over with the run's numbers.
 # PAWVALE_UPDATE_REFERENCES=1 writes the reference instead.
-set -euo pipefail
-: "${PAWVALE:?PAWVALE must name the game binary}" "${PAWVALE_WORK:?PAWVALE_WORK must name a scratch folder}"
-work="$PAWVALE_WORK"
-rm -rf "$work" && mkdir -p "$work"
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/scenario.bash"
 if ! command -v compare >/dev/null 2>&1 || ! command -v convert >/dev/null 2>&1; then
   echo "SKIP: ImageMagick is not installed"
   exit 0
@@ -36,7 +32,8 @@ matches() {  # matches NAME CROP: that part of the screenshot against its refere
   [[ "$differ" =~ ^[0-9.e+]+$ ]] || fail "$1: cannot compare ($differ)"
   local all
   all=$(identify -format '%[fx:w*h]' "$work/$1-part.png")
-  awk -v d="$differ" -v n="$all" 'BEGIN { exit !(d <= n / 50) }' || fail "$1: $differ of $all pixels differ from the reference"
+  awk -v d="$differ" -v n="$all" 'BEGIN { exit !(d <= n / 50) }' ||
+    fail "$1: $differ of $all pixels differ from the reference $refs/cli_$1.png; if the change was meant, write it with PAWVALE_UPDATE_REFERENCES=1 ctest --preset release -R scenarios.run_feedback_screens and commit it"
 }
 
 # The text of a UI object in a dump.

@@ -4,11 +4,7 @@
 # (which one is drawn at random, so any of them passes), the run's treats are
 # banked once, and the main-menu button leaves at once for a menu that shows
 # the new high score.
-set -euo pipefail
-: "${PAWVALE:?PAWVALE must name the game binary}" "${PAWVALE_WORK:?PAWVALE_WORK must name a scratch folder}"
-work="$PAWVALE_WORK"
-rm -rf "$work" && mkdir -p "$work"
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/scenario.bash"
 
 cat > "$work/over.pvs" <<SCRIPT
 scene Menu

@@ -3,17 +3,7 @@
 # The next run starts with the new-items notice: the run is held, a finger
 # that was already down does not close it, a fresh tap does, and the run goes
 # on. The run after that has no notice.
-set -euo pipefail
-: "${PAWVALE:?PAWVALE must name the game binary}" "${PAWVALE_WORK:?PAWVALE_WORK must name a scratch folder}"
-work="$PAWVALE_WORK"
-rm -rf "$work" && mkdir -p "$work"
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-play() {  # play SCRIPT_TEXT: exit status of the script
-  printf '%s\n' "$1" > "$work/step.pvs"
-  "$PAWVALE" --headless --seed 1 --clock 2026-06-01T12:00:00 --data-dir "$work/data" \
-    --log "$work/log.txt" --script "$work/step.pvs" >/dev/null 2>"$work/stderr.txt"
-}
+source "$(dirname "$0")/scenario.bash"
 startRun='scene Menu
 frames 1
 press StartGameButton

@@ -2,19 +2,8 @@
 # A player's save file gets damaged: the game keeps it aside, goes on from the
 # save before it, and says so in the menu. A save that cannot be written is
 # told once, and the game goes on.
-set -euo pipefail
-: "${PAWVALE:?PAWVALE must name the game binary}" "${PAWVALE_WORK:?PAWVALE_WORK must name a scratch folder}"
-rm -rf "$PAWVALE_WORK"
-mkdir -p "$PAWVALE_WORK"
-data="$PAWVALE_WORK/data"
+source "$(dirname "$0")/scenario.bash"
 save="$data/data"
-
-play() {  # play SCRIPT_TEXT [DATA_DIR]
-  printf '%s\n' "$1" > "$PAWVALE_WORK/step.pvs"
-  "$PAWVALE" --headless --seed 1 --clock 2026-06-01T12:00:00 --data-dir "${2:-$data}" \
-    --log "$PAWVALE_WORK/log.txt" --script "$PAWVALE_WORK/step.pvs"
-}
-fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # 1. A first start, and the age question answered: the second save keeps the first.
 play 'scene Menu

@@ -2,9 +2,7 @@
 # Treats from outside a run: buy a pack, watch a video to the end, invite three
 # friends. Each is checked on screen and in the save file; none of them counts
 # toward the lifetime treats.
-set -euo pipefail
-work="${PAWVALE_WORK:?}"
-rm -rf "$work" && mkdir -p "$work"
+source "$(dirname "$0")/scenario.bash"
 
 cat > "$work/treats.pvs" <<'SCRIPT'
 scene Menu

@@ -2,9 +2,7 @@
 # Ten minutes of the autoplay from a fresh save: several runs end in game
 # over, nothing logs an error, the same seed prints the same lines, and the
 # save file it leaves loads and holds the treats of the last run's line.
-set -euo pipefail
-work="${PAWVALE_WORK:?}"
-rm -rf "$work" && mkdir -p "$work"
+source "$(dirname "$0")/scenario.bash"
 
 for i in 1 2; do
   "$PAWVALE" --headless --autoplay --seconds 600 --seed 1 --clock 2026-06-01T12:00:00 \

@@ -4,9 +4,7 @@
 # and octopuses (-10), within -25..25, so it is worked out from the log's
 # item lines; the lives and score displays show the cat's and the run's
 # numbers; every item met scores its points.
-set -euo pipefail
-work="${PAWVALE_WORK:?}"
-rm -rf "$work" && mkdir -p "$work"
+source "$(dirname "$0")/scenario.bash"
 
 cat > "$work/stand.pvs" <<SCRIPT
 scene Menu

@@ -1,23 +1,8 @@
 #pragma once
-// Scripts of headless runs: one step per line, `#` starts a comment.
-//
-//   wait SECONDS | frames N            run the game for that long
-//   scene NAME                         run until NAME is the active scene (at most 10 s)
-//   press NAME_OR_PATH                 click a button
-//   toggle NAME_OR_PATH on|off         slider NAME_OR_PATH VALUE    dropdown NAME_OR_PATH INDEX
-//   tap X Y | touch began|moved|ended X Y | swipe up|down    touches in pixels, y up
-//   key up|down|pause                  the desktop's keyboard shortcuts
-//   store approve|cancel|fail [REASON] | ad ready|notready|finished|skipped|failed
-//   invite ID... | invite cancel       answers of the outside services' stand-ins
-//   expect NAME_OR_PATH PROPERTY VALUE fail unless equal
-//   until NAME_OR_PATH PROPERTY VALUE [SECONDS]   run until equal (default at most 60 s)
-//   dump FILE                          write the scene dump now
-//
-// A VALUE with spaces goes in double quotes, with \" for a quote and \n for a
-// line break; colours and positions are numbers separated by commas.
-// Only wait, frames, scene and until run the game; input steps are delivered
-// at the start of the next frame, in order. Time is counted in frames of the
-// fixed frame time.
+// Scripts of headless runs: one step per line, `#` starts a comment. The
+// language (every step, the values, when input is delivered, the expect
+// properties) is described once, in README.md under "Scripts"; a step added
+// here is added there (docs/ARCHITECTURE.md, "A script step").
 
 #include <functional>
 #include <memory>

@@ -316,7 +316,7 @@ TEST_F(SavedFields, EveryFieldChangedAloneSurvivesASaveAndALoad) {
 }
 
 // The reader asks for every row: each member, missing or of another type,
-// is damage named after it.
+// is damage named after it (missing only for a member of the first release).
 TEST(SavedFieldTable, EveryMemberMissingOrOfAnotherTypeIsDamageNamedAfterIt) {
   DataController d;
   GameData g;
@@ -337,6 +337,10 @@ TEST(SavedFieldTable, EveryMemberMissingOrOfAnotherTypeIsDamageNamedAfterIt) {
       }
       root.classInfo = doc.keep(info);
       Result<GameData> read = savedata::deserialize(nrbf::write(doc), GameData{});
+      if (missing && table[i].since != savedfields::firstRelease) {
+        EXPECT_TRUE(read) << read.why();  // a save from before the member was added
+        continue;
+      }
       EXPECT_FALSE(read) << "read as a whole GameData";
       const std::string& why = read.why();
       const std::string expected =

@@ -7,6 +7,7 @@
 #include <map>
 
 #include "content/catalogue.h"
+#include "data/difficulties.h"
 #include "data/item_kinds.h"
 #include "menu_fixture.h"
 
@@ -143,7 +144,7 @@ TEST_F(MenuControllerTest, StartSetsEveryControlAndStoresNothing) {
   beginMenu();
   EXPECT_EQ(volume->value(), 33.5f);
   EXPECT_EQ(spawnMode->value(), 1);
-  EXPECT_EQ(difficulty->value(), 3);
+  EXPECT_EQ(difficulty->value(), menuPositionOf(3));  // Zen, wherever it stands
   EXPECT_TRUE(toggles["CalmToggle"]->isOn());
   EXPECT_FALSE(toggles["MediumToggle"]->isOn());
   EXPECT_TRUE(toggles["BouncyToggle"]->isOn());
@@ -185,8 +186,9 @@ INSTANTIATE_TEST_SUITE_P(
                     [](const DataController& d) { return d.settings->volume == 12.5f; }, "toggleOn"},
         SettingCase{"spawnMode", [](MenuControllerTest& t) { t.spawnMode->setFromPlayer(1); },
                     [](const DataController& d) { return d.spawnMode == 1; }, ""},
+        // The option at place 4 is saved as its row's number.
         SettingCase{"difficulty", [](MenuControllerTest& t) { t.difficulty->setFromPlayer(4); },
-                    [](const DataController& d) { return d.userDifficulty == 4; }, ""},
+                    [](const DataController& d) { return d.userDifficulty == difficulties()[4].saved; }, ""},
         SettingCase{"calmOn", [](MenuControllerTest& t) { t.toggles["CalmToggle"]->setFromPlayer(true); },
                     [](const DataController& d) { return pack(d, "calmMusic"); }, "toggleOn"},
         SettingCase{"mediumOff",

@@ -120,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
                     [](MenuSceneTest& t) {
                       t.at(kPlay + "DifficultyDropdown")->getComponent<Dropdown>()->setFromPlayer(4);
                     },
-                    [](const DataController& d) { return d.userDifficulty == 4; }},
+                    [](const DataController& d) { return d.userDifficulty == difficulties()[4].saved; }},
         ControlCase{
             "oneHand",
             [](MenuSceneTest& t) { toggleAt(t, kPlay + "OneHandControlsToggle")->setFromPlayer(true); },

@@ -5,13 +5,18 @@ import { spawn } from "node:child_process";
 import { mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
+import { fileURLToPath } from "node:url";
 import puppeteer from "puppeteer-core";
 
 // A phone held in landscape.
 export const phone = { width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true, isLandscape: true };
 
-export async function serve(dir) {
-  const server = spawn("python3", ["-u", "-m", "http.server", "--bind", "127.0.0.1", "0", "--directory", dir], {
+// The page served by tools/web/serve.py (compressed, with its cache headers);
+// `line` paces it: { rate: bytes per second, latency: ms per answer }.
+export async function serve(dir, line = {}) {
+  const script = fileURLToPath(new URL("../../tools/web/serve.py", import.meta.url));
+  const pace = ["--rate", String(line.rate || 0), "--latency", String(line.latency || 0)];
+  const server = spawn("python3", ["-u", script, "--port", "0", ...pace, dir], {
     stdio: ["ignore", "pipe", "pipe"],
   });
   const port = await new Promise((resolve, reject) => {

@@ -3,7 +3,10 @@
 // resume, a purchase through the store's stand-in, a reload that keeps the
 // treats, export and import of the save file (checked by the native game),
 // the privacy page, the "turn your phone" screen, and the same seeded
-// scenario script giving the same scene dump here and natively.
+// scenario script giving the same scene dump here and natively; then the
+// checks of page_checks.mjs: compressed serving, a new build reaching a
+// returning player, failing storage, two tabs, a hidden page, a notch, the
+// page's words and its maskable icon.
 //
 //   node tests/web/browser_test.mjs [SITE_DIR]      (default build/web/site)
 //
@@ -15,6 +18,7 @@ import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { launch, phone, serve } from "./browser.mjs";
+import { lookChecks, servingChecks, storageChecks, tabChecks, updateChecks } from "./page_checks.mjs";
 
 const root = resolve(dirname(fileURLToPath(import.meta.url)), "../..");
 const site = resolve(process.argv[2] || join(root, "build/web/site"));
@@ -276,18 +280,17 @@ try {
   check(await page.evaluate(() => getComputedStyle(document.getElementById("turn")).display === "none"),
     "turned back, the game shows again");
 
-  // Offline: the service worker holds the game's files under this build's version.
-  const version = readFileSync(join(site, "version.txt"), "utf8").trim();
+  // Offline: the service worker keeps this build's page and the files it names.
+  const built = JSON.parse(/<script id="pawvale-files" type="application\/json">([^<]*)</.exec(
+    readFileSync(join(site, "index.html"), "utf8"))[1]);
   const cached = await page.evaluate(async () => {
     await navigator.serviceWorker.ready;
-    const names = await caches.keys();
     const files = [];
-    for (const n of names) for (const k of await (await caches.open(n)).keys()) files.push(new URL(k.url).pathname);
-    return { names, files };
+    for (const n of await caches.keys()) for (const k of await (await caches.open(n)).keys()) files.push(new URL(k.url).pathname);
+    return files;
   });
-  check(cached.names.includes("pawvale-" + version), "the service worker caches this version: " + cached.names.join(" "));
-  check(["/pawvale.wasm", "/pawvale.data", "/pawvale.js", "/index.html"].every((f) => cached.files.includes(f)),
-    "the cache holds the game's files");
+  check([built.js, built.wasm, built.data].every((f) => cached.includes("/" + f)) && cached.includes("/"),
+    "the service worker keeps the page and this build's files: " + cached.join(" "));
 
   // Resetting progress closes the game; played again, it starts afresh.
   if (!(await page.evaluate(() => pawvale.locate("ResetProgressButton")))) await tap(page, "SettingsButton");
@@ -341,6 +344,12 @@ try {
     }
   }
   await parity.close();
+
+  await servingChecks(site, check);
+  await updateChecks(browser, site, check, shot);
+  await storageChecks(browser, server.url, check, shot, work);
+  await tabChecks(browser, server.url, check, shot);
+  await lookChecks(browser, server.url, check);
   check(storeFailures.length === 0, "every copy of the game to the browser's storage succeeded");
   check(outside.length === 0, "nothing but 127.0.0.1 was asked for" + (outside.length ? ": " + outside.join(" ") : ""));
 } catch (e) {

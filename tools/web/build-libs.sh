@@ -58,9 +58,10 @@ mkdir -p "$out/src" "$out/work" "$prefix"
 for dsc in "$out"/src/*.dsc; do dpkg-source --no-check -x "$dsc" "$out/work/$(basename "$dsc" .dsc)" >/dev/null; done
 srcdir() { ls -d "$out"/work/"$1"_* | head -1; }
 
-common=(-G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix"
+# Optimised for size: a phone downloads every byte of them on the first visit.
+common=(-G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel -DCMAKE_INSTALL_PREFIX="$prefix"
   -DCMAKE_FIND_ROOT_PATH="$prefix" -DCMAKE_PREFIX_PATH="$prefix" -DBUILD_SHARED_LIBS=OFF
-  -DCMAKE_C_FLAGS="-O2 -fwasm-exceptions" -DCMAKE_CXX_FLAGS="-O2 -fwasm-exceptions")
+  -DCMAKE_C_FLAGS="-Oz -fwasm-exceptions" -DCMAKE_CXX_FLAGS="-Oz -fwasm-exceptions")
 build() {
   local name=$1 src=$2
   shift 2
@@ -74,7 +75,17 @@ build() {
 
 # No threads: they would need SharedArrayBuffer and cross-origin isolation.
 build sdl2 "$(srcdir libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF
-build freetype "$(srcdir freetype)" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+# FreeType with only what the game's TrueType fonts need: the TrueType driver
+# (with its hinting), the SFNT tables and the anti-aliased renderer. The other
+# font formats, the auto-hinter and compressed (WOFF, gzip) fonts stay out.
+ft=$(srcdir freetype)
+cat >"$ft/include/freetype/config/ftmodule.h" <<'EOF'
+FT_USE_MODULE( FT_Driver_ClassRec, tt_driver_class )
+FT_USE_MODULE( FT_Module_Class, sfnt_module_class )
+FT_USE_MODULE( FT_Renderer_Class, ft_smooth_renderer_class )
+EOF
+sed -i 's|^#define FT_CONFIG_OPTION_USE_ZLIB|/* no compressed fonts */|' "$ft/include/freetype/config/ftoption.h"
+build freetype "$ft" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
   -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 build sdl2-ttf "$(srcdir libsdl2-ttf)" -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF
 build sdl2-image "$(srcdir libsdl2-image)" -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_SAMPLES=OFF \

@@ -8,6 +8,7 @@ packages=(
   emscripten node-acorn dpkg-dev     # the compiler; apt-get source and dpkg-source for the libraries
   cmake ninja-build python3          # the build; python3 also serves the page
   fonts-dejavu-core nlohmann-json3-dev  # the font and the JSON headers the page is built with
+  python3-fonttools                  # the fonts cut down to the characters the game draws
   chromium                           # the browser test and the benchmark page
 )
 # Node.js and npm drive the browser: Debian's, unless the machine has its own already.

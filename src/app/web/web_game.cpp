@@ -2,8 +2,9 @@
 // the browser's animation frames (emscripten_set_main_loop), drawn with
 // WebGL, heard through Web Audio, saved in IndexedDB.
 //
-// The page (page/index.html) sizes the canvas to the screen less the phone's
-// safe areas; the game letterboxes itself inside it as in the window. A
+// The page (page/index.html) sizes the canvas to the screen, moving its sides
+// in from a notch only where the letterbox's bars do not already cover it; the
+// game letterboxes itself inside it as in the window. A
 // finger is the first touch, like the mouse in the window; keys work as in
 // the window.
 
@@ -75,6 +76,8 @@ class WebGame {
   // top-left corner, as JSON; "null" when it is not there.
   std::string locate(const std::string& nameOrPath) const;
   void setCovered(bool covered);
+  // Another tab took the game over: no more input or sound here.
+  void stop();
   bool quit() const { return quit_; }
 
  private:
@@ -109,6 +112,12 @@ void WebGame::setCovered(bool covered) {
   // The "turn your phone" screen or a hidden tab: like the window losing focus.
   if (covered) loseTouch();
   Application::notifyFocus(!covered);
+}
+
+void WebGame::stop() {
+  loseTouch();
+  Application::notifyFocus(false);
+  audio_.close();
 }
 
 void WebGame::handle(const SDL_Event& e) {
@@ -279,8 +288,13 @@ void WebGame::setAutoplay(int framesPerAnimationFrame) {
 
 WebGame* game = nullptr;
 bool started = false;
+bool stopped = false;  // the game plays in another tab now
 
 void animationFrame() {
+  if (stopped) {
+    emscripten_cancel_main_loop();
+    return;
+  }
   if (!started) {
     // The save must be in memory before the start scene runs.
     if (!page::storageReady()) return;
@@ -345,6 +359,13 @@ EMSCRIPTEN_KEEPALIVE void pv_autoplay(int framesPerAnimationFrame) {
 EMSCRIPTEN_KEEPALIVE const char* pv_locate(const char* nameOrPath) {
   pv::web::returned = pv::web::game ? pv::web::game->locate(nameOrPath) : std::string("null");
   return pv::web::returned.c_str();
+}
+
+// Another tab of the page plays now: this one stops for good (its last save
+// is already in memory; the page stores it before letting the other tab go).
+EMSCRIPTEN_KEEPALIVE void pv_stop() {
+  pv::web::stopped = true;
+  if (pv::web::game) pv::web::game->stop();
 }
 
 EMSCRIPTEN_KEEPALIVE void pv_set_covered(int covered) {

@@ -50,6 +50,16 @@ expect_one_line() {
 }
 game=(--headless --seed 3 --clock 2026-06-01T12:00:00)
 
+# A game that still waits on a fifo would also read devices without end and
+# replace what it should write to: stop before anything else.
+mkfifo "$work/probe"
+timeout 5 "$PAWVALE" save check "$work/probe" >/dev/null 2>&1
+if [ $? = 124 ]; then
+  echo "FAIL: $PAWVALE waits on a fifo: a build from before plain-file reading; nothing else was run"
+  exit 1
+fi
+rm -f "$work/probe"
+
 # --- One copy per data folder.
 mkdir -p "$work/shared"
 run first "${game[@]}" --data-dir "$work/shared" --frames 30
@@ -164,19 +174,21 @@ expect_status long-line 1
 [ "$(wc -c <"$work/long-line.err")" -lt 1000 ] || fail "the long line was echoed whole ($(wc -c <"$work/long-line.err") bytes)"
 
 # --- Outputs on a full disk: one line, a failing exit, nothing left behind.
-while IFS='|' read -r option file; do
-  run "full$option" "${game[@]}" --data-dir "$work/data-full" --frames 30 "$option" "$file"
-  expect_status "full$option" 1
-  expect_one_line "full$option" "cannot write /dev/full: No space left on device"
-done <<EOF
---screenshot|/dev/full
---audio-out|/dev/full
---dump|/dev/full
---record|/dev/full
-EOF
+# Through a link of our own to /dev/full: a game that replaced its target
+# rather than write to it would replace the link, never the device.
+if [ -c /dev/full ]; then
+  ln -s /dev/full "$work/full"
+  for option in --screenshot --audio-out --dump --record; do
+    run "full$option" "${game[@]}" --data-dir "$work/data-full" --frames 30 "$option" "$work/full"
+    expect_status "full$option" 1
+    expect_one_line "full$option" "cannot write $work/full: No space left on device"
+    [ -L "$work/full" ] || fail "$option replaced the link to /dev/full"
+  done
+fi
 # A small disk of its own, when this machine lets the test mount one.
 mkdir -p "$work/small"
 if mount -t tmpfs -o size=48k tmpfs "$work/small" 2>/dev/null; then
+  trap 'umount "$work/small" 2>/dev/null; kill "$holder" 2>/dev/null' EXIT
   head -c 100000 /dev/zero >"$work/small/filler" 2>/dev/null  # fills it
   for option in --screenshot --audio-out --dump --record; do
     run "small$option" "${game[@]}" --data-dir "$work/data-full" --frames 120 "$option" "$work/small/out"
@@ -188,9 +200,8 @@ if mount -t tmpfs -o size=48k tmpfs "$work/small" 2>/dev/null; then
 fi
 
 # --- balance --out: an empty or new folder, or one with an earlier report.
-run balance-root balance --runs 1 --out /
-expect_status balance-root 2
-expect_one_line balance-root "^pawvale balance: --out: the report is never written into /$"
+# ("/" itself is refused too: tests/balance, without running a game that
+# might write there.)
 mkdir -p "$work/notes"
 echo "mine" >"$work/notes/todo.txt"
 run balance-notes balance --runs 1 --out "$work/notes"

@@ -3,6 +3,7 @@
 
 #include "menu/save_notice_card.h"
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -55,6 +56,24 @@ TEST_F(SaveNoticeCardTest, FailedSavesAreOneLineHoweverManyFail) {
   EXPECT_EQ(text->text, kFailed);
   for (int i = 0; i < 20; ++i) failOneSave();
   EXPECT_EQ(text->text, kFailed);
+}
+
+// Other news stays on the card; the failure is one line, the latest, last.
+TEST_F(SaveNoticeCardTest, OtherNewsStaysAndTheFailureLineMovesBelowIt) {
+  beginCard();
+  Debug::Capture quiet;
+  failOneSave();
+  // A folder turns up in the save file's place: it is moved aside, and told.
+  std::filesystem::remove(dataDir / "data");
+  std::filesystem::create_directories(dataDir / "data");
+  data->saveToFile();
+  engine.step(1 / 60.f);
+  const std::string folder = text->text.substr(text->text.find('\n') + 1);
+  EXPECT_EQ(folder.rfind("A folder was in the place of the save file.", 0), 0u) << text->text;
+  failOneSave();
+  EXPECT_EQ(text->text, folder + "\n" + kFailed);
+  failOneSave();
+  EXPECT_EQ(text->text, folder + "\n" + kFailed);
 }
 
 TEST_F(SaveNoticeCardTest, AfterATapTheNextNewsStandsAlone) {

@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -157,18 +158,25 @@ TEST_F(FileIo, ALinkStaysALinkAndItsTargetIsReplaced) {
 TEST_F(FileIo, AWriteThatFailsIsOneLineAndLeavesNothing) {
   struct Case {
     fs::path target;
-    const char* line;
+    std::string line;
   };
+  ASSERT_TRUE(fs::is_character_file("/dev/full"));
   fs::create_directories(dir / "folder");
+  // A link of our own to the full device: were it replaced rather than
+  // written, the link would go, never the device.
+  fs::create_symlink("/dev/full", dir / "full");
   for (const Case& c :
-       {Case{"/dev/full", "cannot write /dev/full: No space left on device"},
+       {Case{dir / "full", "cannot write " + (dir / "full").string() + ": No space left on device"},
         Case{dir / "no-such-folder" / "out.png", "cannot write "}, Case{dir / "folder", "is a folder"}}) {
     auto written = fileio::writeWholeFile(c.target, std::string(100000, 'x'));
     ASSERT_FALSE(written) << c.target;
     EXPECT_NE(written.why().find(c.line), std::string::npos) << written.why();
     EXPECT_EQ(written.why().find('\n'), std::string::npos);
   }
-  EXPECT_EQ(namesIn(dir), std::vector<std::string>{"folder"});
+  auto names = namesIn(dir);
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"folder", "full"}));
+  EXPECT_TRUE(fs::is_symlink(fs::symlink_status(dir / "full")));
   EXPECT_TRUE(fs::is_empty(dir / "folder"));
 }
 

@@ -162,7 +162,7 @@ class Window {
   void measureLayout();
   // Writes the replay so far; false (the player told) when it failed.
   bool keepReplay(const std::filesystem::path& file);
-  // A file that could not be written is told in a message box (and logged);
+  // A file that could not be written is told in a message (and logged);
   // whether it was written.
   bool told(const Result<>& written, const std::string& what);
 

@@ -15,6 +15,7 @@
 #include "platform/clock.h"
 #include "platform/engine.h"
 #include "platform/files.h"
+#include "platform/folder_lock.h"
 #include "platform/local/local_services.h"
 #include "platform/random.h"
 #include "run_state/daily_run.h"
@@ -98,6 +99,12 @@ std::optional<int> prepareDataFolder(headless::RunOptions& o, const TempDir& tem
   }
   std::error_code ec;
   fs::create_directories(o.dataDir, ec);
+  // Its own folder, like any copy of the game: held before anything is written.
+  std::string taken;
+  if (dataFolderLock::take(o.dataDir, &taken) == FolderLock::Outcome::Taken) {
+    err << "pawvale: " << taken << "\n";
+    return 2;
+  }
   if (auto written = writeStartFiles(replay, o.dataDir); !written) {
     err << "pawvale: --replay: " << written.why() << "\n";
     return 2;

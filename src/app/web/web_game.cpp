@@ -34,6 +34,7 @@
 #include "app/replay/daily_keeper.h"
 #include "app/replay/watch.h"
 #include "app/web/web_page.h"
+#include "content/game_scene.h"
 #include "content/scenes.h"
 #include "menu/daily_menu.h"
 #include "menu/progress_transfer.h"
@@ -496,6 +497,8 @@ void startLiveGame() {
   sharing.watch = [](const std::filesystem::path& file) { replay::requestWatchOfFile(file); };
   dailyshare::setSharing(std::move(sharing));
   page::mountStorage();
+  // A new player's first run opens with the card of the items and the controls.
+  showFirstRunOpening(true);
   emscripten_set_main_loop(animationFrame, 0, 0);
 }
 

@@ -42,17 +42,25 @@ void buildRunsCard(GameObject* panel, RecordsScreen* screen) {
   screen->runs->bold = true;
   screen->time = makeText(card, "TimePlayed", "Time played: 0 s", {0, 88}, {420, 32}, 24, kSoft);
   makeText(card, "BestHeading", "Best scores", {-120, 50}, {180, 30}, 22, kSoft, Text::Align::Left);
-  makeText(card, "ScatteredHeading", "Scattered", {60, 50}, {120, 30}, 22, kSoft);
-  makeText(card, "ColumnsHeading", "Columns", {170, 50}, {110, 30}, 22, kSoft);
+  // Narrower than their columns, so the two headings never touch; a phone's
+  // larger letters move the columns apart.
+  const float columnX[] = {UiLayout::phone() ? 50.0f : 60.0f, UiLayout::phone() ? 172.0f : 170.0f};
+  for (Text* heading :
+       {makeText(card, "ScatteredHeading", "Scattered", {columnX[0], 50}, {100, 30}, 22, kSoft),
+        makeText(card, "ColumnsHeading", "Columns", {columnX[1], 50}, {100, 30}, 22, kSoft)})
+    heading->sizeGroup = "records columns";
   const auto& levels = difficulties();
   for (int d = 0; d < Records::kDifficulties; ++d) {
     float y = 16 - 32.0f * static_cast<float>(d);
-    std::string label = d < static_cast<int>(levels.size()) ? levels[static_cast<size_t>(d)].menuLabel : "";
+    // A phone's larger letters leave room for the short names only.
+    std::string label = d >= static_cast<int>(levels.size()) ? ""
+                        : UiLayout::phone()                  ? levels[static_cast<size_t>(d)].name
+                                                             : levels[static_cast<size_t>(d)].menuLabel;
     makeText(card, "Difficulty" + std::to_string(d), label, {-120, y}, {180, 30}, 22, palette::paper,
              Text::Align::Left);
     for (int m = 0; m < Records::kSpawnModes; ++m) {
       Text* t = makeText(card, "Best" + std::to_string(d) + "_" + std::to_string(m), "0",
-                         {m == 0 ? 60.0f : 170.0f, y}, {110, 30}, 22, palette::paper);
+                         {columnX[m == 0 ? 0 : 1], y}, {110, 30}, 22, palette::paper);
       t->bold = true;
       screen->best.push_back(Ref<Text>(t));
     }

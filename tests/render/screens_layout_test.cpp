@@ -10,6 +10,7 @@
 // scene's start, as a player would.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -29,6 +30,7 @@
 #include "platform/analytics.h"
 #include "platform/files.h"
 #include "platform/log.h"
+#include "platform/random.h"
 #include "render/render_fixture.h"
 
 namespace pv::render::testing {
@@ -153,7 +155,9 @@ class ScreensLayout : public RenderTest, public ::testing::WithParamInterface<in
     std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
     for (char& c : name)
       if (c == '/') c = '-';
-    dataDir = std::filesystem::temp_directory_path() / ("pawvale-layout-" + name);
+    // One folder per process: several checkouts may run this test at once.
+    dataDir = std::filesystem::temp_directory_path() /
+              ("pawvale-layout-" + std::to_string(::getpid()) + "-" + name);
     std::filesystem::remove_all(dataDir);
     std::filesystem::create_directories(dataDir);
     Files::setDataDir(dataDir);
@@ -164,11 +168,14 @@ class ScreensLayout : public RenderTest, public ::testing::WithParamInterface<in
   void TearDown() override {
     UiText::setScale(1);
     UiLayout::setPointsPerUnit(0);
+    Seeds::clearMaster();
     std::filesystem::remove_all(dataDir);
     RenderTest::TearDown();
   }
 
   void load(const std::string& name, std::function<void()> build, int totalTreats) {
+    // The same song, the same items, every time.
+    Seeds::setMaster(1);
     engine.registerScene(name, [build, totalTreats] {
       auto* data = createObject("DataController")->addComponent<DataController>();
       DataController::instance = data;
@@ -262,6 +269,14 @@ const std::vector<Screen>& screens() {
         {S::Press, "Canvas/ShopPanel/UpgradesTab/NextRowsButton"}},
        true},
       {"credits", false, {{S::Press, "Canvas/MainMenuPanel/CreditsButton"}}},
+      {"records", false, {{S::Press, "Canvas/MainMenuPanel/RecordsButton"}}},
+      {"clear-records-question",
+       false,
+       {{S::Press, "Canvas/MainMenuPanel/RecordsButton"},
+        {S::Press, "Canvas/RecordsPanel/ClearRecordsButton"}}},
+      {"replay-picker",
+       false,
+       {{S::Press, "Canvas/MainMenuPanel/RecordsButton"}, {S::Show, "Canvas/RecordsPanel/ReplayPicker"}}},
       {"get-more-treats",
        false,
        {{S::Press, "Canvas/MainMenuPanel/StatusCard/SetScreenGetMoreTreatsButton"}}},

@@ -133,10 +133,12 @@ TEST(LayoutLines, BreaksAtWordsAndNewlines) {
       {"one two three", 70, {"one two", "three"}},  // exactly fits
       {"one two three", 69, {"one", "two", "three"}},
       {"a\nb", 0, {"a", "b"}},
-      {"a\n\nb", 100, {"a", "", "b"}},                // blank line kept
-      {"enormousword x", 50, {"enormousword", "x"}},  // a long word overflows whole
-      {"ab  cd", 100, {"ab  cd"}},                    // spaces kept inside a line
-      {"ab cd ", 40, {"ab", "cd"}},                   // and dropped at a break
+      {"a\n\nb", 100, {"a", "", "b"}},                                   // blank line kept
+      {"enormousword x", 50, {"enormousword", "x"}},                     // a long word overflows whole
+      {"see /abc/defgh/ij x", 60, {"see /", "abc/", "defgh/", "ij x"}},  // a long folder breaks after slashes
+      {"/enormousword/", 50, {"/", "enormousword/"}},
+      {"ab  cd", 100, {"ab  cd"}},   // spaces kept inside a line
+      {"ab cd ", 40, {"ab", "cd"}},  // and dropped at a break
       {"", 100, {""}},
   };
   for (const auto& c : cases)

@@ -6,7 +6,8 @@
 // scenario script giving the same scene dump here and natively; then the
 // checks of page_checks.mjs: compressed serving, a new build reaching a
 // returning player, failing storage, two tabs, a hidden page, a notch, the
-// page's words and its maskable icon.
+// page's words and its maskable icon; and the phone layout on three phone
+// sizes, every screen (phone_sizes.mjs).
 //
 //   node tests/web/browser_test.mjs [SITE_DIR]      (default build/web/site)
 //
@@ -19,6 +20,7 @@ import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { launch, phone, serve } from "./browser.mjs";
 import { lookChecks, servingChecks, storageChecks, tabChecks, updateChecks } from "./page_checks.mjs";
+import { checkPhoneSizes } from "./phone_sizes.mjs";
 
 const root = resolve(dirname(fileURLToPath(import.meta.url)), "../..");
 const site = resolve(process.argv[2] || join(root, "build/web/site"));
@@ -342,6 +344,9 @@ try {
   await storageChecks(browser, server.url, check, shot, work);
   await tabChecks(browser, server.url, check, shot);
   await lookChecks(browser, server.url, check);
+
+  // Three phones, every screen: touch areas and text sizes as the page measures them.
+  await checkPhoneSizes({ browser, url: server.url, check, shots });
   check(storeFailures.length === 0, "every copy of the game to the browser's storage succeeded");
   check(outside.length === 0, "nothing but 127.0.0.1 was asked for" + (outside.length ? ": " + outside.join(" ") : ""));
 } catch (e) {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <unordered_map>
 
+#include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/navigation.h"
 #include "platform/render.h"
@@ -534,6 +535,9 @@ void Renderer::drawOpenList(const Dropdown& d, const Look& look, const Xf& xf, V
   float edge = std::max(2.0f, rows[0].h / 22.0f);
   framed(all, rows[0].h * 0.2f, edge, look.apply(kBoxFill), look.apply(kInk));
   int e = iround(edge);
+  // The rows' letters are the size of the closed list's (a phone's rows are taller, not its letters).
+  auto* own = d.gameObject()->getComponent<RectTransform>();
+  int ownHeight = own ? canvasRectToTarget(view_, xf.apply(own->rect()), ref).h : rows[0].h;
   for (int i = 0; i < n; ++i) {
     PixelRect r = rows[i];
     bool current = i == d.value();
@@ -543,7 +547,8 @@ void Renderer::drawOpenList(const Dropdown& d, const Look& look, const Xf& xf, V
     if (i > 0) fillRect({r.x + e, r.y, r.w - 2 * e, 1}, look.apply({kInk.r, kInk.g, kInk.b, 0.25f}));
     int padX = r.h * 3 / 10;
     PixelRect textRect{r.x + padX, r.y, r.w - 2 * padX, r.h};
-    drawText(d.options[i], textRect, listTextSize(d.options[i], current, textRect, scaleY), current, false,
+    PixelRect sizing{textRect.x, textRect.y, textRect.w, std::min(r.h, ownHeight)};
+    drawText(d.options[i], textRect, listTextSize(d.options[i], current, sizing, scaleY), current, false,
              Text::Align::Left, Text::VAlign::Middle, look.apply(kInk));
     if (i == Navigation::focusedOption()) drawFocusRing(inset(r, e));
   }

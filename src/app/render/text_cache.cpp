@@ -38,6 +38,26 @@ std::vector<std::string> layoutLines(const std::string& text, int wrapWidth,
           if (!line.empty()) line += ' ';
           continue;
         }
+        if (widthOf(word) > wrapWidth && word.find('/') != std::string::npos) {
+          // A folder too long for the line breaks after its slashes.
+          bool first = true;
+          for (size_t p = 0; p < word.size();) {
+            size_t slash = word.find('/', p);
+            size_t end = slash == std::string::npos ? word.size() : slash + 1;
+            std::string piece = word.substr(p, end - p);
+            p = end;
+            std::string candidate = line.empty() ? piece : line + (first ? " " : "") + piece;
+            if (line.empty() || widthOf(candidate) <= wrapWidth) {
+              line = candidate;
+            } else {
+              while (!line.empty() && line.back() == ' ') line.pop_back();
+              lines.push_back(line);
+              line = piece;
+            }
+            first = false;
+          }
+          continue;
+        }
         std::string candidate = line.empty() ? word : line + " " + word;
         if (line.empty() || widthOf(candidate) <= wrapWidth) {
           line = candidate;

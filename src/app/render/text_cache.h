@@ -19,7 +19,8 @@ inline constexpr const char* kFontBold = "/usr/share/fonts/truetype/dejavu/DejaV
 
 // Breaks text into lines: "\n" always breaks; with wrapWidth > 0 words move to
 // the next line when the line would grow wider than wrapWidth. A word wider
-// than the line stays whole (it overflows rather than splitting).
+// than the line stays whole (it overflows rather than splitting), except a
+// folder's path, which breaks after its slashes.
 std::vector<std::string> layoutLines(const std::string& text, int wrapWidth,
                                      const std::function<int(const std::string&)>& widthOf);
 

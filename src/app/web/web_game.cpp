@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,6 +26,7 @@
 #include "app/headless/autoplay.h"
 #include "app/headless/player_input.h"
 #include "app/headless/scene_dump.h"
+#include "app/render/layout_report.h"
 #include "app/render/renderer.h"
 #include "app/render/view.h"
 #include "app/web/web_audio.h"
@@ -74,6 +76,9 @@ class WebGame {
   // Where an active UI object is on the page, in CSS pixels from the canvas's
   // top-left corner, as JSON; "null" when it is not there.
   std::string locate(const std::string& nameOrPath) const;
+  // Every control a finger can reach now (its touch area) and every text of
+  // the screen (its drawn size), in CSS pixels, as JSON.
+  std::string layout();
   void setCovered(bool covered);
   // Another tab took the game over: no more input or sound here.
   void stop();
@@ -83,6 +88,10 @@ class WebGame {
   void handle(const SDL_Event& e);
   void step(double dt);
   void loseTouch();
+  // CSS pixels per pixel of the canvas's drawing buffer.
+  double cssPerPixel() const;
+  // How large a canvas unit is on the page, for the phone layout.
+  void measureLayout();
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* sdlRenderer_ = nullptr;
@@ -156,6 +165,7 @@ bool WebGame::open() {
   int w = 1280, h = 720;
   SDL_GetRendererOutputSize(sdlRenderer_, &w, &h);
   view_ = render::letterbox(w, h);
+  measureLayout();
   engine_->setScreenSize(std::max(1, view_.w), std::max(1, view_.h));
   content::registerScenes(*engine_);
   local::setInteractive(true);
@@ -212,6 +222,7 @@ void WebGame::frame() {
   int ow = 1, oh = 1;
   SDL_GetRendererOutputSize(sdlRenderer_, &ow, &oh);
   view_ = render::letterbox(ow, oh);
+  measureLayout();
 
   double dt = std::clamp((begin - last_) / 1000.0, 0.0, kMaxFrameTime);
   last_ = begin;
@@ -262,6 +273,36 @@ std::string WebGame::frameStats() const {
   std::snprintf(buf, sizeof buf, "{\"frames\":%zu,\"mean\":%.3f,\"p50\":%.3f,\"p95\":%.3f,\"max\":%.3f}",
                 s.size(), s.empty() ? 0.0 : sum / s.size(), at(0.5), at(0.95), s.empty() ? 0.0 : s.back());
   return buf;
+}
+
+double WebGame::cssPerPixel() const {
+  int wh = 1, ph = 1, ww = 1, pw = 1;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  SDL_GetRendererOutputSize(sdlRenderer_, &pw, &ph);
+  return static_cast<double>(wh) / std::max(1, ph);
+}
+
+void WebGame::measureLayout() {
+  UiLayout::setPointsPerUnit(static_cast<float>(view_.h * cssPerPixel() / 720.0));
+}
+
+std::string WebGame::layout() {
+  if (!engine_) return "{}";
+  // The screen as it is now, drawn again with its places noted.
+  renderer_->recordLayout = true;
+  renderer_->draw(*engine_);
+  renderer_->recordLayout = false;
+  render::LayoutReport report = render::layoutReport(*renderer_);
+  const double css = cssPerPixel();
+  nlohmann::json controls = nlohmann::json::array(), texts = nlohmann::json::array();
+  for (const auto& c : report.controls)
+    controls.push_back({{"path", c.path},
+                        {"x", c.touch.x * css},
+                        {"y", c.touch.y * css},
+                        {"w", c.touch.w * css},
+                        {"h", c.touch.h * css}});
+  for (const auto& t : report.texts) texts.push_back({{"path", t.path}, {"size", t.size * css}});
+  return nlohmann::json{{"phone", UiLayout::phone()}, {"controls", controls}, {"texts", texts}}.dump();
 }
 
 std::string WebGame::locate(const std::string& nameOrPath) const {
@@ -358,6 +399,11 @@ EMSCRIPTEN_KEEPALIVE void pv_autoplay(int framesPerAnimationFrame) {
 
 EMSCRIPTEN_KEEPALIVE const char* pv_locate(const char* nameOrPath) {
   pv::web::returned = pv::web::game ? pv::web::game->locate(nameOrPath) : std::string("null");
+  return pv::web::returned.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* pv_layout() {
+  pv::web::returned = pv::web::game ? pv::web::game->layout() : std::string("{}");
   return pv::web::returned.c_str();
 }
 

@@ -182,8 +182,7 @@ bool WebGame::open() {
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(sdlRenderer_, &info);
   Debug::log(std::string("Page open: renderer ") + info.name + ", " + std::to_string(w) + "x" +
-             std::to_string(h) + ", sound " +
-             audio_.driver());
+             std::to_string(h) + ", sound " + audio_.driver());
   last_ = emscripten_get_now();
   return true;
 }

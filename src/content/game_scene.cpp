@@ -20,6 +20,7 @@
 #include "menu/pause_overlays.h"
 #include "menu/volume_slider.h"
 #include "run/controls_hint.h"
+#include "run/first_run_opening.h"
 #include "run/game_control.h"
 #include "run/legend_backings.h"
 #include "run/legend_pager.h"
@@ -640,6 +641,46 @@ NewItemsNotice buildNewItemsNotice(GameObject* canvas) {
   return notice;
 }
 
+// The first run's opening: over everything, a card with the three backings,
+// one real item on each and what to do with it, and the controls.
+void buildFirstRunOpening(GameObject* canvas, TutorialHandler* tutorial, SoundFX* soundFX) {
+  Image* backdrop =
+      ui::makePanel(canvas, "FirstRunOpening", {0, 0}, {0, 0}, palette::backdrop, 0, Anchor::stretch());
+  GameObject* panel = backdrop->gameObject();
+  ui::dialogKeys(panel, nullptr, nullptr)->anyCommandTaps = true;
+  GameObject* card = ui::makePanel(panel, "Card", {0, 10}, {860, 470}, palette::panel, 28)->gameObject();
+  ui::makeText(card, "Title", "Your first run", {0, -46}, {780, 56}, 40, palette::ink, Text::Align::Center,
+               Anchor::top())
+      ->bold = true;
+  struct Kind {
+    const char* group;
+    const char* item;
+    const char* line;
+    Color colour;
+  };
+  const Kind kinds[] = {{"Good", "Milk", "catch", Color{0.10f, 0.45f, 0.15f, 1}},
+                        {"Tricky", "RandomCutesy", "careful", Color{0.55f, 0.33f, 0.0f, 1}},
+                        {"Bad", "Doggo", "dodge", Color{0.70f, 0.12f, 0.12f, 1}}};
+  for (int i = 0; i < 3; ++i) {
+    const ItemKind* kind = itemKindNamed(kinds[i].item);
+    if (!kind) throw MissingObject(std::string("no item kind ") + kinds[i].item);
+    GameObject* group =
+        ui::makeGroup(card, kinds[i].group, {-270.0f + 270.0f * static_cast<float>(i), 50}, {240, 210});
+    ui::makeImage(group, "Backing", uiSprite(catalogue::backingArt(kind->itemClass)), {0, 25}, {150, 150});
+    ui::makeImage(group, "Picture", uiSprite(kind->picture), {0, 25}, {110, 110});
+    Text* line = ui::makeText(group, "Line", kinds[i].line, {0, -78}, {220, 44}, 32, kinds[i].colour);
+    line->bold = true;
+  }
+  auto* opening = createObject("Opening")->addComponent<FirstRunOpening>();
+  opening->card = panel;
+  opening->controls =
+      ui::makeText(card, "Controls", "", {0, -125}, {800, 40}, 26, palette::ink, Text::Align::Center);
+  opening->goOn = ui::makeText(card, "GoOn", "", {0, -180}, {800, 36}, 24, Color{0.42f, 0.36f, 0.48f, 1});
+  opening->tutorial = tutorial;
+  opening->soundFX = soundFX;
+  panel->setActive(false);
+}
+
 // The run itself, with every part of the scene it shows and hides.
 GameControl* makeGameControl(const GameOverPanel& over, const PauseMenu& pause, const Hud& hud,
                              const MoveButtons& move, const PauseButton& pauseButton,
@@ -872,9 +913,14 @@ void buildGameScene() {
   music->volumeSlider = settings.volumeSlider;
   music->songNumberText = hud.songNumber->gameObject();
 
+  buildFirstRunOpening(canvas, tutorial, soundFX);
+
   DisableEnableSomeUI* panels = makePanelSwitcher(over, pause, pauseButton, leaveRun, settings);
   addDialogKeys(over, pause, pauseButton, offer, leaveRun, settings, notice);
   wireGameScene(run, tutorial, panels, over, pause, move, hintPill, pauseButton, offer, leaveRun, settings);
 }
+
+void showFirstRunOpening(bool shown) { FirstRunOpening::setShown(shown); }
+bool firstRunOpeningShown() { return FirstRunOpening::shown(); }
 
 }  // namespace pv

@@ -115,15 +115,21 @@ void makeTextEntry(GameObject* content, const std::string& name, const Sprite& p
 }
 
 // Picture view: the picture with its caption below.
+// `largestCaption`: how large the caption may be drawn with larger text (0:
+// no limit), for columns closer together than the captions would need.
 void makePictureEntry(GameObject* content, const std::string& name, const Sprite& picture,
-                      const std::string& caption, bool shown) {
+                      const std::string& caption, bool shown, int largestCaption) {
   Image* icon = ui::makeImage(content, name, picture, {0, 0}, {80, 80}, Color::white(), Anchor::topLeft());
   // Below the backing (100 units), so a larger text never reaches it.
-  ui::makeText(icon->gameObject(), "Caption", caption, {0, -29}, {190, 34}, 20, palette::ink,
-               Text::Align::Center, Anchor::bottom())
-      ->bold = true;
+  Text* text = ui::makeText(icon->gameObject(), "Caption", caption, {0, -29}, {190, 34}, 20, palette::ink,
+                            Text::Align::Center, Anchor::bottom());
+  text->bold = true;
+  text->largestDrawnSize = largestCaption;
   icon->gameObject()->setActive(shown);
 }
+
+// The picture view's columns at the most: the captions still fit side by side.
+constexpr int kMostPictureColumns = 7;
 
 // A key to the backings, left of the picture view's title.
 void makeBackingKey(GameObject* view) {
@@ -172,17 +178,26 @@ void fillLegend(const LegendView& verbose, const LegendView& pictures) {
     if (item->inPictureView) byClass.push_back(item);
   std::stable_sort(byClass.begin(), byClass.end(),
                    [](const ItemKind* a, const ItemKind* b) { return a->itemClass < b->itemClass; });
+  // The pictures all on one page while they fit: six columns, more (closer
+  // together, their captions kept from growing into each other) for more
+  // kinds, and pages only past the narrowest columns.
+  const int pictureRows = 3;
+  const int columns =
+      std::clamp(static_cast<int>((byClass.size() + pictureRows - 1) / pictureRows), 6, kMostPictureColumns);
+  const int largestCaption = columns > 6 ? 22 : 0;
   auto* backings = pictures.view->addComponent<LegendBackings>();
   for (const ItemKind* item : byClass) {
     bool lockable = item->lockedEntry[0] != '\0';
-    makePictureEntry(pictures.content, item->legendEntry, itemSprite(item->picture), item->title, !lockable);
+    makePictureEntry(pictures.content, item->legendEntry, itemSprite(item->picture), item->title, !lockable,
+                     largestCaption);
     const char* art = catalogue::backingArt(item->itemClass);
     Image* under = ui::makeImage(pictures.backings, item->legendEntry, uiSprite(art), {0, 0}, {100, 100},
                                  Color::white(), Anchor::topLeft());
     under->raycastTarget = false;
     backings->pairs.push_back({pictures.content->find(item->legendEntry), under->gameObject()});
     if (lockable)
-      makePictureEntry(pictures.content, item->lockedEntry, uiSprite("legend_locked"), "???", true);
+      makePictureEntry(pictures.content, item->lockedEntry, uiSprite("legend_locked"), "???", true,
+                       largestCaption);
   }
   makeBackingKey(pictures.view);
   // Two columns of explanations, three rows a page (room for six lines of
@@ -194,10 +209,10 @@ void fillLegend(const LegendView& verbose, const LegendView& pictures) {
   verbose.pager->largeTextRows = 2;
   verbose.pager->largeTextFirstCell = {50, -110};
   verbose.pager->largeTextCellStep = {590, -222};
-  pictures.pager->columns = 6;
-  pictures.pager->rows = 3;
+  pictures.pager->columns = columns;
+  pictures.pager->rows = pictureRows;
   pictures.pager->firstCell = {95, -50};
-  pictures.pager->cellStep = {192, -140};
+  pictures.pager->cellStep = {std::min(192.0f, 990.0f / static_cast<float>(columns - 1)), -140};
   // The key takes the card's left part: the title is centred in the rest.
   if (GameObject* title = pictures.view->find("Title"))
     if (auto* rt = title->getComponent<RectTransform>()) {

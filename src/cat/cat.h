@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/engine.h"
 #include "platform/math.h"
+#include "platform/object.h"
 #include "platform/physics.h"
 #include "platform/random.h"
 #include "platform/ref.h"

@@ -6,10 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "data/data_controller.h"
 #include "data/item_kinds.h"
+#include "data/progress_records.h"
 #include "platform/math.h"
 #include "platform/render.h"
+
+namespace pv {
+class DataController;
+}
 
 namespace pv::catalogue {
 

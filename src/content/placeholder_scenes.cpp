@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/ui_kit.h"
+#include "platform/engine.h"
 #include "platform/input.h"
 #include "platform/physics.h"
 

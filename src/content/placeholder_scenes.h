@@ -11,7 +11,9 @@
 //   and the kept-alive "Keeper" that counts scene loads.
 // "Second": Canvas/{Title, BackButton (loads "Placeholder")}, the sprite "Ball".
 
-#include "platform/engine.h"
+namespace pv {
+class Engine;
+}
 
 namespace pv::content {
 

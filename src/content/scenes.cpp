@@ -5,6 +5,7 @@
 #include "content/placeholder_scenes.h"
 #include "content/start_scene.h"
 #include "menu/player_settings.h"
+#include "platform/engine.h"
 
 namespace pv::content {
 

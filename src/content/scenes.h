@@ -3,7 +3,9 @@
 
 #include <string>
 
-#include "platform/engine.h"
+namespace pv {
+class Engine;
+}
 
 namespace pv::content {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine.h"
 #include "platform/navigation.h"
+#include "platform/object.h"
 #include "platform/render.h"
 #include "platform/ui.h"
 

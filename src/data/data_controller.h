@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "data/net_dictionary.h"
+#include "data/progress_records.h"
 #include "platform/clock.h"
 #include "platform/file_io.h"
 #include "platform/object.h"
@@ -17,40 +18,7 @@
 
 namespace pv {
 
-struct Settings {
-  float volume = 0;
-  bool enableSoundFX = true;
-};
-
-struct Skin {
-  int price = 0;
-  bool isUnlocked = false;
-  bool isSelected = false;
-  std::string name;
-  std::vector<Sprite> animation;
-};
-
-struct Background {
-  int price = 0;
-  bool isUnlocked = false;
-  bool isSelected = false;
-  std::string name;
-  Sprite sprite;
-};
-
-struct Pickup {
-  std::string name;
-  Sprite sprite;
-  int priceFrequency = 0;
-  int pricePower = 0;
-  bool upgradedFrequency = false;
-  bool upgradedPower = false;
-};
-
 struct GameData;
-
-using MusicPacks = NetDictionary<bool>;
-using FriendInvites = NetDictionary<DateTime>;
 
 class DataController : public Behaviour {
   std::string gameDataFilename = "data";

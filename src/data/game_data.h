@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "data/data_controller.h"
+#include "data/progress_records.h"
 #include "nrbf/nrbf.h"
 #include "platform/result.h"
 

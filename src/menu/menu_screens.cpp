@@ -1,5 +1,6 @@
 #include "menu/menu_screens.h"
 
+#include "data/data_controller.h"
 #include "menu/volume_slider.h"
 
 namespace pv {

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "data/data_controller.h"
+#include "data/progress_records.h"
 #include "menu/menu_controller.h"
 #include "platform/object.h"
 #include "platform/ref.h"

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "audio/sound_fx.h"
+#include "data/data_controller.h"
 #include "platform/analytics.h"
 #include "platform/log.h"
 

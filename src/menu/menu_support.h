@@ -4,12 +4,12 @@
 
 #include <string>
 
-#include "data/data_controller.h"
 #include "platform/object.h"
 #include "platform/ui.h"
 
 namespace pv {
 
+class DataController;
 class SoundFX;
 
 namespace menu {

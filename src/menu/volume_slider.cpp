@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "data/data_controller.h"
 #include "menu/menu_support.h"
 #include "platform/float_text.h"
 

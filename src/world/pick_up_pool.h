@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/engine.h"
+#include "platform/object.h"
 #include "platform/random.h"
 #include "platform/ref.h"
 #include "platform/render.h"

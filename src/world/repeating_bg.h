@@ -2,7 +2,7 @@
 // Makes the two background strips take turns: a strip that has left the
 // screen jumps to the right end of its twin.
 
-#include "platform/engine.h"
+#include "platform/object.h"
 
 namespace pv {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Takes an item that drifted far past the left edge back to the parking spot.
 
-#include "platform/engine.h"
+#include "platform/object.h"
 
 namespace pv {
 

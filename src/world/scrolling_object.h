@@ -2,7 +2,7 @@
 // Drives an item, or both background strips, leftwards at a speed that
 // follows the run's difficulty.
 
-#include "platform/engine.h"
+#include "platform/object.h"
 #include "platform/physics.h"
 #include "platform/ref.h"
 

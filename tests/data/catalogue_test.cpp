@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <set>
 
+#include "data/data_controller.h"
+
 namespace pv {
 namespace {
 

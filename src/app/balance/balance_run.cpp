@@ -143,12 +143,14 @@ std::string lastLineOf(const fs::path& file) {
   return last;
 }
 
-// The settings' difficulties, as the options name them: "0 Easy, 1 Normal, ...".
+// The settings' difficulties by the numbers saves keep: "0 Easy, 1 Normal, ...".
 int difficultyCount() { return static_cast<int>(difficulties().size()); }
 std::string difficultyChoices() {
   std::string out;
+  // By saved number (0 up, one per row), whatever the drop-down's order.
   for (int d = 0; d < difficultyCount(); ++d)
-    out += (d ? ", " : "") + std::to_string(d) + " " + difficulties()[static_cast<size_t>(d)].name;
+    if (const Difficulty* level = difficultyFor(d))
+      out += (d ? ", " : "") + std::to_string(d) + " " + level->name;
   return out;
 }
 

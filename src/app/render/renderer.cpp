@@ -7,6 +7,7 @@
 #include <optional>
 #include <unordered_map>
 
+#include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/navigation.h"
 #include "platform/render.h"

@@ -23,9 +23,12 @@
 #include "app/render/text_cache.h"
 #include "app/render/texture_cache.h"
 #include "app/render/view.h"
-#include "platform/engine.h"
 #include "platform/files.h"
 #include "platform/ui.h"
+
+namespace pv {
+class Engine;
+}
 
 namespace pv::render {
 

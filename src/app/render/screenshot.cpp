@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "app/render/renderer.h"
+#include "platform/engine.h"
 #include "platform/file_io.h"
 #include "platform/log.h"
 

@@ -7,8 +7,11 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/engine.h"
 #include "platform/result.h"
+
+namespace pv {
+class Engine;
+}
 
 namespace pv::render {
 

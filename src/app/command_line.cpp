@@ -93,6 +93,7 @@ struct TypedOptions {
   std::string dataDir, script, dump, screenshot, audioOut, log;
   std::string saveFile;
   bool verbose = false;
+  bool firstRunOpening = false;
   std::string record, replayFile;
 };
 
@@ -117,6 +118,10 @@ DeclaredOptions declareOptions(CLI::App& app, RunOptions& o, TypedOptions& t) {
   d.dt = app.add_option("--dt", t.dt, "Headless: the fixed frame time (default 1/60)")->type_name("SECONDS");
   auto* scriptOpt = app.add_option("--script", t.script, "Headless: run this script")->type_name("FILE");
   auto* autoplayOpt = app.add_flag("--autoplay", o.autoplay, "Headless: let the autoplay play the game");
+  auto* openingOpt =
+      app.add_flag("--first-run-opening", t.firstRunOpening,
+                   "Headless: open a new player's first run with the card of the items and the "
+                   "controls, as the window does");
   app.add_option("--dump", t.dump, "Write the scene dump (JSON) at the end")->type_name("FILE");
   app.add_option("--screenshot", t.screenshot, "Save the last frame as PNG")->type_name("FILE.png");
   auto* audioOpt =
@@ -129,7 +134,7 @@ DeclaredOptions declareOptions(CLI::App& app, RunOptions& o, TypedOptions& t) {
       ->check(CLI::IsMember({"phone", "desktop"}));
   // The window honours the length of a run, the dump, the screenshot and the
   // start scene too (window tests use them); the rest is headless only.
-  for (auto* opt : {d.dt, scriptOpt, autoplayOpt, audioOpt}) opt->needs(headless);
+  for (auto* opt : {d.dt, scriptOpt, autoplayOpt, audioOpt, openingOpt}) opt->needs(headless);
   app.add_option("--data-dir", t.dataDir, "Folder of the save file and the analytics log")->type_name("DIR");
   d.seed = app.add_option("--seed", t.seed, "Seed every random generator (repeatable runs)")->type_name("N");
   d.clock = app.add_option("--clock", o.clock, "Start the clock at this local time")
@@ -143,7 +148,8 @@ DeclaredOptions declareOptions(CLI::App& app, RunOptions& o, TypedOptions& t) {
       ->type_name("DATE");
   app.add_option("--replay", t.replayFile, "Play a replay back and check it ends as it was recorded")
       ->type_name("FILE")
-      ->excludes(scriptOpt, autoplayOpt, d.seed, d.clock, recordOpt, d.frames, d.seconds, d.dt, audioOpt);
+      ->excludes(scriptOpt, autoplayOpt, d.seed, d.clock, recordOpt, d.frames, d.seconds, d.dt, audioOpt,
+                 openingOpt);
 
   auto* save = app.add_subcommand("save", "Inspect a save file");
   save->require_subcommand(1);
@@ -194,6 +200,7 @@ std::optional<std::string> readOptions(const CLI::App& app, const DeclaredOption
   o.log = t.log;
   o.record = t.record;
   o.replay = t.replayFile;
+  if (t.firstRunOpening) o.firstRunOpening = true;
   for (auto [option, file] : {std::pair{"--dump", &o.dump},
                               {"--screenshot", &o.screenshot},
                               {"--audio-out", &o.audioOut},

@@ -20,6 +20,7 @@
 #include "menu/pause_overlays.h"
 #include "menu/volume_slider.h"
 #include "run/controls_hint.h"
+#include "run/first_run_opening.h"
 #include "run/game_control.h"
 #include "run/legend_backings.h"
 #include "run/legend_pager.h"
@@ -114,15 +115,21 @@ void makeTextEntry(GameObject* content, const std::string& name, const Sprite& p
 }
 
 // Picture view: the picture with its caption below.
+// `largestCaption`: how large the caption may be drawn with larger text (0:
+// no limit), for columns closer together than the captions would need.
 void makePictureEntry(GameObject* content, const std::string& name, const Sprite& picture,
-                      const std::string& caption, bool shown) {
+                      const std::string& caption, bool shown, int largestCaption) {
   Image* icon = ui::makeImage(content, name, picture, {0, 0}, {80, 80}, Color::white(), Anchor::topLeft());
   // Below the backing (100 units), so a larger text never reaches it.
-  ui::makeText(icon->gameObject(), "Caption", caption, {0, -29}, {190, 34}, 20, palette::ink,
-               Text::Align::Center, Anchor::bottom())
-      ->bold = true;
+  Text* text = ui::makeText(icon->gameObject(), "Caption", caption, {0, -29}, {190, 34}, 20, palette::ink,
+                            Text::Align::Center, Anchor::bottom());
+  text->bold = true;
+  text->largestDrawnSize = largestCaption;
   icon->gameObject()->setActive(shown);
 }
+
+// The picture view's columns at the most: the captions still fit side by side.
+constexpr int kMostPictureColumns = 7;
 
 // A key to the backings, left of the picture view's title.
 void makeBackingKey(GameObject* view) {
@@ -171,17 +178,26 @@ void fillLegend(const LegendView& verbose, const LegendView& pictures) {
     if (item->inPictureView) byClass.push_back(item);
   std::stable_sort(byClass.begin(), byClass.end(),
                    [](const ItemKind* a, const ItemKind* b) { return a->itemClass < b->itemClass; });
+  // The pictures all on one page while they fit: six columns, more (closer
+  // together, their captions kept from growing into each other) for more
+  // kinds, and pages only past the narrowest columns.
+  const int pictureRows = 3;
+  const int columns =
+      std::clamp(static_cast<int>((byClass.size() + pictureRows - 1) / pictureRows), 6, kMostPictureColumns);
+  const int largestCaption = columns > 6 ? 22 : 0;
   auto* backings = pictures.view->addComponent<LegendBackings>();
   for (const ItemKind* item : byClass) {
     bool lockable = item->lockedEntry[0] != '\0';
-    makePictureEntry(pictures.content, item->legendEntry, itemSprite(item->picture), item->title, !lockable);
+    makePictureEntry(pictures.content, item->legendEntry, itemSprite(item->picture), item->title, !lockable,
+                     largestCaption);
     const char* art = catalogue::backingArt(item->itemClass);
     Image* under = ui::makeImage(pictures.backings, item->legendEntry, uiSprite(art), {0, 0}, {100, 100},
                                  Color::white(), Anchor::topLeft());
     under->raycastTarget = false;
     backings->pairs.push_back({pictures.content->find(item->legendEntry), under->gameObject()});
     if (lockable)
-      makePictureEntry(pictures.content, item->lockedEntry, uiSprite("legend_locked"), "???", true);
+      makePictureEntry(pictures.content, item->lockedEntry, uiSprite("legend_locked"), "???", true,
+                       largestCaption);
   }
   makeBackingKey(pictures.view);
   // Two columns of explanations, three rows a page (room for six lines of
@@ -193,10 +209,10 @@ void fillLegend(const LegendView& verbose, const LegendView& pictures) {
   verbose.pager->largeTextRows = 2;
   verbose.pager->largeTextFirstCell = {50, -110};
   verbose.pager->largeTextCellStep = {590, -222};
-  pictures.pager->columns = 6;
-  pictures.pager->rows = 3;
+  pictures.pager->columns = columns;
+  pictures.pager->rows = pictureRows;
   pictures.pager->firstCell = {95, -50};
-  pictures.pager->cellStep = {192, -140};
+  pictures.pager->cellStep = {std::min(192.0f, 990.0f / static_cast<float>(columns - 1)), -140};
   // The key takes the card's left part: the title is centred in the rest.
   if (GameObject* title = pictures.view->find("Title"))
     if (auto* rt = title->getComponent<RectTransform>()) {
@@ -640,6 +656,46 @@ NewItemsNotice buildNewItemsNotice(GameObject* canvas) {
   return notice;
 }
 
+// The first run's opening: over everything, a card with the three backings,
+// one real item on each and what to do with it, and the controls.
+void buildFirstRunOpening(GameObject* canvas, TutorialHandler* tutorial, SoundFX* soundFX) {
+  Image* backdrop =
+      ui::makePanel(canvas, "FirstRunOpening", {0, 0}, {0, 0}, palette::backdrop, 0, Anchor::stretch());
+  GameObject* panel = backdrop->gameObject();
+  ui::dialogKeys(panel, nullptr, nullptr)->anyCommandTaps = true;
+  GameObject* card = ui::makePanel(panel, "Card", {0, 10}, {860, 470}, palette::panel, 28)->gameObject();
+  ui::makeText(card, "Title", "Your first run", {0, -46}, {780, 56}, 40, palette::ink, Text::Align::Center,
+               Anchor::top())
+      ->bold = true;
+  struct Kind {
+    const char* group;
+    const char* item;
+    const char* line;
+    Color colour;
+  };
+  const Kind kinds[] = {{"Good", "Milk", "catch", Color{0.10f, 0.45f, 0.15f, 1}},
+                        {"Tricky", "RandomCutesy", "careful", Color{0.55f, 0.33f, 0.0f, 1}},
+                        {"Bad", "Doggo", "dodge", Color{0.70f, 0.12f, 0.12f, 1}}};
+  for (int i = 0; i < 3; ++i) {
+    const ItemKind* kind = itemKindNamed(kinds[i].item);
+    if (!kind) throw MissingObject(std::string("no item kind ") + kinds[i].item);
+    GameObject* group =
+        ui::makeGroup(card, kinds[i].group, {-270.0f + 270.0f * static_cast<float>(i), 50}, {240, 210});
+    ui::makeImage(group, "Backing", uiSprite(catalogue::backingArt(kind->itemClass)), {0, 25}, {150, 150});
+    ui::makeImage(group, "Picture", uiSprite(kind->picture), {0, 25}, {110, 110});
+    Text* line = ui::makeText(group, "Line", kinds[i].line, {0, -78}, {220, 44}, 32, kinds[i].colour);
+    line->bold = true;
+  }
+  auto* opening = createObject("Opening")->addComponent<FirstRunOpening>();
+  opening->card = panel;
+  opening->controls =
+      ui::makeText(card, "Controls", "", {0, -125}, {800, 40}, 26, palette::ink, Text::Align::Center);
+  opening->goOn = ui::makeText(card, "GoOn", "", {0, -180}, {800, 36}, 24, Color{0.42f, 0.36f, 0.48f, 1});
+  opening->tutorial = tutorial;
+  opening->soundFX = soundFX;
+  panel->setActive(false);
+}
+
 // The run itself, with every part of the scene it shows and hides.
 GameControl* makeGameControl(const GameOverPanel& over, const PauseMenu& pause, const Hud& hud,
                              const MoveButtons& move, const PauseButton& pauseButton,
@@ -872,9 +928,14 @@ void buildGameScene() {
   music->volumeSlider = settings.volumeSlider;
   music->songNumberText = hud.songNumber->gameObject();
 
+  buildFirstRunOpening(canvas, tutorial, soundFX);
+
   DisableEnableSomeUI* panels = makePanelSwitcher(over, pause, pauseButton, leaveRun, settings);
   addDialogKeys(over, pause, pauseButton, offer, leaveRun, settings, notice);
   wireGameScene(run, tutorial, panels, over, pause, move, hintPill, pauseButton, offer, leaveRun, settings);
 }
+
+void showFirstRunOpening(bool shown) { FirstRunOpening::setShown(shown); }
+bool firstRunOpeningShown() { return FirstRunOpening::shown(); }
 
 }  // namespace pv

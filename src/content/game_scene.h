@@ -10,4 +10,10 @@ namespace pv {
 
 void buildGameScene();
 
+// Whether a player's very first run opens with the card that shows the three
+// kinds of items and the controls (the window and the page; headless runs only
+// when asked). Off until a front end says so.
+void showFirstRunOpening(bool shown);
+bool firstRunOpeningShown();
+
 }  // namespace pv

@@ -283,6 +283,11 @@ std::string perform(Engine& engine, Command command) {
     }
   }
 
+  if (dialog && dialog->anyCommandTaps) {
+    tapScreen(engine);
+    return "tapped \"" + dialog->gameObject()->name + '"';
+  }
+
   switch (command) {
     case Command::Up:
     case Command::Down:

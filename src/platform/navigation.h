@@ -50,6 +50,8 @@ class DialogKeys : public Behaviour {
   Ref<GameObject> back;
   // The panel closes on a tap anywhere: Confirm and Back tap it.
   bool tapCloses = false;
+  // Every command taps it (a card that any key closes).
+  bool anyCommandTaps = false;
   bool dialog = false;
   float runKeyGrace = 0;
 

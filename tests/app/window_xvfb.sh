@@ -119,6 +119,19 @@ wait_log 'key: focus on "ConfirmOver13Button"' 1 || fail "Enter did not show the
 key Return 'key: pressed "ConfirmOver13Button"' "Enter did not answer the age question"
 key Return 'key: pressed "StartGameButton"' "Enter did not press Play"
 wait_log "Scene: Game" 10 || fail "Play did not start a run"
+# A new player's first run opens with a card over the held run: the three
+# backings with an item each and the keys. Any key goes on (a lane key too,
+# without moving the cat).
+sleep 0.8
+import -window root "$work/keys-opening.png"
+read -r r g b <<<"$(pixel "$work/keys-opening.png" "$(sx 240)" "$(sy 580)")"
+[ "$r" -gt 230 ] && [ "$g" -gt 215 ] && [ "$b" -gt 185 ] || fail "no first-run card over the run ($r $g $b)"
+key Down 'key: tapped "FirstRunOpening"' "a key did not close the first run's opening"
+grep -q "key: pressed ButtonDown" "$log" && fail "the key that closed the opening moved the cat"
+sleep 0.5
+import -window root "$work/keys-opened.png"
+read -r r g b <<<"$(pixel "$work/keys-opened.png" "$(sx 240)" "$(sy 580)")"
+[ "$r" -gt 230 ] && [ "$g" -gt 215 ] && [ "$b" -gt 185 ] && fail "the first-run card stayed after the key"
 key Up "key: pressed ButtonUp" "Up did not move the cat"
 sleep 0.8
 import -window root "$work/keys-run.png"

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -19,6 +20,8 @@
 #include "platform/files.h"
 #include "platform/keys.h"
 #include "platform/navigation.h"
+#include "platform/physics.h"
+#include "run/first_run_opening.h"
 #include "run/game_control.h"
 #include "tutorial/tutorial_handler.h"
 
@@ -31,6 +34,7 @@ class KeysInRun : public ::testing::Test {
   // Lifetime treats the run starts with: enough for the first unlock step shows its notice.
   int totalTreats = 0;
   int treats = 0;
+  bool firstLaunch = false;
 
   void SetUp() override {
     dataDir =
@@ -48,10 +52,12 @@ class KeysInRun : public ::testing::Test {
       catalogue::applyCatalogue(*data);
       data->totalTreats = totalTreats;
       data->treats = treats;
+      data->isFirstLaunch = firstLaunch;
       buildGameScene();
     });
   }
   void TearDown() override {
+    showFirstRunOpening(false);
     Keys::resetBindings();
     std::filesystem::remove_all(dataDir);
   }
@@ -226,6 +232,112 @@ TEST_F(KeysInRun, ARunActionRemappedToAnotherKeyLeavesTheOldOne) {
   EXPECT_TRUE(Keys::keysFor(Command::Up).empty());
   key("i");
   EXPECT_EQ(catY(), 0);
+}
+
+// A player's very first run opens with the card of the items and the
+// controls, when the front end shows it; the run is held under it, and one
+// tap or key goes on. Any other run, or a front end that does not show it,
+// starts as it always did.
+struct OpeningCase {
+  const char* name;
+  bool frontEndShows;
+  bool firstLaunch;
+  bool opens;
+};
+
+class FirstRunOpeningShown : public KeysInRun, public ::testing::WithParamInterface<OpeningCase> {};
+
+TEST_P(FirstRunOpeningShown, OnlyTheVeryFirstRunOpensWithTheCard) {
+  const OpeningCase& c = GetParam();
+  showFirstRunOpening(c.frontEndShows);
+  firstLaunch = c.firstLaunch;
+  startRun();
+  EXPECT_EQ(shown("Canvas/FirstRunOpening"), c.opens);
+  EXPECT_EQ(TutorialHandler::instance->pauseForExplanation, c.opens);
+  // The first launch is over either way, as the run's rules say.
+  EXPECT_FALSE(DataController::instance->isFirstLaunch);
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, FirstRunOpeningShown,
+                         ::testing::Values(OpeningCase{"first_run_in_the_window", true, true, true},
+                                           OpeningCase{"later_run_in_the_window", true, false, false},
+                                           OpeningCase{"first_run_of_a_script", false, true, false}),
+                         [](const ::testing::TestParamInfo<OpeningCase>& i) {
+                           return std::string(i.param.name);
+                         });
+
+TEST_F(KeysInRun, TheOpeningHoldsTheRunAndTellsTheControlsOfTheInputInUse) {
+  showFirstRunOpening(true);
+  firstLaunch = true;
+  Navigation::noteDevice(InputDevice::Keyboard);
+  startRun();
+  ASSERT_TRUE(shown("Canvas/FirstRunOpening"));
+  auto text = [&](const std::string& path) {
+    return engine.find("Canvas/FirstRunOpening/Card/" + path)->getComponent<Text>()->text;
+  };
+  EXPECT_EQ(text("Good/Line"), "catch");
+  EXPECT_EQ(text("Tricky/Line"), "careful");
+  EXPECT_EQ(text("Bad/Line"), "dodge");
+  EXPECT_EQ(engine.find("Canvas/FirstRunOpening/Card/Good/Picture")->getComponent<Image>()->sprite.name,
+            "item_milk");
+  EXPECT_EQ(engine.find("Canvas/FirstRunOpening/Card/Bad/Backing")->getComponent<Image>()->sprite.name,
+            "backing_bad");
+  EXPECT_EQ(text("Controls"), "Press Up or Down to change lanes, Esc to pause");
+  EXPECT_EQ(text("GoOn"), "Press a key to start");
+  // Another way to play shows its own controls.
+  Navigation::noteDevice(InputDevice::Touch);
+  frames(1);
+  EXPECT_EQ(text("Controls"), "Swipe up or down to change lanes");
+  EXPECT_EQ(text("GoOn"), "Tap to start");
+  // Held: five seconds pass, nothing scrolls and no item comes in, the cat stays.
+  auto itemsInView = [&] {
+    int n = 0;
+    for (GameObject* g : engine.objects())
+      if (g->getComponent<Collider2D>() && g->name != "Cat" && std::abs(g->position().x) < 10.5f) ++n;
+    return n;
+  };
+  float background = engine.find("BG1")->position().x;
+  frames(300);
+  EXPECT_EQ(engine.find("BG1")->position().x, background);
+  EXPECT_EQ(itemsInView(), 0);
+  EXPECT_EQ(catY(), 0);
+  // A lane key goes on and moves nothing; then the keys steer the cat.
+  key("down");
+  EXPECT_FALSE(shown("Canvas/FirstRunOpening"));
+  EXPECT_FALSE(TutorialHandler::instance->pauseForExplanation);
+  EXPECT_EQ(catY(), 0);
+  key("up");
+  EXPECT_EQ(catY(), 2);
+  frames(300);
+  EXPECT_NE(engine.find("BG1")->position().x, background) << "the run is still held";
+  EXPECT_GT(itemsInView(), 0) << "the run is still held";
+}
+
+TEST_F(KeysInRun, ATapOnTheOpeningGoesOnAndPressesNothingBehindIt) {
+  showFirstRunOpening(true);
+  firstLaunch = true;
+  startRun();
+  ASSERT_TRUE(shown("Canvas/FirstRunOpening"));
+  GameObject* up = engine.find("Canvas/ButtonUp");
+  Rect r = up->getComponent<RectTransform>()->rect();
+  Vec2 at{(r.x + r.w / 2) * engine.screenWidth() / 1280.0f, (r.y + r.h / 2) * engine.screenHeight() / 720.0f};
+  auto tap = [&] {
+    engine.setTouches({Touch{0, at, TouchPhase::Began}});
+    frames(1);
+    engine.setTouches({Touch{0, at, TouchPhase::Ended}});
+    frames(1);
+    engine.setTouches({});
+    frames(1);
+  };
+  // The click that pressed Play may arrive late (a phone's browser sends one
+  // after the touch): a tap at once does not go on.
+  tap();
+  EXPECT_TRUE(shown("Canvas/FirstRunOpening")) << "the tap on Play closed the card at once";
+  frames(30);
+  // A tap where the up button is: it only closes the card.
+  tap();
+  EXPECT_FALSE(shown("Canvas/FirstRunOpening"));
+  EXPECT_EQ(catY(), 0) << "the tap went through the card to the up button";
 }
 
 }  // namespace pv::test

@@ -134,6 +134,14 @@ try {
 
   await tap(page, "StartGameButton");
   d = await until(page, "Play starts a run", (x) => x.scene === "Game");
+  // A new player's first run opens with the card of the items and the controls; a tap goes on.
+  d = await until(page, "the first run opens with its card", (x) => object(x, "Canvas/FirstRunOpening")?.activeInHierarchy);
+  check(textOf(d, "Canvas/FirstRunOpening/Card/Controls") === "Swipe up or down to change lanes",
+    "the opening tells the controls of a touch screen");
+  await sleep(300);
+  await shot(page, "3-opening");
+  await tap(page, "FirstRunOpening");
+  d = await until(page, "a tap closes the opening", (x) => !object(x, "Canvas/FirstRunOpening")?.activeInHierarchy);
   await sleep(600);
   d = await dump(page);
   const lane = object(d, "Cat").position[1];

@@ -223,6 +223,11 @@ async function checks(browser) {
     await until(tab, "the answer is stored", () => pawvale.stored > 0, 10000);
     await press(tab, "StartGameButton");
     await until(tab, "a run starts", () => pawvale.scene === "Game", 10000);
+    // A new player's first run opens with its card; a key (a lane key too) goes on.
+    await until(tab, "the first run opens with its card", () => !!pawvale.locate("FirstRunOpening"), 5000);
+    await sleep(600);
+    await tab.key("ArrowDown");
+    await until(tab, "a key goes on from the first run's card", () => !pawvale.locate("FirstRunOpening"), 5000);
     await sleep(800);
     const lane = () => tab.run(() => pawvale.dump().objects.find((o) => o.path.split("/").pop() === "Cat").position[1]);
     const before = await lane();

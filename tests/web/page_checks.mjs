@@ -92,6 +92,15 @@ async function tapName(page, name) {
   await sleep(150);
 }
 const active = (page, name) => page.evaluate((n) => !!pawvale.locate(n), name);
+// A new player's first run opens with a card; a tap (once the tap on Play has settled) goes on.
+async function passFirstRunOpening(page) {
+  const up = await page.waitForFunction(() => pawvale.locate("FirstRunOpening"), { timeout: 3000 })
+    .then(() => true, () => false);
+  if (!up) return;
+  await sleep(500);
+  await tapName(page, "FirstRunOpening");
+  await page.waitForFunction(() => !pawvale.locate("FirstRunOpening"), { timeout: 5000 });
+}
 
 export async function servingChecks(site, check) {
   const server = await serve(site);
@@ -229,6 +238,7 @@ export async function storageChecks(browser, url, check, shot, downloads) {
         // The settings come to the menu after the first run.
         await tapName(page, "StartGameButton");
         await page.waitForFunction(() => pawvale.scene === "Game", { timeout: 10000 });
+        await passFirstRunOpening(page);
         await tapName(page, "ButtonPausePlay");
         await tapName(page, "ButtonMainMenu");
         await tapName(page, "GoToMainMenuButton");
@@ -308,6 +318,7 @@ export async function tabChecks(browser, url, check, shot) {
     // A hidden page pauses the run and stops the sound; shown again, the sound comes back.
     await tapName(second, "StartGameButton");
     await second.waitForFunction(() => pawvale.scene === "Game", { timeout: 10000 });
+    await passFirstRunOpening(second);
     await sleep(800);
     const setHidden = (hidden) => second.evaluate((h) => {
       Object.defineProperty(document, "hidden", { get: () => h, configurable: true });

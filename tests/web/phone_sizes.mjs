@@ -81,6 +81,11 @@ async function walk(page, name, shots, check) {
   // A first run, paused and left: every screen of the pause menu.
   await tap("StartGameButton");
   await until("a run", (d) => d.scene === "Game");
+  // A new player's first run opens with its card; a tap (once Play's has settled) goes on.
+  await until("the first run's card", (d) => shown(d, "FirstRunOpening"));
+  await sleep(500);
+  await tap("FirstRunOpening");
+  await until("the run after the card", (d) => !shown(d, "FirstRunOpening"));
   await sleep(800);
   await measure("run");
   await go("ButtonPausePlay", "Canvas/PauseMenuBG");

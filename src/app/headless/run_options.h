@@ -21,11 +21,14 @@ class PlayerInput;
 
 struct RunOptions {
   bool headless = false;
-  std::optional<long long> frames;    // --frames
-  std::optional<double> seconds;      // --seconds
-  double dt = 1.0 / 60.0;             // --dt, the fixed frame time of headless runs
-  std::filesystem::path script;       // --script (empty: none)
-  bool autoplay = false;              // --autoplay
+  std::optional<long long> frames;  // --frames
+  std::optional<double> seconds;    // --seconds
+  double dt = 1.0 / 60.0;           // --dt, the fixed frame time of headless runs
+  std::filesystem::path script;     // --script (empty: none)
+  bool autoplay = false;            // --autoplay
+  // --first-run-opening; unset: the window shows it, headless runs do not (a
+  // replay sets it as recorded).
+  std::optional<bool> firstRunOpening;
   std::filesystem::path dump;         // --dump, written when the run ends
   std::filesystem::path screenshot;   // --screenshot, the last frame as PNG
   std::filesystem::path audioOut;     // --audio-out, the whole run as WAV
@@ -41,6 +44,10 @@ struct RunOptions {
   // screen, a headless run is laid out for a desktop.
   std::string layout;
 };
+
+// Whether a new player's first run opens with the card of the items and the
+// controls: in the window, and headless only when asked.
+inline bool showsFirstRunOpening(const RunOptions& o) { return o.firstRunOpening.value_or(!o.headless); }
 
 // The points per canvas unit a run's --layout asks for (0: the desktop
 // layout), or nullopt when the window should measure itself.

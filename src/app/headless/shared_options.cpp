@@ -4,6 +4,7 @@
 #include <fstream>
 #include <memory>
 
+#include "content/game_scene.h"
 #include "platform/analytics.h"
 #include "platform/app.h"
 #include "platform/clock.h"
@@ -47,6 +48,7 @@ Result<> applySharedOptions(const RunOptions& o) {
     daily::startAtLaunch(true);
   }
   setAnalytics(std::make_shared<LocalAnalytics>(Files::dataPath("analytics.jsonl")));
+  showFirstRunOpening(showsFirstRunOpening(o));
   if (o.headless) {
     // Never start a browser from a headless run: note the address instead.
     Application::setUrlOpener([](const std::string& url) { Debug::log("Would open " + url); });

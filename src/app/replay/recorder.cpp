@@ -23,6 +23,7 @@ Recorder::Recorder(const RecordStart& start) {
   replay_.clockTicks = start.clockTicks;
   replay_.startScene = start.startScene;
   replay_.interactive = start.interactive;
+  replay_.firstRunOpening = start.firstRunOpening;
   replay_.save = readBytes(Files::dataPath(kSaveFileName));
   replay_.friends = readBytes(Files::dataPath(kFriendsFileName));
   replay_.preferences = Preferences::shared().all();

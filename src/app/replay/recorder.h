@@ -20,6 +20,7 @@ struct RecordStart {
   std::int64_t clockTicks = 0;
   std::string startScene;
   bool interactive = false;
+  bool firstRunOpening = false;
 };
 
 class Recorder : public InputListener {

@@ -240,6 +240,7 @@ std::string toText(const Replay& r) {
   j["clock"] = r.clockTicks;
   j["startScene"] = r.startScene;
   j["interactive"] = r.interactive;
+  j["firstRunOpening"] = r.firstRunOpening;
   j["start"] = {{"save", r.save ? json(base64Encode(*r.save)) : json(nullptr)},
                 {"preferences", r.preferences},
                 {"friends", r.friends ? json(base64Encode(*r.friends)) : json(nullptr)}};
@@ -292,6 +293,10 @@ Result<Replay> fromText(const std::string& textIn) {
         wholeNumber(member(j, "clock", T::number_integer), "\"clock\"", 0, 3'155'378'975'999'999'999LL);
     r.startScene = text(member(j, "startScene", T::string), "\"startScene\"", 64);
     r.interactive = member(j, "interactive", T::boolean).get<bool>();
+    if (auto opening = j.find("firstRunOpening"); opening != j.end()) {
+      if (!opening->is_boolean()) throw Bad{"\"firstRunOpening\" is not true or false"};
+      r.firstRunOpening = opening->get<bool>();
+    }
     const json& start = member(j, "start", T::object);
     r.save = startFile(start, "save");
     r.friends = startFile(start, "friends");

@@ -46,9 +46,10 @@ struct DailyClaim {
 struct Replay {
   std::string game;  // the version of the game that recorded it
   std::uint64_t seed = 0;
-  std::int64_t clockTicks = 0;      // the clock at the start
-  std::string startScene;           // "" for the game's first scene
-  bool interactive = false;         // the services asked through dialogs (the window)
+  std::int64_t clockTicks = 0;   // the clock at the start
+  std::string startScene;        // "" for the game's first scene
+  bool interactive = false;      // the services asked through dialogs (the window)
+  bool firstRunOpening = false;  // a new player's first run opened with its card (absent in older files: no)
   std::optional<std::string> save;  // the save file's bytes at the start (none: a new player)
   nlohmann::json preferences = nlohmann::json::object();
   std::optional<std::string> friends;  // friends.txt at the start

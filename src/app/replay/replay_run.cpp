@@ -44,6 +44,7 @@ std::unique_ptr<Recorder> startRecording(const headless::RunOptions& o, bool int
   if (auto clock = DateTime::parse(o.clock)) start.clockTicks = clock->ticks;
   start.startScene = o.startScene;
   start.interactive = interactive;
+  start.firstRunOpening = headless::showsFirstRunOpening(o);
   return std::make_unique<Recorder>(start);
 }
 
@@ -129,6 +130,7 @@ std::optional<int> startAsRecorded(headless::RunOptions& o, const Replay& replay
   o.seed = replay.seed;
   o.clock.clear();
   o.startScene = replay.startScene;
+  o.firstRunOpening = replay.firstRunOpening;
   if (auto applied = headless::applySharedOptions(o); !applied) {
     err << "pawvale: " << applied.why() << "\n";
     return 2;

@@ -31,6 +31,7 @@
 #include "app/render/renderer.h"
 #include "app/render/view.h"
 #include "app/web/web_page.h"
+#include "content/game_scene.h"
 #include "content/scenes.h"
 #include "menu/progress_transfer.h"
 #include "platform/analytics.h"
@@ -368,6 +369,8 @@ void startLiveGame() {
   transfer.importFile = [] { page::pickSaveToImport(); };
   progress::setTransfer(std::move(transfer));
   page::mountStorage();
+  // A new player's first run opens with the card of the items and the controls.
+  showFirstRunOpening(true);
   emscripten_set_main_loop(animationFrame, 0, 0);
 }
 

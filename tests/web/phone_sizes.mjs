@@ -83,7 +83,7 @@ async function walk(page, name, shots, check) {
   await until("a run", (d) => d.scene === "Game");
   // A new player's first run opens with its card; a tap (once Play's has settled) goes on.
   await until("the first run's card", (d) => shown(d, "FirstRunOpening"));
-  await sleep(500);
+  await measure("first-run-opening");
   await tap("FirstRunOpening");
   await until("the run after the card", (d) => !shown(d, "FirstRunOpening"));
   await sleep(800);

@@ -25,6 +25,7 @@ test_packages=(
   libgtest-dev libbenchmark-dev                # tests, benchmarks
   mono-mcs mono-runtime                        # the .NET peer of the save-file tests
   xvfb xauth xdotool imagemagick               # the real-window test on a virtual screen
+  openbox x11-utils                            # ... full screen under a window manager (xprop)
   sox                                          # sound checks of headless recordings
   clang libclang-rt-14-dev                     # fuzz targets (libFuzzer)
   clang-format                                 # the layout check (tools/check-format.sh)

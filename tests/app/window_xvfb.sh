@@ -161,4 +161,52 @@ key Escape 'key: pressed "SetScreenHomeButton"' "Esc did not go back from the se
 kill -TERM "$game_pid"
 wait_exit 5
 [ "$status" = 0 ] || fail "the keyboard-only game exited with $status"
+
+# --- F11 with no window manager and with one (openbox): the window covers the
+# screen (a borderless window of its size where no manager carries out the
+# request), the picture and the clicks follow it, and a second F11 puts the
+# window back where it was.
+need_tools openbox xprop
+full_screen() {  # full_screen NAME LOG_LINE_OF_F11
+  log=$work/full-$1.log
+  "$PAWVALE" --scene Placeholder --data-dir "$work/data-full-$1" --seed 1 --log "$log" >"$work/game.out" 2>&1 &
+  game_pid=$!
+  wait_window
+  wait_log "Scene: Placeholder" 10 || fail "$1: the game did not start"
+  sleep 0.5
+  eval "$(xdotool getwindowgeometry --shell "$wid")"
+  local x0=$X y0=$Y w0=$WIDTH h0=$HEIGHT
+  xdotool windowfocus --sync "$wid" || fail "$1: could not focus the window"
+  xdotool key F11
+  wait_log "$2" 5 || fail "$1: F11 did not go full screen"
+  sleep 0.5
+  eval "$(xdotool getwindowgeometry --shell "$wid")"
+  [ "$WIDTH" = 1600 ] && [ "$HEIGHT" = 1000 ] && [ "$X" = 0 ] && [ "$Y" = 0 ] ||
+    fail "$1: full screen is ${WIDTH}x${HEIGHT} at $X,$Y, not the 1600x1000 screen"
+  import -window root "$work/full-$1.png"
+  # The picture fills the screen (1600x900 between bars 50 high): ButtonUp, canvas (1200, 460).
+  is_orange "$(pixel "$work/full-$1.png" 1500 375)" || fail "$1: the picture does not fill the screen"
+  [ "$(pixel "$work/full-$1.png" 800 20)" = "0 0 0" ] || fail "$1: no letterbox bar at the top of the screen"
+  # A click lands where the picture shows LoadSecondButton, canvas (640, 260).
+  xdotool mousemove 800 625 click 1
+  wait_log "Scene: Second" 5 || fail "$1: a click in full screen did not reach LoadSecondButton"
+  xdotool key F11
+  wait_log "Windowed: ${w0}x${h0}" 5 || fail "$1: a second F11 did not restore the window"
+  sleep 0.5
+  eval "$(xdotool getwindowgeometry --shell "$wid")"
+  [ "$WIDTH" = "$w0" ] && [ "$HEIGHT" = "$h0" ] && [ "$X" = "$x0" ] && [ "$Y" = "$y0" ] ||
+    fail "$1: F11 restored ${WIDTH}x${HEIGHT} at $X,$Y, not ${w0}x${h0} at $x0,$y0"
+  kill -TERM "$game_pid"
+  wait_exit 5
+  [ "$status" = 0 ] || fail "$1: the game exited with $status"
+}
+full_screen "no-window-manager" "Full screen: a borderless window of 1600x1000"
+openbox >"$work/openbox.out" 2>&1 &
+wm_pid=$!
+for ((i = 0; i < 50; i++)); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+  sleep 0.1
+done
+full_screen "openbox" "Full screen: 1600x1000"
+kill "$wm_pid" 2>/dev/null && wait "$wm_pid" 2>/dev/null
 echo "PASS"

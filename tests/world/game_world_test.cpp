@@ -163,8 +163,13 @@ TEST_F(GameWorldScene, ThePoolListsFollowTheKindsRows) {
   EXPECT_EQ(frequency, (std::vector<std::string>{"+Milk", "-Doggo", "+LuckUp", "-LuckDown", "-Lightning",
                                                  "+BlowDryer", "+Fureball", "+ScoreBoost", "+CatHospital",
                                                  "+FreshFish", "-VacuumCleaner", "-Poison"}));
-  EXPECT_EQ(pool.frequency[1].takeOut.get(), pool.pickUps[1].get());                 // the first doggo
-  EXPECT_EQ(pool.frequency.back().takeOut.get(), pool.pickupsToAdd[12].item.get());  // the first skunk
+  auto upgradeOf = [&](const std::string& record) {
+    for (const FrequencyItems& f : pool.frequency)
+      if (f.record == record) return f;
+    return FrequencyItems{};
+  };
+  EXPECT_EQ(upgradeOf("Doggo").takeOut.get(), pool.pickUps[1].get());              // the first doggo
+  EXPECT_EQ(upgradeOf("Poison").takeOut.get(), pool.pickupsToAdd[12].item.get());  // the first skunk
   EXPECT_EQ(pool.poweredKinds, (std::vector<std::string>{"ScoreBoost"}));
 }
 

@@ -17,6 +17,7 @@
 #include "app/desktop/game_pads.h"
 #include "app/desktop/pointer_input.h"
 #include "app/desktop/renderer_choice.h"
+#include "app/desktop/window_geometry.h"
 #include "app/headless/player_input.h"
 #include "app/headless/scene_dump.h"
 #include "app/render/renderer.h"
@@ -162,6 +163,7 @@ class Window {
   void measureLayout();
   // Writes the replay so far; false (the player told) when it failed.
   bool keepReplay(const std::filesystem::path& file);
+  void toggleFullScreen();
   // A file that could not be written is told in a message (and logged);
   // whether it was written.
   bool told(const Result<>& written, const std::string& what);
@@ -178,7 +180,11 @@ class Window {
   render::ViewRect view_;
   std::string scene_;
   bool quit_ = false;
-  bool fullscreen_ = false;
+  // F11: SDL's full screen where a window manager carries it out, else a
+  // borderless window of the screen's size; the windowed place to go back to.
+  enum class FullScreen { Off, Desktop, Borderless };
+  FullScreen fullScreen_ = FullScreen::Off;
+  SDL_Rect windowed_{};
   // Every run in the window is recorded, so F9 can keep it.
   std::unique_ptr<replay::Recorder> recorder_;
   replay::Player* watch_ = nullptr;
@@ -186,6 +192,56 @@ class Window {
   int watchSpeed_ = 1;
   bool watchReported_ = false;
 };
+
+namespace {
+// Whether the window really covers the screen: a window manager resizes it a
+// moment after the request; without one it never does.
+bool fillsScreen(SDL_Window* window, const SDL_Rect& screen) {
+  for (int i = 0; i < 30; ++i) {
+    SDL_PumpEvents();
+    std::optional<PixelSize> real = serverWindowSize(window);
+    if (!real) return true;  // nothing to check it against: SDL's word
+    if (real->w == screen.w && real->h == screen.h) return true;
+    SDL_Delay(20);
+  }
+  return false;
+}
+}  // namespace
+
+void Window::toggleFullScreen() {
+  SDL_Window* window = video_.window;
+  if (fullScreen_ != FullScreen::Off) {
+    if (fullScreen_ == FullScreen::Desktop && SDL_SetWindowFullscreen(window, 0) != 0)
+      Debug::logWarning(std::string("Couldn't leave full screen: ") + SDL_GetError());
+    SDL_SetWindowBordered(window, SDL_TRUE);
+    SDL_SetWindowSize(window, windowed_.w, windowed_.h);
+    SDL_SetWindowPosition(window, windowed_.x, windowed_.y);
+    fullScreen_ = FullScreen::Off;
+    Debug::log("Windowed: " + std::to_string(windowed_.w) + "x" + std::to_string(windowed_.h));
+    return;
+  }
+  SDL_GetWindowPosition(window, &windowed_.x, &windowed_.y);
+  SDL_GetWindowSize(window, &windowed_.w, &windowed_.h);
+  SDL_Rect screen{};
+  if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window)), &screen) != 0) {
+    Debug::logWarning(std::string("Couldn't find the screen's size: ") + SDL_GetError());
+    return;
+  }
+  std::string size = std::to_string(screen.w) + "x" + std::to_string(screen.h);
+  if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0 && fillsScreen(window, screen)) {
+    fullScreen_ = FullScreen::Desktop;
+    Debug::log("Full screen: " + size);
+    return;
+  }
+  // No window manager carried it out: undo it, then cover the screen with a
+  // borderless window, which needs none.
+  SDL_SetWindowFullscreen(window, 0);
+  SDL_SetWindowBordered(window, SDL_FALSE);
+  SDL_SetWindowPosition(window, screen.x, screen.y);
+  SDL_SetWindowSize(window, screen.w, screen.h);
+  fullScreen_ = FullScreen::Borderless;
+  Debug::log("Full screen: a borderless window of " + size);
+}
 
 bool Window::keepReplay(const std::filesystem::path& file) {
   if (!recorder_) return true;
@@ -228,11 +284,7 @@ bool Window::watchKey(SDL_Keycode k) {
 void Window::key(const SDL_KeyboardEvent& k) {
   if (k.repeat) return;
   if (k.keysym.sym == SDLK_F11) {
-    fullscreen_ = !fullscreen_;
-    if (SDL_SetWindowFullscreen(video_.window, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
-      Debug::logWarning(std::string("Couldn't switch fullscreen: ") + SDL_GetError());
-      fullscreen_ = !fullscreen_;
-    }
+    toggleFullScreen();
     return;
   }
   if (watch_) {

@@ -14,6 +14,7 @@
 #include "data/item_kinds.h"
 #include "data/unlock_steps.h"
 #include "fx/hud_pulse.h"
+#include "fx/panel_shade.h"
 #include "fx/pickup_bursts.h"
 #include "fx/picture_backings.h"
 #include "menu/disable_enable_some_ui.h"
@@ -340,6 +341,18 @@ void makeLivesLostCard(GameObject* gameOver, Cat* cat) {
   }
   for (const catalogue::LivesLostTip& t : catalogue::livesLostTips()) lost->tipFor[t.kind] = t.tip;
   lost->wetLightningTip = catalogue::wetLightningTip;
+}
+
+// The song label is drawn above the pause menu's and game over's backdrops:
+// a shade of the backdrop's colour dims it with them.
+void makeSongLabelShade(GameObject* songLabel, const std::vector<GameObject*>& panels) {
+  GameObject* pill = songLabel->parent();
+  Image* shade = ui::makePanel(pill, "Shade", {0, 0}, {0, 0}, palette::backdrop, 20, Anchor::stretch());
+  shade->raycastTarget = false;
+  shade->gameObject()->setActive(false);
+  auto* dim = createObject("SongLabelShade")->addComponent<PanelShade>();
+  dim->shade = shade->gameObject();
+  for (GameObject* panel : panels) dim->panels.emplace_back(panel);
 }
 
 // The status counters pulse when they change; a light wash over each helps.
@@ -927,6 +940,7 @@ void buildGameScene() {
 
   music->volumeSlider = settings.volumeSlider;
   music->songNumberText = hud.songNumber->gameObject();
+  makeSongLabelShade(hud.songNumber->gameObject(), {over.panel, pause.backdrop});
 
   buildFirstRunOpening(canvas, tutorial, soundFX);
 

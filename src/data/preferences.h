@@ -23,7 +23,9 @@ namespace PreferenceKeys {
 inline constexpr const char* reducedMotion = "reducedMotion";  // bool
 inline constexpr const char* textScale = "textScale";          // number, 1 = as designed
 inline constexpr const char* controlsHintMoves =
-    "controlsHintMoves";                                   // number: lane changes seen by the hint
+    "controlsHintMoves";  // number: lane changes seen by the hint before it counted each way to play
+inline constexpr const char* controlsHintMovesByInput =
+    "controlsHintMovesByInput";                            // object: {"touch": 2, "keyboard": 5, ...}
 inline constexpr const char* keyBindings = "keyBindings";  // object: {"up": ["i"], ...}, only what differs
 }  // namespace PreferenceKeys
 

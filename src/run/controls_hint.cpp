@@ -11,7 +11,7 @@
 
 namespace pv {
 
-int ControlsHint::moves() const { return moves_; }
+int ControlsHint::moves() const { return moves_[static_cast<size_t>(Navigation::lastDevice())]; }
 
 bool ControlsHint::runMoving() const {
   GameControl* run = GameControl::instance;
@@ -39,7 +39,15 @@ std::string ControlsHint::textFor(int device) {
 }
 
 void ControlsHint::start() {
-  moves_ = static_cast<int>(Preferences::shared().getNumber(PreferenceKeys::controlsHintMoves, 0));
+  Preferences& prefs = Preferences::shared();
+  // Before the hint counted each way to play, one count stood for all of them.
+  int before = static_cast<int>(prefs.getNumber(PreferenceKeys::controlsHintMoves, 0));
+  nlohmann::json byInput = prefs.get(PreferenceKeys::controlsHintMovesByInput);
+  for (size_t d = 0; d < moves_.size(); ++d) {
+    const char* name = deviceName(static_cast<InputDevice>(d));
+    bool counted = byInput.is_object() && byInput.contains(name) && byInput[name].is_number();
+    moves_[d] = counted ? static_cast<int>(byInput[name].get<double>()) : before;
+  }
   if (hint) hint->setActive(moves() < kMovesToLearn && runMoving());
 }
 
@@ -52,9 +60,12 @@ void ControlsHint::playerMoved(bool needsNoButtons) {
   if (!runMoving()) return;
   GameControl* run = GameControl::instance;
   if (needsNoButtons && run) run->fadeControlsOut();
-  if (moves_ >= kMovesToLearn) return;
-  ++moves_;
-  Preferences::shared().set(PreferenceKeys::controlsHintMoves, moves_);
+  int& seen = moves_[static_cast<size_t>(Navigation::lastDevice())];
+  if (seen >= kMovesToLearn) return;
+  ++seen;
+  nlohmann::json byInput = nlohmann::json::object();
+  for (size_t d = 0; d < moves_.size(); ++d) byInput[deviceName(static_cast<InputDevice>(d))] = moves_[d];
+  Preferences::shared().set(PreferenceKeys::controlsHintMovesByInput, byInput);
 }
 
 void ControlsHint::update() {

@@ -2,12 +2,14 @@
 // The controls hint of the first runs: one line at the bottom of the run that
 // says how to change lanes with what the player holds (a swipe on a touch
 // screen, the arrow buttons with a mouse, the keys on a keyboard, the stick on
-// a pad). It goes for good once the player has changed lanes a few times; the
-// count lives in the preferences, not in the save file.
+// a pad). For each way to play it goes for good once the player has changed
+// lanes that way a few times, so someone who starts with the mouse still
+// learns the keys; the counts live in the preferences, not in the save file.
 //
 // It also tells the movement buttons when to fade: a swipe or a key shows
 // that the player no longer needs them, a click on them does not.
 
+#include <array>
 #include <string>
 
 #include "platform/math.h"
@@ -19,7 +21,7 @@ namespace pv {
 
 class ControlsHint : public Behaviour {
  public:
-  // Lane changes after which the hint is never shown again.
+  // Lane changes with one way to play after which its hint is never shown again.
   static constexpr int kMovesToLearn = 5;
 
   Ref<GameObject> hint;  // the pill, with its line of text
@@ -38,10 +40,12 @@ class ControlsHint : public Behaviour {
  private:
   bool runMoving() const;
   void playerMoved(bool needsNoButtons);
+  // Lane changes seen with the input in use.
   int moves() const;
 
   Vec2 touchOrigin{-1, -1};
-  int moves_ = 0;  // lane changes seen, as kept in the preferences
+  // Lane changes seen with each way to play (InputDevice order), as kept in the preferences.
+  std::array<int, 4> moves_{};
 };
 
 }  // namespace pv

@@ -121,7 +121,7 @@ start_game() {
     no_connection=""
     wait_window && return 0
     [ -n "$no_connection" ] || fail "the game exited before its window appeared"
-    echo "the game got no connection to $DISPLAY (attempt $attempt); starting it again"
+    echo "the game got no connection to $DISPLAY (attempt $attempt)"
     : >"$log"
     sleep 1
   done

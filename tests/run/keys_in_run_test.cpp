@@ -58,6 +58,7 @@ class KeysInRun : public ::testing::Test {
   }
   void TearDown() override {
     showFirstRunOpening(false);
+    Navigation::noteDevice(InputDevice::Mouse);
     Keys::resetBindings();
     std::filesystem::remove_all(dataDir);
   }
@@ -198,6 +199,56 @@ TEST_F(KeysInRun, EscAfterTheMomentDeclinesTheOfferAndGameOverFocusesPlayAgain) 
   key("down");
   EXPECT_EQ(focusName(), "PlayAgainButton");
 }
+
+TEST_F(KeysInRun, TheSongLabelDimsWithThePauseMenuAndGameOver) {
+  startRun();
+  const std::string shade = "Canvas/SongNumberBG/Shade";
+  EXPECT_FALSE(shown(shade));
+  key("escape");
+  ASSERT_TRUE(GameControl::instance->isPaused);
+  EXPECT_TRUE(shown(shade)) << "the song label stays bright over the pause menu";
+  key("escape");
+  EXPECT_FALSE(shown(shade));
+  engine.find("Cat")->getComponent<Cat>()->setHP(0);
+  for (int i = 0; i < 600 && !GameControl::instance->gameOver; ++i) frames(1);
+  ASSERT_TRUE(GameControl::instance->gameOver);
+  frames(1);
+  EXPECT_TRUE(shown(shade)) << "the song label stays bright over game over";
+  // Drawn last in its pill, over the label.
+  GameObject* pill = engine.find("Canvas/SongNumberBG");
+  EXPECT_EQ(pill->child(pill->childCount() - 1)->name, "Shade");
+}
+
+// The controls hint is learnt per way to play; a count kept before it counted
+// each way stands for all of them.
+struct HintCase {
+  const char* name;
+  nlohmann::json oldCount, byInput;  // null: not in the preferences
+  InputDevice device;
+  bool shown;
+};
+
+class ControlsHintByInput : public KeysInRun, public ::testing::WithParamInterface<HintCase> {};
+
+TEST_P(ControlsHintByInput, EachWayToPlayRetiresItsOwnHint) {
+  const HintCase& c = GetParam();
+  if (!c.oldCount.is_null()) Preferences::shared().set(PreferenceKeys::controlsHintMoves, c.oldCount);
+  if (!c.byInput.is_null()) Preferences::shared().set(PreferenceKeys::controlsHintMovesByInput, c.byInput);
+  Navigation::noteDevice(c.device);
+  startRun();
+  EXPECT_EQ(shown("Canvas/ControlsHint"), c.shown) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Hint, ControlsHintByInput,
+    ::testing::Values(
+        HintCase{"new_player", nullptr, nullptr, InputDevice::Keyboard, true},
+        HintCase{"learnt_before_by_any_input", 5, nullptr, InputDevice::Pad, false},
+        HintCase{"learnt_with_the_mouse_not_the_keys", nullptr, {{"mouse", 5}}, InputDevice::Keyboard, true},
+        HintCase{
+            "learnt_with_the_mouse", nullptr, {{"mouse", 5}, {"keyboard", 2}}, InputDevice::Mouse, false},
+        HintCase{"counted_each_way_over_an_old_count", 5, {{"touch", 1}}, InputDevice::Touch, true}),
+    [](const ::testing::TestParamInfo<HintCase>& i) { return std::string(i.param.name); });
 
 TEST_F(KeysInRun, AnArrowGivenAwayNeverLightsTheRunsButtons) {
   startRun();

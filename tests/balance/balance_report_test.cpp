@@ -231,7 +231,7 @@ TEST(BalanceReport, TheJobsDoNotChangeTheRunsAndASplitPlayerStartsAsBefore) {
   const std::string common =
       "balance --runs 6 --player-runs 6 --difficulty 1,3 --max-run-minutes 0.2 --seed 4 ";
   for (const char* name : {"one", "three", "split"}) {
-    std::string args = common + (name[0] == 'o' ? "--jobs 1" : "--jobs 3");
+    std::string args = common + (name[0] == 't' ? "--jobs 3" : "--jobs 1");
     if (name[0] == 's') args += " --split-players";
     ASSERT_EQ(run(args + " --out " + quoted(dir / name), dir / (std::string(name) + ".txt")), 0)
         << read(dir / (std::string(name) + ".txt"));
@@ -241,7 +241,7 @@ TEST(BalanceReport, TheJobsDoNotChangeTheRunsAndASplitPlayerStartsAsBefore) {
   EXPECT_EQ(one, three);
   EXPECT_EQ(read(dir / "one" / "summary.csv"), read(dir / "three" / "summary.csv"));
 
-  // Both settings' players are twice the share of one of three jobs: two players of three runs each.
+  // Both settings' players are twice a third of the one job's share: two players of three runs each.
   auto split = runsByKey(dir / "split" / "runs.csv");
   ASSERT_EQ(split.size(), 12u);
   for (const char* setting : {"Normal", "Zen"}) {

@@ -320,6 +320,14 @@ export async function tabChecks(browser, url, check, shot) {
     await second.waitForFunction(() => pawvale.scene === "Game", { timeout: 10000 });
     await passFirstRunOpening(second);
     await sleep(800);
+    const sound = await second.evaluate(async () => {
+      const before = pawvale.audio();
+      await new Promise((r) => setTimeout(r, 1000));
+      return { ...pawvale.audio(), before: before.played, gaps: pawvale.audio().silent - before.silent };
+    });
+    check(sound.output === "worklet" && sound.state === "running" && sound.played > sound.before,
+      `the sound plays through an AudioWorklet (${sound.output}, ${sound.state}, ${sound.played - sound.before} frames ` +
+        `and ${sound.gaps} of silence in 1 s)`);
     const setHidden = (hidden) => second.evaluate((h) => {
       Object.defineProperty(document, "hidden", { get: () => h, configurable: true });
       Object.defineProperty(document, "visibilityState", { get: () => (h ? "hidden" : "visible"), configurable: true });
@@ -328,13 +336,13 @@ export async function tabChecks(browser, url, check, shot) {
     await setHidden(true);
     await sleep(400);
     const hidden = await second.evaluate(() => ({
-      paused: !!pawvale.locate("Canvas/PauseMenuBG"), audio: Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state,
+      paused: !!pawvale.locate("Canvas/PauseMenuBG"), audio: pawvale.audio().state,
     }));
     check(hidden.paused, "a hidden page pauses the run");
     check(hidden.audio === "suspended", "a hidden page stops the sound: " + hidden.audio);
     await setHidden(false);
-    await second.waitForFunction(() => Module.SDL2.audioContext.state === "running", { timeout: 5000 }).catch(() => {});
-    check(await second.evaluate(() => Module.SDL2.audioContext.state === "running"), "shown again, the sound resumes");
+    await second.waitForFunction(() => pawvale.audio().state === "running", { timeout: 5000 }).catch(() => {});
+    check(await second.evaluate(() => pawvale.audio().state === "running"), "shown again, the sound resumes");
     check(await second.evaluate(() => !!pawvale.locate("Canvas/PauseMenuBG")), "shown again, the run waits paused for the player");
   } finally {
     await context.close();

@@ -228,8 +228,8 @@ double estimatedMinutes(const Job& job, const BalanceOptions& o) {
 // Players of the same number share a seed across settings, so the settings
 // are compared on the same luck. The longest work starts first, so no long
 // player is left to play on its own at the end. With --split-players a player
-// longer than the work's share of one job is played as several, numbered and
-// seeded after the setting's others.
+// longer than a third of one job's share of the work is played as several,
+// numbered and seeded after the setting's others.
 std::deque<Job> playerJobs(const BalanceOptions& o) {
   std::vector<Job> jobs;
   for (int d : o.difficulties)
@@ -239,7 +239,9 @@ std::deque<Job> playerJobs(const BalanceOptions& o) {
   if (o.splitPlayers && o.jobs > 0) {
     double total = 0;
     for (const Job& j : jobs) total += estimatedMinutes(j, o);
-    double share = total / o.jobs;
+    // Pieces of a third of a job's share at most, so the last ones to start
+    // still end close together.
+    double share = total / o.jobs / 3;
     std::vector<Job> split;
     std::map<std::pair<int, int>, int> nextPlayer;
     for (const Job& j : jobs)

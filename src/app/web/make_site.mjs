@@ -41,6 +41,8 @@ const served = [...readdirSync(pageDir).filter((n) => n !== "index.html").sort()
 files.version = hash(Buffer.concat(served.map((n) => readFileSync(join(siteDir, n)))));
 const template = readFileSync(join(pageDir, "index.html"), "utf8");
 if (!template.includes("@PAWVALE_FILES@")) throw new Error("index.html has no @PAWVALE_FILES@ to fill in");
+// The page's own size, for the loading bar: near enough with the list in it.
+files.bytes.page = Buffer.byteLength(template) + 200;
 writeFileSync(join(siteDir, "index.html"), template.replace("@PAWVALE_FILES@", JSON.stringify(files)));
 writeFileSync(join(siteDir, "version.txt"), files.version + "\n");
 

@@ -22,7 +22,6 @@
 #include <string>
 #include <vector>
 
-#include "app/desktop/audio_device.h"
 #include "app/desktop/pointer_input.h"
 #include "app/headless/autoplay.h"
 #include "app/headless/player_input.h"
@@ -30,6 +29,7 @@
 #include "app/render/layout_report.h"
 #include "app/render/renderer.h"
 #include "app/render/view.h"
+#include "app/web/web_audio.h"
 #include "app/web/web_page.h"
 #include "content/game_scene.h"
 #include "content/scenes.h"
@@ -98,7 +98,7 @@ class WebGame {
   SDL_Renderer* sdlRenderer_ = nullptr;
   std::unique_ptr<Engine> engine_;
   std::unique_ptr<render::Renderer> renderer_;
-  desktop::AudioDevice audio_;
+  WebAudio audio_;
   desktop::PointerInput pointer_;
   render::ViewRect view_;
   std::string scene_;
@@ -183,8 +183,7 @@ bool WebGame::open() {
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(sdlRenderer_, &info);
   Debug::log(std::string("Page open: renderer ") + info.name + ", " + std::to_string(w) + "x" +
-             std::to_string(h) + ", sound " +
-             (audio_.driver().empty() ? std::string("none") : audio_.driver()));
+             std::to_string(h) + ", sound " + audio_.driver());
   last_ = emscripten_get_now();
   return true;
 }
@@ -249,6 +248,9 @@ void WebGame::frame() {
   else
     samples_[next_] = work;
   next_ = (next_ + 1) % kFrameSamples;
+  // The sound is mixed outside the frame's measured work, as the window's
+  // audio thread does it outside its frames.
+  audio_.frame();
 
   if (Application::quitRequested() && !quit_) {
     quit_ = true;

@@ -52,7 +52,7 @@ async function fetchPage(url) {
 
 self.addEventListener("install", (event) => {
   event.waitUntil(fetchPage(new URL("./", self.location).href).then(keepPage)
-    .then(() => caches.open(pages)).then((c) => c.addAll(["manifest.webmanifest", "icon.svg", "icon-maskable.svg"]))
+    .then(() => caches.open(pages)).then((c) => c.addAll(["manifest.webmanifest", "icon.svg", "icon-maskable.svg", "audio-worklet.js"]))
     .then(() => self.skipWaiting()));
 });
 

@@ -44,13 +44,14 @@ EM_JS(int, pv_js_audio_open, (int rate), {
   return 1;
 });
 
-// Frames the worklet still has to play (-1: not ready yet; -2: it failed).
+// Frames the worklet still has to play (-1: not ready yet; -2: it failed;
+// -3: the context is suspended).
 EM_JS(int, pv_js_audio_queued, (), {
   var a = Module.pvAudio;
   if (!a || a.failed) return -2;
   if (!a.node) return -1;
-  // A suspended context plays nothing: nothing more is needed.
-  if (a.ctx.state !== "running") return 1 << 30;
+  // A suspended context plays nothing (before a gesture, a hidden page).
+  if (a.ctx.state !== "running") return -3;
   return a.posted - a.played;
 });
 
@@ -78,6 +79,7 @@ void WebAudio::open() {
   worklet_ = pv_js_audio_open(sound::Mixer::kSampleRate) != 0;
   ahead_ = kFirstAhead;
   silent_ = 0;
+  last_ = emscripten_get_now();
   if (!worklet_) fallback_.open();
 }
 
@@ -103,6 +105,16 @@ void WebAudio::frame() {
     return;
   }
   mixer_.pump();
+  double now = emscripten_get_now();
+  double elapsed = std::min(0.1, (now - last_) / 1000.0);
+  last_ = now;
+  if (queued == -3) {
+    // Nothing is heard, but the sounds go on at their pace (and end), as
+    // with the window's silent driver: no pile of voices for later.
+    block_.resize(static_cast<size_t>(elapsed * sound::Mixer::kSampleRate + 1) * sound::Mixer::kChannels);
+    mixer_.mix(block_.data(), static_cast<int>(block_.size() / sound::Mixer::kChannels));
+    return;
+  }
   if (int silent = pv_js_audio_silent(); silent > silent_) {
     silent_ = silent;
     ahead_ = std::min(kMostAhead, ahead_ + kBlock);

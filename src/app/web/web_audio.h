@@ -28,8 +28,9 @@ class WebAudio {
 
  private:
   bool worklet_ = false;
-  int ahead_ = 0;   // frames mixed ahead of the worklet
-  int silent_ = 0;  // the worklet's frames of silence so far
+  int ahead_ = 0;    // frames mixed ahead of the worklet
+  int silent_ = 0;   // the worklet's frames of silence so far
+  double last_ = 0;  // ms, the last frame()
   sound::Mixer mixer_;
   std::vector<float> block_;
   desktop::AudioDevice fallback_;

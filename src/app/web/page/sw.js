@@ -29,6 +29,8 @@ async function keepPage(response) {
   const pageCache = await caches.open(pages);
   const before = await pageCache.match("./");
   const previous = before ? filesOf(await before.text()) : null;
+  // The same build as kept: its files are kept already.
+  if (previous && previous.version === files.version) return files.version;
   const fileCache = await caches.open(kept);
   await Promise.all(files.names.map(async (name) => {
     if (await fileCache.match(name)) return;

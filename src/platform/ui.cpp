@@ -118,7 +118,13 @@ float unitPoints = 0;
 }  // namespace
 float UiText::scale() { return textScale; }
 
-void UiLayout::setPointsPerUnit(float p) { unitPoints = std::isfinite(p) && p > 0 ? p : 0; }
+void UiLayout::setPointsPerUnit(float p) {
+  float now = std::isfinite(p) && p > 0 ? p : 0;
+  if (now == unitPoints) return;
+  // A replay lays its screens out as the recorded run did.
+  InputLog::Entry input("layout", {InputLog::number(now)});
+  unitPoints = now;
+}
 float UiLayout::pointsPerUnit() { return unitPoints; }
 bool UiLayout::phone() { return unitPoints > 0 && 720 * unitPoints < kPhoneBelow; }
 float UiLayout::units(float points) { return phone() ? points / unitPoints : 0; }

@@ -32,6 +32,7 @@
 #include "platform/log.h"
 #include "platform/random.h"
 #include "render/render_fixture.h"
+#include "run/first_run_opening.h"
 
 namespace pv::render::testing {
 namespace {
@@ -169,20 +170,22 @@ class ScreensLayout : public RenderTest, public ::testing::WithParamInterface<in
     UiText::setScale(1);
     UiLayout::setPointsPerUnit(0);
     Seeds::clearMaster();
+    FirstRunOpening::setShown(false);
     std::filesystem::remove_all(dataDir);
     RenderTest::TearDown();
   }
 
-  void load(const std::string& name, std::function<void()> build, int totalTreats) {
+  void load(const std::string& name, std::function<void()> build, int totalTreats, bool firstRun = false) {
     // The same song, the same items, every time.
     Seeds::setMaster(1);
-    engine.registerScene(name, [build, totalTreats] {
+    FirstRunOpening::setShown(firstRun);
+    engine.registerScene(name, [build, totalTreats, firstRun] {
       auto* data = createObject("DataController")->addComponent<DataController>();
       DataController::instance = data;
       catalogue::applyCatalogue(*data);
       data->userIsOver13 = true;
-      data->isFirstLaunch = false;
-      data->totalTreats = totalTreats;
+      data->isFirstLaunch = firstRun;
+      data->totalTreats = firstRun ? 0 : totalTreats;
       data->treats = 999999999;
       build();
     });
@@ -229,6 +232,7 @@ struct Screen {
   bool run;  // the game scene, else the menu
   std::vector<Step> steps;
   bool phoneOnly = false;  // a screen only the phone layout has
+  bool firstRun = false;   // a new player's very first run, with its opening shown
 };
 
 const std::vector<Screen>& screens() {
@@ -283,6 +287,7 @@ const std::vector<Screen>& screens() {
       {"age-question", false, {{S::Show, "Canvas/AgeScreenPanel"}}},
       {"run", true, {{S::Hide, "Canvas/NewItemBG"}, {S::Hide, "Canvas/NewItemsUnlocked"}}},
       {"new-items", true, {}},
+      {"first-run-opening", true, {}, false, true},
       {"pause-pictures",
        true,
        {{S::Hide, "Canvas/NewItemBG"},
@@ -332,7 +337,7 @@ TEST_P(ScreensLayout, EveryScreenHoldsItsTextsApartAndInsideTheirPanels) {
     SCOPED_TRACE(screen.name);
     // Enough lifetime treats for every item and the first new-items notice.
     if (screen.run)
-      load("Game", buildGameScene, 1000000000);
+      load("Game", buildGameScene, 1000000000, screen.firstRun);
     else
       load("Menu", buildMenuScene, 1000000000);
     for (const Step& step : screen.steps) {

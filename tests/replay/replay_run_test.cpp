@@ -94,10 +94,10 @@ class ReplayRun : public ::testing::Test {
   }
 
   // Records the script's run into replay.json, its dump and its save file.
-  void record() {
+  void record(const std::string& more = "") {
     ASSERT_EQ(
         run("--headless --seed 11 --clock 2026-06-01T12:00:00 --data-dir " + p("recorded") + " --script " +
-            p("run.pvs") + " --record " + p("replay.json") + " --dump " + p("recorded.json")),
+            p("run.pvs") + " --record " + p("replay.json") + " --dump " + p("recorded.json") + more),
         0)
         << read(dir / "err.txt");
   }
@@ -127,6 +127,22 @@ TEST_F(ReplayRun, PlayingBackGivesTheRecordedDumpAndSaveFileByteForByte) {
   EXPECT_TRUE(recordedSave == replayedSave) << "the save files differ";
   // The purchase and the continue happened: 50000 treats bought, 500 paid.
   EXPECT_NE(recordedDump.find("\"treats\": \"49500\""), std::string::npos);
+}
+
+// The phone layout builds other screens and answers touches elsewhere: the
+// replay keeps it and plays back in it, without being told.
+TEST_F(ReplayRun, ARunInThePhoneLayoutPlaysBackInIt) {
+  record(" --layout phone");
+  auto replay = nlohmann::json::parse(read(dir / "replay.json"));
+  bool kept = false;
+  for (auto& e : replay["input"])
+    if (e[1] == "layout" && e[0] == 0) kept = true;
+  EXPECT_TRUE(kept) << "no layout before the first frame";
+  ASSERT_EQ(
+      run("--replay " + p("replay.json") + " --data-dir " + p("replayed") + " --dump " + p("replayed.json")),
+      0)
+      << read(dir / "err.txt");
+  EXPECT_TRUE(read(dir / "recorded.json") == read(dir / "replayed.json")) << "the dumps differ";
 }
 
 TEST_F(ReplayRun, OneChangedInputFailsAtTheFirstSceneCheckAfterIt) {

@@ -57,14 +57,15 @@ async function walk(page, name, shots, check) {
     await tap(n);
     await until(`${next} after ${n}`, (d) => shown(d, next));
   }
-  async function measure(screen) {
+  // `tapAnywhere`: a card that a tap anywhere closes has no controls of its own.
+  async function measure(screen, tapAnywhere = false) {
     await sleep(400);  // screens fade in
     const l = await page.evaluate(() => pawvale.layout());
     const small = l.controls.filter((c) => Math.min(c.w, c.h) < 43.5)
       .map((c) => `${c.path.split("/").slice(-2).join("/")} ${c.w.toFixed(1)}x${c.h.toFixed(1)}`);
     const tiny = l.texts.filter((t) => t.size < 11.5)
       .map((t) => `${t.path.split("/").slice(-2).join("/")} ${t.size.toFixed(1)}`);
-    check(l.phone && l.controls.length > 0 && small.length === 0 && tiny.length === 0,
+    check(l.phone && (tapAnywhere || l.controls.length > 0) && small.length === 0 && tiny.length === 0,
       `${name}: ${screen}: ${l.controls.length} controls answer over 44 CSS px or more, ${l.texts.length} texts ` +
       `are 12 CSS px or more` + (l.phone ? "" : " (no phone layout)") +
       (small.length ? "; small: " + small.join(", ") : "") + (tiny.length ? "; tiny: " + tiny.join(", ") : ""));
@@ -83,7 +84,7 @@ async function walk(page, name, shots, check) {
   await until("a run", (d) => d.scene === "Game");
   // A new player's first run opens with its card; a tap (once Play's has settled) goes on.
   await until("the first run's card", (d) => shown(d, "FirstRunOpening"));
-  await sleep(500);
+  await measure("first-run-opening", true);
   await tap("FirstRunOpening");
   await until("the run after the card", (d) => !shown(d, "FirstRunOpening"));
   await sleep(800);

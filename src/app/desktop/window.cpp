@@ -389,6 +389,7 @@ void Window::handle(const SDL_Event& e) {
 }
 
 void Window::measureLayout() {
+  if (watch_) return;  // a replay shown lays out as it was recorded
   if (auto forced = headless::layoutPointsPerUnit(options_)) {
     UiLayout::setPointsPerUnit(*forced);
     return;

@@ -70,6 +70,8 @@ Result<> Player::apply(Engine& engine, const Event& e) {
     engine.setTouches(std::move(touches));
   } else if (k == "screen") {
     engine.setScreenSize(whole(a[0]), whole(a[1]));
+  } else if (k == "layout") {
+    UiLayout::setPointsPerUnit(num(a[0]));
   } else if (k == "pointer") {
     Vec2 p{num(a[1]), num(a[2])};
     if (a[0] == "down") UiPointer::down(p);

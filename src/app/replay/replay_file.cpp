@@ -207,6 +207,7 @@ Result<> checkEvent(const Event& e) {
   }
   if (k == "screen")
     return need(count(2) && isWhole(a[0], 1, 16384) && isWhole(a[1], 1, 16384), "screen: width and height");
+  if (k == "layout") return need(count(1) && isNumber(a[0]), "layout: points per canvas unit");
   if (k == "pointer")
     return need(count(3) && oneOf(a[0], {"down", "move", "up"}) && isNumber(a[1]) && isNumber(a[2]),
                 "pointer: down|move|up X Y");

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <ostream>
 
@@ -18,6 +19,7 @@
 #include "platform/folder_lock.h"
 #include "platform/local/local_services.h"
 #include "platform/random.h"
+#include "platform/ui.h"
 #include "run_state/daily_run.h"
 
 namespace pv::replay {
@@ -112,7 +114,15 @@ std::optional<int> prepareDataFolder(headless::RunOptions& o, const TempDir& tem
   return std::nullopt;
 }
 
-// The run starts as the recorded one did: its seed, clock, scene and
+// The phone layout the recorded run had before its first frame: its first
+// scene was built in it.
+void applyRecordedLayout(const Replay& replay) {
+  for (const Event& e : replay.events)
+    if (e.frame == 0 && e.kind == "layout" && e.args.size() == 1)
+      UiLayout::setPointsPerUnit(static_cast<float>(std::strtod(e.args[0].c_str(), nullptr)));
+}
+
+// The run starts as the recorded one did: its seed, clock, scene, layout and
 // services. The exit code when it cannot.
 std::optional<int> startAsRecorded(headless::RunOptions& o, const Replay& replay, bool window,
                                    std::ostream& err) {
@@ -127,6 +137,7 @@ std::optional<int> startAsRecorded(headless::RunOptions& o, const Replay& replay
   }
   Clock::setFixed(DateTime{replay.clockTicks});
   local::setInteractive(replay.interactive);
+  applyRecordedLayout(replay);
   if (replay.daily) {
     o.layoutScale = replay.daily->layoutScale;
     // Straight from the menu into the recorded day's run, as it was recorded.
@@ -141,6 +152,7 @@ std::optional<int> startAsRecorded(headless::RunOptions& o, const Replay& replay
 int playBackHeadless(const headless::RunOptions& o, const Replay& replay, Player& player,
                      TakeScreenshot screenshot, std::ostream& out, std::ostream& err) {
   headless::HeadlessGame game(o);
+  applyRecordedLayout(replay);
   if (auto started = game.start(); !started) {
     err << "pawvale: --replay: " << started.why() << "\n";
     return 2;

@@ -14,6 +14,7 @@
 #include "platform/local/local_analytics.h"
 #include "platform/local/local_services.h"
 #include "platform/log.h"
+#include "platform/ui.h"
 #include "run_state/daily_run.h"
 
 namespace pv::replay {
@@ -118,6 +119,8 @@ std::unique_ptr<WatchSession> WatchSession::begin(const WatchRequest& request, s
   Clock::setFixed(DateTime{s->replay_.clockTicks});
   local::setInteractive(s->replay_.interactive);
   setAnalytics(std::make_shared<LocalAnalytics>(s->folder_ / "analytics.jsonl"));
+  // Laid out as it was played (where a finger lands depends on it).
+  UiLayout::setPointsPerUnit(s->replay_.daily->layoutScale);
   daily::chooseDay(daily::Day::parse(s->replay_.daily->day));
   daily::startAtLaunch(true);
   Application::clearQuit();

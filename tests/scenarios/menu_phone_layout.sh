@@ -3,19 +3,7 @@
 # still reaches it, the upgrade rows come every other one at a time with a
 # page button for the rest, and the privacy statement turns its pages. The
 # same tap on a desktop layout misses; an unknown layout is refused.
-set -euo pipefail
-: "${PAWVALE:?PAWVALE must name the game binary}" "${PAWVALE_WORK:?PAWVALE_WORK must name a scratch folder}"
-rm -rf "$PAWVALE_WORK"
-mkdir -p "$PAWVALE_WORK"
-data="$PAWVALE_WORK/data"
-
-play() {  # play SCRIPT_TEXT [OPTIONS...]
-  printf '%s\n' "$1" > "$PAWVALE_WORK/step.pvs"
-  shift
-  "$PAWVALE" --headless --seed 1 --clock 2026-06-01T12:00:00 --data-dir "$data" \
-    --log "$PAWVALE_WORK/log.txt" --script "$PAWVALE_WORK/step.pvs" "$@"
-}
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/scenario.bash"
 
 # The settings and the shop open after the first run.
 play 'scene Menu
@@ -43,12 +31,12 @@ tap 330 400
 frames 2'
 
 play "$tap_beside_sound_effects
-expect SoundFXToggle isOn true" --layout desktop || fail "a tap beside the box changed it on a desktop"
+expect SoundFXToggle isOn true" "$data" --layout desktop || fail "a tap beside the box changed it on a desktop"
 play "$tap_beside_sound_effects
 expect SoundFXToggle isOn false
 tap 330 400
 frames 2
-expect SoundFXToggle isOn true" --layout phone || fail "a tap beside the box did not reach it on a phone"
+expect SoundFXToggle isOn true" "$data" --layout phone || fail "a tap beside the box did not reach it on a phone"
 
 play 'scene Menu
 frames 1
@@ -78,12 +66,12 @@ frames 2
 expect Canvas/PrivacyPanel/PrivacyPageButton/Text text More
 press PrivacyPageButton
 frames 1
-expect Canvas/PrivacyPanel/PrivacyPageButton/Text text Start' --layout phone --screenshot "$PAWVALE_WORK/phone-privacy.png" ||
+expect Canvas/PrivacyPanel/PrivacyPageButton/Text text Start' "$data" --layout phone --screenshot "$work/phone-privacy.png" ||
   fail "the phone's pages"
-[ -s "$PAWVALE_WORK/phone-privacy.png" ] || fail "no screenshot of the phone layout"
+[ -s "$work/phone-privacy.png" ] || fail "no screenshot of the phone layout"
 
 status=0
-"$PAWVALE" --headless --data-dir "$data" --layout tablet > /dev/null 2> "$PAWVALE_WORK/err.txt" || status=$?
+"$PAWVALE" --headless --data-dir "$data" --layout tablet > /dev/null 2> "$work/err.txt" || status=$?
 [ "$status" = 2 ] || fail "--layout tablet exited with $status"
-grep -q -- "--layout" "$PAWVALE_WORK/err.txt" || fail "the refusal names the option: $(cat "$PAWVALE_WORK/err.txt")"
+grep -q -- "--layout" "$work/err.txt" || fail "the refusal names the option: $(cat "$work/err.txt")"
 echo "ok"
